@@ -1,0 +1,19 @@
+// State of the host layer shared by both backends.  Not for use outside
+// host/.
+#pragma once
+
+#include <cstdint>
+
+namespace host::core {
+
+// Resets display, cursor and exit state to what a freshly started machine
+// has; the backends call it from StartPlatform.
+void ResetState(bool colorDisplay, uint8_t startupAttribute);
+
+// Forgets the end message of an earlier end (headless tests run many).
+void ClearEndMessage();
+
+// Marks the end that is under way as caused by a signal or a lost terminal.
+void MarkEndedBySignal();
+
+}  // namespace host::core

@@ -1,0 +1,1 @@
+#include "host/dos_path.h"

@@ -1,0 +1,145 @@
+#include "host/headless.h"
+
+#include <ctime>
+#include <deque>
+
+#include "host/backend.h"
+#include "host/core_state.h"
+#include "host/keys.h"
+#include "host/platform.h"
+#include "host/screen.h"
+#include "host/sound.h"
+
+namespace host {
+namespace {
+
+std::deque<int> script;
+std::deque<int> keyboardBuffer;
+int bells = 0;
+long elapsedMs = 0;
+long idleMs = 0;
+LocalTime clockStart;
+bool colorDisplay = true;
+
+// A program that pauses this long without a key while the script is empty
+// is waiting for a key that will never come.
+constexpr long kIdleLimitMs = 6L * 60 * 60 * 1000;
+
+void TakeOneScriptedKey() {
+  if (keyboardBuffer.empty() && !script.empty()) {
+    keyboardBuffer.push_back(script.front());
+    script.pop_front();
+    idleMs = 0;
+  }
+}
+
+LocalTime AddMilliseconds(const LocalTime& start, long ms) {
+  std::tm tm{};
+  tm.tm_year = start.Year - 1900;
+  tm.tm_mon = start.Month - 1;
+  tm.tm_mday = start.Day;
+  tm.tm_hour = start.Hour;
+  tm.tm_min = start.Minute;
+  tm.tm_sec = start.Second + static_cast<int>(ms / 1000);
+  tm.tm_isdst = 0;
+  timegm(&tm);
+  LocalTime t;
+  t.Year = tm.tm_year + 1900;
+  t.Month = tm.tm_mon + 1;
+  t.Day = tm.tm_mday;
+  t.Hour = tm.tm_hour;
+  t.Minute = tm.tm_min;
+  t.Second = tm.tm_sec;
+  t.WeekDay = tm.tm_wday;
+  return t;
+}
+
+}  // namespace
+
+void StartPlatform() { core::ResetState(colorDisplay, 0x07); }
+
+bool KeyPressed() {
+  TakeOneScriptedKey();
+  return !keyboardBuffer.empty();
+}
+
+int ReadKey() {
+  TakeOneScriptedKey();
+  if (keyboardBuffer.empty()) throw headless::ScriptExhausted();
+  int key = keyboardBuffer.front();
+  keyboardBuffer.pop_front();
+  return key;
+}
+
+void DiscardKeys() { keyboardBuffer.clear(); }
+
+LocalTime Now() { return AddMilliseconds(clockStart, elapsedMs); }
+
+void Sleep(int milliseconds) {
+  elapsedMs += milliseconds;
+  if (script.empty() && keyboardBuffer.empty()) {
+    idleMs += milliseconds;
+    if (idleMs > kIdleLimitMs) throw headless::ScriptExhausted();
+  }
+  TakeOneScriptedKey();
+}
+
+void Flush() {}
+
+void Bell() { ++bells; }
+
+void Tone(int /*hertz*/, int milliseconds) {
+  Bell();
+  Sleep(milliseconds);
+}
+
+namespace backend {
+void StopPlatform() {}
+void TerminateProcess(int exitCode) { throw headless::ProgramEnded{exitCode}; }
+}  // namespace backend
+
+namespace headless {
+
+void Reset(bool isColor) {
+  colorDisplay = isColor;
+  script.clear();
+  keyboardBuffer.clear();
+  bells = 0;
+  elapsedMs = 0;
+  idleMs = 0;
+  clockStart = LocalTime{2026, 12, 22, 10, 0, 0, 2};
+  core::ResetState(isColor, 0x07);
+  core::ClearEndMessage();
+}
+
+void SetClock(const LocalTime& time) {
+  clockStart = AddMilliseconds(time, 0);  // fills in the weekday
+  elapsedMs = 0;
+}
+
+long ElapsedMilliseconds() { return elapsedMs; }
+
+void Type(std::initializer_list<int> keys) {
+  for (int k : keys) script.push_back(k);
+}
+void Type(int key) { script.push_back(key); }
+void TypeText(std::string_view text) {
+  for (char c : text) script.push_back(static_cast<unsigned char>(c));
+}
+void TypeAhead(std::initializer_list<int> keys) {
+  for (int k : keys) keyboardBuffer.push_back(k);
+}
+int PendingKeys() { return static_cast<int>(script.size() + keyboardBuffer.size()); }
+int BellCount() { return bells; }
+
+std::string TextAt(int column, int row, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c <= ScreenColumns; ++c)
+    text.push_back(static_cast<char>(CellAt(c, row).Character));
+  return text;
+}
+std::string RowText(int row) { return TextAt(1, row, ScreenColumns); }
+int AttributeAt(int column, int row) { return CellAt(column, row).Attribute; }
+
+}  // namespace headless
+}  // namespace host

@@ -1,0 +1,56 @@
+// Key codes, as the PC keyboard gives them: a key that gives a character is
+// that character (Enter 13, Esc 27, Backspace 8, Ctrl-A 1 ...); a key without
+// one is its scan code plus 128.  A mouse arrives as key codes too.
+//
+// The backends turn what the terminal sends into these codes; Alt-1 ... Alt-9
+// and Alt-0 give F1 ... F9 and F10, since many terminals keep the function
+// keys for themselves.
+#pragma once
+
+namespace host {
+
+enum KeyCode : int {
+  KeyNone = 0,
+  KeyBackspace = 8,
+  KeyTab = 9,
+  KeyEnter = 13,
+  KeyEsc = 27,
+  KeyMouseUp = 128,
+  KeyMouseDown = 129,
+  KeyMouseLeft = 130,
+  KeyMouseRight = 131,
+  KeyRightButton = 132,
+  KeyLeftButton = 133,
+  KeyShiftTab = 143,
+  KeyAltQ = 144, KeyAltW, KeyAltE, KeyAltR, KeyAltT, KeyAltY, KeyAltU, KeyAltI, KeyAltO, KeyAltP,
+  KeyAltA = 158, KeyAltS, KeyAltD, KeyAltF, KeyAltG, KeyAltH, KeyAltJ, KeyAltK, KeyAltL,
+  KeyAltZ = 172, KeyAltX, KeyAltC, KeyAltV, KeyAltB, KeyAltN, KeyAltM,
+  KeyBothButtons = 167,
+  KeyF1 = 187, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10,
+  KeyHome = 199,
+  KeyUp = 200,
+  KeyPgUp = 201,
+  KeyLeft = 203,
+  KeyRight = 205,
+  KeyEnd = 207,
+  KeyDown = 208,
+  KeyPgDn = 209,
+  KeyIns = 210,
+  KeyDel = 211,
+  KeyCtrlLeft = 243,
+  KeyCtrlRight = 244,
+};
+
+// The key code of Alt with a letter (either case), or KeyNone.
+int AltLetterKey(char letter);
+
+// True when a key is waiting.  Never blocks.
+bool KeyPressed();
+
+// Waits for a key and returns its code.
+int ReadKey();
+
+// Discards every key typed ahead.
+void DiscardKeys();
+
+}  // namespace host

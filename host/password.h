@@ -1,0 +1,2 @@
+// Password hashes of TITHORA.CFG.  (Filled in with the password rooms.)
+#pragma once

@@ -1,0 +1,10 @@
+// The program's two beeps: the error beep (1000 Hz for 75 ms, then 500 Hz
+// for 75 ms) and the short beep (750 Hz for 75 ms).
+#pragma once
+
+namespace kit {
+
+void ErrorBeep();
+void ShortBeep();
+
+}  // namespace kit

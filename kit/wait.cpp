@@ -1,0 +1,26 @@
+#include "kit/wait.h"
+
+#include "host/clock.h"
+#include "host/keys.h"
+
+namespace kit {
+
+bool TimedWait(int milliseconds) {
+  host::DiscardKeys();
+  bool keyPressed = false;
+  for (int waited = 0; milliseconds == 0 || waited < milliseconds; waited += 100) {
+    if (host::KeyPressed()) {
+      keyPressed = true;
+      break;
+    }
+    host::Sleep(100);
+  }
+  host::DiscardKeys();
+  return keyPressed;
+}
+
+void WaitForAnyKey() { TimedWait(0); }
+
+void Delay(int milliseconds) { host::Sleep(milliseconds); }
+
+}  // namespace kit
