@@ -1,0 +1,1 @@
+# Tests of the DOS name mapping and the password rooms.

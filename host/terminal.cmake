@@ -1,0 +1,3 @@
+set(HOST_TERMINAL_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/terminal.cpp
+)

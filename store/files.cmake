@@ -1,0 +1,1 @@
+# The indexed-file layer: data files, index files, page cache, fatal errors.

@@ -1,0 +1,1 @@
+# The account record, its keys and Real6 amounts.
