@@ -1,14 +1,20 @@
 #include "kit/sound.h"
 
+#include "host/clock.h"
 #include "host/sound.h"
 
 namespace kit {
 
+// On the terminal each beep is one bell; the length of its tones stays as
+// a pause.
 void ErrorBeep() {
-  host::Tone(1000, 75);
-  host::Tone(500, 75);
+  host::Bell();
+  host::Sleep(150);
 }
 
-void ShortBeep() { host::Tone(750, 75); }
+void ShortBeep() {
+  host::Bell();
+  host::Sleep(75);
+}
 
 }  // namespace kit
