@@ -1,15 +1,16 @@
-// TITHORA.EXE: start-up, then the main loop; it never returns.
-#include "host/exit.h"
-#include "host/keys.h"
-#include "host/platform.h"
-#include "kit/text.h"
-#include "kit/window.h"
+// TITHORA.EXE keeps the contribution records of one congregation.
+#include <new>
+
+#include "shell/end_program.h"
+#include "shell/program.h"
 
 int main() {
-  host::StartPlatform();
-  kit::StartKit();
-  kit::ClearScreen(kit::Attr(7, 0));
-  kit::WriteCentred(12, "T I T H O R A", kit::Attr(14, 0));
-  host::ReadKey();
-  host::Halt(0);
+  try {
+    shell::StartUp();
+    shell::MainLoop();
+  } catch (const std::bad_alloc&) {
+    shell::EndProgram(203);  // heap overflow
+  } catch (...) {
+    shell::EndProgram(217);  // a run-time failure that nothing else handles
+  }
 }

@@ -1,0 +1,8 @@
+// The weekly entry of contributions, envelope by envelope.
+#pragma once
+
+namespace contributions {
+
+void EnterContributions();
+
+}  // namespace contributions

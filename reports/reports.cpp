@@ -1,0 +1,11 @@
+// The report tasks are not built yet: each returns to the menu at once.
+#include "reports/reports.h"
+
+namespace reports {
+
+void ShowAnalysis() {}
+void PrintAnalysis() {}
+void PrintStatements() {}
+void PrintLabels() {}
+
+}  // namespace reports

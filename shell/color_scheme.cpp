@@ -1,0 +1,13 @@
+#include "shell/color_scheme.h"
+
+#include "host/screen.h"
+
+namespace shell {
+
+ColorSet ColorScheme = kColorDisplayColors;
+
+void ChooseColorScheme() {
+  ColorScheme = host::IsColorDisplay() ? kColorDisplayColors : kMonochromeDisplayColors;
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+#include "shell/program.h"
+
+#include "calendar/calendar.h"
+#include "host/exit.h"
+#include "host/platform.h"
+#include "kit/line_input.h"
+#include "kit/text.h"
+#include "kit/window.h"
+#include "shell/background.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
+#include "shell/dispatch.h"
+#include "shell/end_program.h"
+#include "shell/exit_handler.h"
+#include "shell/logon.h"
+#include "shell/menus.h"
+#include "store/access_layer.h"
+#include "store/account_files.h"
+
+namespace shell {
+
+void StartUp() {
+  host::StartPlatform();
+  kit::StartKit();
+  store::StartAccessLayer();
+  host::SetExitProcedure(ExitHandler);
+  ChooseColorScheme();
+  kit::HideCursor();
+  kit::ClearScreen(host::StartupAttribute());
+  calendar::ComputeCalendar();
+  if (calendar::TodayYear == 1980 && calendar::TodayMonth == 1 && calendar::TodayDay == 1)
+    EndProgram(kExitClockNotSet);
+  LoadConfig();
+  BuildBackgroundScreen();
+  SlideInBackgroundScreen();
+  kit::SetPromptColors(kit::Attr(kit::Black, kit::Cyan));
+  store::DataFileOpen = false;
+  store::NameIndexOpen = false;
+  store::NumberIndexOpen = false;
+}
+
+void MainLoop() {
+  for (;;) {
+    store::CloseAccountFiles();
+    calendar::ComputeCalendar();
+    TitleScreen();
+    if (!store::CheckAccountFiles()) continue;
+    LogOffRequested = false;
+    do {
+      DispatchTask(ChooseTask());
+    } while (!LogOffRequested);
+  }
+}
+
+}  // namespace shell
