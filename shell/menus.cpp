@@ -1,0 +1,76 @@
+#include "shell/menus.h"
+
+#include "kit/menu.h"
+#include "shell/background.h"
+#include "shell/color_scheme.h"
+#include "shell/session.h"
+
+namespace shell {
+namespace {
+
+constexpr int kExitItem = 5;
+constexpr int kMaintenanceItem = 9;
+constexpr int kFirstMaintenanceTask = 8;  // + the maintenance item's number
+
+kit::MenuColors MenuColorsOfScheme() {
+  const ColorSet& c = ColorScheme;
+  return {c.FrameColor, c.WindowColor, c.TextColor, c.HighlightBack, c.HighlightText};
+}
+
+int RunMainMenu(int highlighted) {
+  kit::MenuSpec menu;
+  menu.Title = "TITHORA";
+  menu.Items = {"add Contributions", "Display contribution analysis", "Print contribution analysis",
+                "print mailing Lables", "eXit to DOS"};
+  if (IsSupervisor) {
+    menu.Subtitle = "Supervisory Menu";
+    menu.Items.insert(menu.Items.end(), {"add New accounts", "Browse accounts", "print Statements",
+                                         "Maintenance menu"});
+    menu.Top = 4;
+  } else {
+    menu.Subtitle = "User Main Menu";
+    menu.Top = 6;
+  }
+  menu.Left = 0;
+  menu.Colors = MenuColorsOfScheme();
+  menu.Highlighted = highlighted;
+  menu.Painting = kit::MenuPainting::Direct;
+  return kit::RunMenu(menu);
+}
+
+int RunMaintenanceMenu() {
+  kit::MenuSpec menu;
+  menu.Title = "TITHORA";
+  menu.Subtitle = "Maintenance Menu";
+  menu.Items = {"change User password", "change Supervisory password", "Repair index files",
+                "set new data file Path", "set Church data", "begin a new Year"};
+  menu.Left = 40;
+  menu.Top = 9;
+  menu.Colors = MenuColorsOfScheme();
+  menu.Highlighted = 1;
+  menu.Painting = kit::MenuPainting::Pushed;
+  return kit::RunMenu(menu);
+}
+
+}  // namespace
+
+int ChooseTask() {
+  int mainChoice = kExitItem;
+  int taskNumber = 0;
+  for (;;) {
+    mainChoice = RunMainMenu(mainChoice);
+    if (mainChoice != kMaintenanceItem) {
+      taskNumber = mainChoice;
+      break;
+    }
+    int maintenanceChoice = RunMaintenanceMenu();
+    if (maintenanceChoice != 0) {
+      taskNumber = kFirstMaintenanceTask + maintenanceChoice;
+      break;
+    }
+  }
+  CopyBackgroundScreen();
+  return taskNumber;
+}
+
+}  // namespace shell

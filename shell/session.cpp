@@ -1,0 +1,7 @@
+#include "shell/session.h"
+
+namespace shell {
+
+bool IsSupervisor = false;
+
+}  // namespace shell
