@@ -40,12 +40,13 @@ constexpr int kDiskWriteError = 101;
 
 using ConfigBytes = std::array<uint8_t, kConfigRecordSize>;
 
-// Reads or writes until the whole record is through; false when the file
-// ends or fails first.
-bool ReadRecord(int fd, ConfigBytes& bytes) {
+// Repeats a read or a write until the whole record is through; false when
+// the file ends or fails first.
+template <typename Transfer>
+bool WholeRecord(Transfer transfer) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+  while (done < kConfigRecordSize) {
+    ssize_t n = transfer(done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -53,14 +54,13 @@ bool ReadRecord(int fd, ConfigBytes& bytes) {
   return true;
 }
 
+bool ReadRecord(int fd, ConfigBytes& bytes) {
+  return WholeRecord([&](size_t done) { return ::read(fd, bytes.data() + done, bytes.size() - done); });
+}
+
 bool WriteRecord(int fd, const ConfigBytes& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
+  if (!WholeRecord([&](size_t done) { return ::write(fd, bytes.data() + done, bytes.size() - done); }))
+    return false;
   // On the disk before the program goes on; a file that cannot be synced
   // (a device) is written once the write returns.
   return ::fsync(fd) == 0 || errno == EINVAL;
