@@ -20,13 +20,14 @@ DayNumber DayOfThisYear(int month, int day) {
   return static_cast<DayNumber>(DayCountOf(TodayYear, month, day));
 }
 
-// The number of the Sunday on or before a day from FirstSunday on: the
-// unsigned 16-bit distance to FirstSunday in weeks, plus 1, kept in 8 bits.
-// A day before FirstSunday makes the distance wrap to 65530 or more.
-constexpr uint16_t kLongestDistance = 0x8000;
-
+// Days from FirstSunday to a day, in unsigned 16-bit arithmetic, which
+// stays right for the days after 6 June 2079 whose numbers wrap around.  A
+// day before FirstSunday gives 65530 or more.
 uint16_t DistanceFromFirstSunday(DayNumber day) { return static_cast<uint16_t>(day - FirstSunday); }
+constexpr uint16_t kBeforeFirstSunday = 0x8000;
 
+// The number of the Sunday on or before a day from FirstSunday on: the
+// distance in weeks plus 1, kept in 8 bits.
 uint8_t SundayNumberOf(uint16_t distance) { return static_cast<uint8_t>(distance / 7 + 1); }
 
 bool IsQuarter(int q) { return q >= 1 && q <= 4; }
@@ -45,7 +46,7 @@ void ComputeCalendar() {
 
   uint16_t distance = DistanceFromFirstSunday(DayOfThisYear(TodayMonth, TodayDay));
   // The first days of January, before the first Sunday, lead up to Sunday 1.
-  CurrentSunday = distance >= kLongestDistance ? uint8_t{1} : SundayNumberOf(distance);
+  CurrentSunday = distance >= kBeforeFirstSunday ? uint8_t{1} : SundayNumberOf(distance);
 }
 
 DayNumber SundayDayNumber(int n) { return static_cast<DayNumber>(FirstSunday + 7 * (n - 1)); }

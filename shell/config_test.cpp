@@ -176,6 +176,13 @@ TEST_F(ConfigFileTest, SaveWritesTheWorkingValuesIntoANewFile) {
   EXPECT_EQ(host::headless::BellCount(), 0);
 }
 
+TEST_F(ConfigFileTest, AFailingWriteEndsTheProgramWithDiskWriteError101) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  fs::create_symlink("/dev/full", work_ / "TITHORA.CFG");  // every write finds the disk full
+  shell::Config = SampleConfig();
+  EXPECT_EQ(ExitCodeOf(shell::SaveConfig), 101);
+}
+
 // The headless machine gives up a wait that idles past a limit of its own
 // (no key scripted) by throwing ScriptExhausted.  Idling to just short of
 // that limit makes the next timed wait stop while its window is up.
