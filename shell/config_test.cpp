@@ -183,44 +183,26 @@ TEST_F(ConfigFileTest, AFailingWriteEndsTheProgramWithDiskWriteError101) {
   EXPECT_EQ(ExitCodeOf(shell::SaveConfig), 101);
 }
 
-// The headless machine gives up a wait that idles past a limit of its own
-// (no key scripted) by throwing ScriptExhausted.  Idling to just short of
-// that limit makes the next timed wait stop while its window is up.
-void IdleToJustShortOfTheLimit() {
-  long pauses = 0;
-  try {
-    for (;;) {
-      host::Sleep(100);
-      ++pauses;
-    }
-  } catch (const host::headless::ScriptExhausted&) {
-  }
-  host::headless::Reset();
-  kit::StartKit();
-  for (long i = 0; i + 3 < pauses; ++i) host::Sleep(100);
-}
-
 TEST_F(ConfigFileTest, AFileThatCannotBeCreatedShowsTheMessageAndKeepsTheChangeInMemory) {
   fs::create_directory(work_ / "TITHORA.CFG");
   shell::Config = SampleConfig();
   shell::DataPath = "D:\\NEW\\";
 
-  IdleToJustShortOfTheLimit();
-  EXPECT_THROW(shell::SaveConfig(), host::headless::ScriptExhausted);
+  host::ScreenImage before = host::Display();
+  host::headless::TypeSnapshot();
+  shell::SaveConfig();
   EXPECT_EQ(host::headless::BellCount(), 1);
-  EXPECT_EQ(host::headless::TextAt(6, 6, 28), "UNABLE TO SAVE CONFIGURATION");
-  EXPECT_EQ(host::headless::AttributeAt(6, 6), 0x0E);
-  EXPECT_EQ(host::headless::TextAt(5, 5, 30), "\xC9" + std::string(28, '\xCD') + "\xBB");
-  EXPECT_EQ(host::headless::TextAt(5, 7, 30), "\xC8" + std::string(28, '\xCD') + "\xBC");
-  EXPECT_EQ(host::headless::TextAt(5, 6, 1), "\xBA");
-  EXPECT_EQ(host::headless::TextAt(34, 6, 1), "\xBA");
-  EXPECT_EQ(host::headless::AttributeAt(5, 5), 0x0E);
+  ASSERT_EQ(host::headless::SnapshotCount(), 1);
+  auto text = [](int column, int row, int length) { return host::headless::SnapshotTextAt(0, column, row, length); };
+  EXPECT_EQ(text(6, 6, 28), "UNABLE TO SAVE CONFIGURATION");
+  EXPECT_EQ(host::headless::SnapshotAttributeAt(0, 6, 6), 0x0E);
+  EXPECT_EQ(text(5, 5, 30), "\xC9" + std::string(28, '\xCD') + "\xBB");
+  EXPECT_EQ(text(5, 7, 30), "\xC8" + std::string(28, '\xCD') + "\xBC");
+  EXPECT_EQ(text(5, 6, 1), "\xBA");
+  EXPECT_EQ(text(34, 6, 1), "\xBA");
+  EXPECT_EQ(host::headless::SnapshotAttributeAt(0, 5, 5), 0x0E);
 
   // Left to run its course, the message stays 5 seconds and is removed.
-  host::headless::Reset();
-  kit::StartKit();
-  host::ScreenImage before = host::Display();
-  shell::SaveConfig();
   EXPECT_GE(host::headless::ElapsedMilliseconds(), 5000);
   EXPECT_EQ(host::Display(), before);
   EXPECT_EQ(kit::WindowDepth(), 0);
