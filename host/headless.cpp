@@ -30,8 +30,12 @@ bool colorDisplay = true;
 // is waiting for a key that will never come.
 constexpr long kIdleLimitMs = 6L * 60 * 60 * 1000;
 
-void TakeOneScriptedKey() {
+// The program looks at the keyboard (lookingForKey) or pauses.  A snapshot
+// waits until the program looks for a key, so it shows what the program
+// shows while it waits.
+void TakeOneScriptedKey(bool lookingForKey = true) {
   if (!keyboardBuffer.empty()) return;
+  if (!lookingForKey && !script.empty() && script.front() == kSnapshotMarker) return;
   while (!script.empty() && script.front() == kSnapshotMarker) {
     snapshots.push_back(Display());
     script.pop_front();
@@ -91,7 +95,7 @@ void Sleep(int milliseconds) {
     idleMs += milliseconds;
     if (idleMs > kIdleLimitMs) throw headless::ScriptExhausted();
   }
-  TakeOneScriptedKey();
+  TakeOneScriptedKey(false);
 }
 
 void Flush() {}
