@@ -1,35 +1,131 @@
 #include "host/dos_path.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
 namespace host {
+namespace {
+
+// The host path of a name that can name nothing (a drive without a disk,
+// a parent above a root): every host call on it fails with ENOENT.
+const std::string kNoPath;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperCase(a[i]) != UpperCase(b[i])) return false;
+  return true;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The directory that stands for a drive, or kNoPath when the drive has no
+// disk in it (its directory does not exist, or there is no home directory).
+std::string DriveDirectory(char letter) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return kNoPath;
+  std::string directory = home;
+  if (letter != 'C') {
+    if (directory.back() != '/') directory += '/';
+    directory += letter;
+  }
+  return IsDirectory(directory) ? directory : kNoPath;
+}
+
+std::string Join(const std::string& root, const std::vector<std::string>& parts) {
+  std::string path = root;
+  for (const std::string& part : parts) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += part;
+  }
+  return path.empty() ? "." : path;
+}
+
+// The existing entry of a directory that a DOS name component stands for:
+// the entry spelled exactly so, else the first one (in byte order) that
+// differs only in letter case, else the component as spelled, for an entry
+// to be created.
+std::string MatchEntry(const std::string& directory, const std::string& component) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return component;
+  std::string match;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name == component) {
+      match = component;
+      found = true;
+      break;
+    }
+    if (SameLetters(name, component) && (!found || name < match)) {
+      match = name;
+      found = true;
+    }
+  }
+  ::closedir(dir);
+  return found ? match : component;
+}
+
+}  // namespace
 
 std::string CutFileName(std::string_view dosName) {
   return std::string(dosName.substr(0, kMaxFileNameLength));
 }
 
-// First version: drive letters and separators only; letter case is matched
-// exactly.
 std::string HostPath(std::string_view dosName) {
-  std::string path;
+  // Where the name starts: a drive's directory, the root of the host's
+  // file system, or (empty) the working directory.  ".." may not climb
+  // above a drive's directory or the root, as a DOS root has no parent.
+  if (dosName.empty()) return kNoPath;
+  std::string root;
+  bool rooted = false;
   std::string_view rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':') {
-    char drive = rest[0];
-    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
-    const char* home = std::getenv("HOME");
-    path = home != nullptr ? home : "";
-    if (drive != 'C') {
-      path += '/';
-      path += drive;
-    }
-    path += '/';
+    char letter = UpperCase(rest[0]);
+    if (letter < 'A' || letter > 'Z') return kNoPath;
+    root = DriveDirectory(letter);
+    if (root.empty()) return kNoPath;
+    rooted = true;
     rest.remove_prefix(2);
+  } else if (!rest.empty() && IsSeparator(rest[0])) {
+    root = "/";
+    rooted = true;
   }
-  for (char c : rest) path += (c == '\\') ? '/' : c;
+
+  std::vector<std::string> parts;
+  while (!rest.empty()) {
+    size_t end = 0;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string component(rest.substr(0, end));
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (rooted)
+        return kNoPath;
+      else
+        parts.push_back(component);
+      continue;
+    }
+    parts.push_back(MatchEntry(Join(root, parts), component));
+  }
+
+  std::string path = Join(root, parts);
+  if (IsSeparator(dosName.back()) && path.back() != '/') path += '/';
   return path;
 }
 
@@ -56,6 +152,7 @@ int DosErrorCode(int errnoValue) {
     case EBADF: return 6;
     case ENOMEM: return 8;
     case EXDEV: return 17;
+    case ENOSPC: case EDQUOT: case EFBIG: return 101;  // the disk write error of a full disk
     default: return 5;
   }
 }

@@ -13,6 +13,11 @@
 //   - Each component is matched against the existing entries of its
 //     directory without regard to letter case, an exact match first; a new
 //     entry is created as spelled.
+//   - "." is the directory itself and ".." its parent; the directory of a
+//     drive and the root have no parent.
+//   - A name that can stand for nothing (an empty name, a drive without a
+//     disk, a parent above a root) fails every operation as a missing file
+//     does (errno ENOENT, DOS error 2).
 #pragma once
 
 #include <string>
@@ -24,7 +29,8 @@ namespace host {
 constexpr size_t kMaxFileNameLength = 66;
 std::string CutFileName(std::string_view dosName);
 
-// The host path that a DOS name stands for now.
+// The host path that a DOS name stands for now; empty when it can stand
+// for nothing.
 std::string HostPath(std::string_view dosName);
 
 // POSIX-style operations on DOS names: -1 or false on failure, with errno
@@ -37,7 +43,8 @@ bool DosFileExists(std::string_view dosName);
 bool ChangeDosDirectory(std::string_view dosName);
 
 // The DOS error number of a host errno value (2 file not found, 3 path not
-// found, 4 too many open files, 5 access denied, ...).
+// found, 4 too many open files, 5 access denied, ..., 101 disk write error
+// for a full disk).
 int DosErrorCode(int errnoValue);
 
 }  // namespace host

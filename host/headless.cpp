@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <deque>
+#include <vector>
 
 #include "host/backend.h"
 #include "host/core_state.h"
@@ -13,7 +14,11 @@
 namespace host {
 namespace {
 
+// A script entry of this value is a snapshot, not a key.
+constexpr int kSnapshotMarker = -1;
+
 std::deque<int> script;
+std::vector<host::ScreenImage> snapshots;
 std::deque<int> keyboardBuffer;
 int bells = 0;
 long elapsedMs = 0;
@@ -25,8 +30,17 @@ bool colorDisplay = true;
 // is waiting for a key that will never come.
 constexpr long kIdleLimitMs = 6L * 60 * 60 * 1000;
 
-void TakeOneScriptedKey() {
-  if (keyboardBuffer.empty() && !script.empty()) {
+// The program looks at the keyboard (lookingForKey) or pauses.  A snapshot
+// waits until the program looks for a key, so it shows what the program
+// shows while it waits.
+void TakeOneScriptedKey(bool lookingForKey = true) {
+  if (!keyboardBuffer.empty()) return;
+  if (!lookingForKey && !script.empty() && script.front() == kSnapshotMarker) return;
+  while (!script.empty() && script.front() == kSnapshotMarker) {
+    snapshots.push_back(Display());
+    script.pop_front();
+  }
+  if (!script.empty()) {
     keyboardBuffer.push_back(script.front());
     script.pop_front();
     idleMs = 0;
@@ -81,7 +95,7 @@ void Sleep(int milliseconds) {
     idleMs += milliseconds;
     if (idleMs > kIdleLimitMs) throw headless::ScriptExhausted();
   }
-  TakeOneScriptedKey();
+  TakeOneScriptedKey(false);
 }
 
 void Flush() {}
@@ -103,6 +117,7 @@ namespace headless {
 void Reset(bool isColor) {
   colorDisplay = isColor;
   script.clear();
+  snapshots.clear();
   keyboardBuffer.clear();
   bells = 0;
   elapsedMs = 0;
@@ -129,6 +144,19 @@ void TypeText(std::string_view text) {
 void TypeAhead(std::initializer_list<int> keys) {
   for (int k : keys) keyboardBuffer.push_back(k);
 }
+void TypeSnapshot() { script.push_back(kSnapshotMarker); }
+int SnapshotCount() { return static_cast<int>(snapshots.size()); }
+const host::ScreenImage& Snapshot(int i) { return snapshots.at(static_cast<size_t>(i)); }
+std::string SnapshotTextAt(int i, int column, int row, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c <= ScreenColumns; ++c)
+    text.push_back(static_cast<char>(Snapshot(i)[static_cast<size_t>((row - 1) * ScreenColumns + c - 1)].Character));
+  return text;
+}
+int SnapshotAttributeAt(int i, int column, int row) {
+  return Snapshot(i)[static_cast<size_t>((row - 1) * ScreenColumns + column - 1)].Attribute;
+}
+
 int PendingKeys() { return static_cast<int>(script.size() + keyboardBuffer.size()); }
 int BellCount() { return bells; }
 

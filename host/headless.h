@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "host/clock.h"
+#include "host/screen.h"
 
 namespace host::headless {
 
@@ -47,6 +48,17 @@ void Type(int key);
 void TypeText(std::string_view text);
 // Puts keys straight into the keyboard buffer.
 void TypeAhead(std::initializer_list<int> keys);
+
+// Appends a snapshot to the script: when the program comes to it, as it
+// would come to the next key, the display is copied (see Snapshot) and the
+// script goes on with the key after it.  So a test sees what a window shows
+// while the program waits, for instance during a timed message.
+void TypeSnapshot();
+int SnapshotCount();
+// The display as the snapshot i (from 0) found it.
+const host::ScreenImage& Snapshot(int i);
+std::string SnapshotTextAt(int i, int column, int row, int length);
+int SnapshotAttributeAt(int i, int column, int row);
 
 // Number of scripted keys not yet taken by the program.
 int PendingKeys();

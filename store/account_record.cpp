@@ -1,0 +1,100 @@
+#include "store/account_record.h"
+
+#include "store/counted_text.h"
+#include "store/real6.h"
+
+namespace store {
+
+static_assert(kEnvelopeNumberOffset == kRecordStatusOffset + 4);
+static_assert(kLastNameOffset == kEnvelopeNumberOffset + kEnvelopeNumberRoom + 1);
+static_assert(kFirstNameOffset == kLastNameOffset + kLastNameRoom + 1);
+static_assert(kStreetOffset == kFirstNameOffset + kFirstNameRoom + 1);
+static_assert(kCityOffset == kStreetOffset + kStreetRoom + 1);
+static_assert(kStateOffset == kCityOffset + kCityRoom + 1);
+static_assert(kZipOffset == kStateOffset + kStateRoom + 1);
+static_assert(kBuildingFundOffset == kZipOffset + kZipRoom + 1);
+static_assert(kGeneralFundOffset == kBuildingFundOffset + kFundRunLength * kReal6Size);
+static_assert(kAccountRecordSize == kGeneralFundOffset + kFundRunLength * kReal6Size);
+
+AccountRecord CurrentAccount;
+int32_t CurrentRecordNumber = 0;
+
+namespace {
+
+struct TextField {
+  std::string AccountRecord::*Text;
+  size_t Offset;
+  size_t Room;
+};
+
+constexpr TextField kTextFields[] = {
+    {&AccountRecord::EnvelopeNumber, kEnvelopeNumberOffset, kEnvelopeNumberRoom},
+    {&AccountRecord::LastName, kLastNameOffset, kLastNameRoom},
+    {&AccountRecord::FirstName, kFirstNameOffset, kFirstNameRoom},
+    {&AccountRecord::Street, kStreetOffset, kStreetRoom},
+    {&AccountRecord::City, kCityOffset, kCityRoom},
+    {&AccountRecord::State, kStateOffset, kStateRoom},
+    {&AccountRecord::Zip, kZipOffset, kZipRoom},
+};
+
+struct FundField {
+  FundRun AccountRecord::*Run;
+  size_t Offset;
+};
+
+constexpr FundField kFundFields[] = {
+    {&AccountRecord::BuildingFund, kBuildingFundOffset},
+    {&AccountRecord::GeneralFund, kGeneralFundOffset},
+};
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool EncodeAccount(const AccountRecord& account, std::span<uint8_t, kAccountRecordSize> out) {
+  auto status = static_cast<uint32_t>(account.RecordStatus);
+  for (size_t i = 0; i < 4; ++i) out[kRecordStatusOffset + i] = static_cast<uint8_t>(status >> (8 * i));
+  for (const TextField& field : kTextFields)
+    WriteCountedText(out.subspan(field.Offset, field.Room + 1), account.*field.Text);
+  bool allFit = true;
+  for (const FundField& fund : kFundFields) {
+    const FundRun& run = account.*fund.Run;
+    for (size_t i = 0; i < kFundRunLength; ++i)
+      allFit &= EncodeReal6(run[i], out.subspan(fund.Offset + kReal6Size * i).first<kReal6Size>());
+  }
+  return allFit;
+}
+
+AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes) {
+  AccountRecord account;
+  uint32_t status = 0;
+  for (size_t i = 0; i < 4; ++i) status |= uint32_t{bytes[kRecordStatusOffset + i]} << (8 * i);
+  account.RecordStatus = static_cast<int32_t>(status);
+  for (const TextField& field : kTextFields)
+    account.*field.Text = ReadCountedText(bytes.subspan(field.Offset, field.Room + 1));
+  for (const FundField& fund : kFundFields) {
+    FundRun& run = account.*fund.Run;
+    for (size_t i = 0; i < kFundRunLength; ++i)
+      run[i] = DecodeReal6(bytes.subspan(fund.Offset + kReal6Size * i).first<kReal6Size>());
+  }
+  return account;
+}
+
+std::string MakeKey(std::string_view text, int kind) {
+  std::string key(text.substr(0, kNameKeyLength));
+  for (char& c : key) c = UpperCase(c);
+  switch (kind) {
+    case kNameKeyKind:
+      key.resize(kNameKeyLength, ' ');
+      return key;
+    case kNumberKeyKind:
+      if (key.size() > kNumberKeyLength) return key.substr(0, kNumberKeyLength);
+      return std::string(kNumberKeyLength - key.size(), ' ') + key;
+    default:
+      return {};
+  }
+}
+
+void ClearAccount() { CurrentAccount = AccountRecord{}; }
+
+}  // namespace store

@@ -1,0 +1,61 @@
+#include "store/real6.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace store {
+namespace {
+
+constexpr int kReal6Bias = 129;
+constexpr int kDoubleBias = 1023;
+constexpr int kFractionBits = 39;
+constexpr int kDroppedBits = 52 - kFractionBits;
+constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
+constexpr uint64_t kHalfOfDropped = uint64_t{1} << (kDroppedBits - 1);
+constexpr uint8_t kSignBit = 0x80;
+
+}  // namespace
+
+bool EncodeReal6(double value, std::span<uint8_t, kReal6Size> out) {
+  if (!std::isfinite(value)) return false;
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  bool negative = (bits >> 63) != 0;
+  int doubleExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t doubleFraction = bits & ((uint64_t{1} << 52) - 1);
+  // Zeros and subnormal doubles lie far below the smallest Real6.
+  if (doubleExponent == 0) {
+    std::fill(out.begin(), out.end(), uint8_t{0});
+    return true;
+  }
+
+  uint64_t fraction = doubleFraction >> kDroppedBits;
+  uint64_t dropped = doubleFraction & kDroppedMask;
+  if (dropped > kHalfOfDropped || (dropped == kHalfOfDropped && (fraction & 1) != 0)) ++fraction;
+  int exponent = doubleExponent - kDoubleBias + kReal6Bias;
+  if ((fraction >> kFractionBits) != 0) {  // rounded up into the implied leading 1
+    fraction = 0;
+    ++exponent;
+  }
+  if (exponent > 255) return false;
+  if (exponent < 1) {
+    std::fill(out.begin(), out.end(), uint8_t{0});
+    return true;
+  }
+
+  out[0] = static_cast<uint8_t>(exponent);
+  for (size_t i = 1; i < kReal6Size; ++i) out[i] = static_cast<uint8_t>(fraction >> (8 * (i - 1)));
+  if (negative) out[5] |= kSignBit;
+  return true;
+}
+
+double DecodeReal6(std::span<const uint8_t, kReal6Size> bytes) {
+  if (bytes[0] == 0) return 0.0;
+  uint64_t fraction = bytes[5] & 0x7F;
+  for (size_t i = 4; i >= 1; --i) fraction = (fraction << 8) | bytes[i];
+  double magnitude = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -kFractionBits),
+                                bytes[0] - kReal6Bias);
+  return (bytes[5] & kSignBit) != 0 ? -magnitude : magnitude;
+}
+
+}  // namespace store
