@@ -13,7 +13,7 @@ void SetDataPath() {
   int key = kit::ReadLine({15, 7, "^New Data File Path", 50, kit::Frame::Double}, kit::LineKind::Capitals, working);
   if (!working.empty() && working.back() != '\\') working += '\\';
   if (key == host::KeyEnter && working != DataPath) {
-    DataPath = working.substr(0, kMaxDataPathLength);
+    DataPath = working.substr(0, kDataPathRoom);
     SaveConfig();
   }
 }

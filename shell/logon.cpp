@@ -60,8 +60,8 @@ bool AskPassword() {
   int key = kit::ReadLine({26, 9, "Enter Password: ", 10, kit::Frame::Double}, kit::LineKind::Hidden, typed);
   if (key != host::KeyEnter) host::WipePassword(typed);
   kit::HideCursor();
-  bool supervisor = host::PasswordMatches(SupervisorPassword, typed);
-  bool matched = supervisor || host::PasswordMatches(UserPassword, typed);
+  bool supervisor = host::PasswordMatches(SupervisorPasswordHash, typed);
+  bool matched = supervisor || host::PasswordMatches(UserPasswordHash, typed);
   host::WipePassword(typed);
   IsSupervisor = supervisor;
   CopyBackgroundScreen();
