@@ -1,0 +1,53 @@
+// Opening, checking, flushing and closing the three account files of the
+// data directory: TITHORA.DAT, TITHORA.NAM and TITHORA.NBR, each named by
+// DataPath followed by its file name.
+//
+// The files are opened once per log-on and stay open while the user works
+// in the menus; every task that changes accounts flushes all three when it
+// ends.  The open flags record whether the last open or create of each file
+// succeeded.
+//
+// One program at a time: while a copy of the program holds the data file of
+// a directory open, it holds an exclusive advisory lock on it, which goes
+// with the process, so a crashed copy never blocks the next.  A copy that
+// logs on while another holds the lock opens nothing.
+#pragma once
+
+#include <string>
+
+namespace store {
+
+extern bool DataFileOpen;
+extern bool NameIndexOpen;
+extern bool NumberIndexOpen;
+
+constexpr char kDataFileName[] = "TITHORA.DAT";
+constexpr char kNameIndexFileName[] = "TITHORA.NAM";
+constexpr char kNumberIndexFileName[] = "TITHORA.NBR";
+constexpr int kAccountRecordLength = 775;
+constexpr int kNameKeyLength = 15;
+constexpr int kNumberKeyLength = 4;
+
+// DataPath followed by a file name.
+std::string AccountFileName(const char* baseName);
+
+// Opens each of the three files whose open flag is false, in the order data
+// file, name index, number index, and sets its flag to AccessOK.
+void OpenAccountFiles();
+
+// Closes each file whose open flag is true, in the same order.
+void CloseAccountFiles();
+
+// Flushes the data file, then the name index, then the number index.
+void FlushAccountFiles();
+
+// Called right after a log-on: makes sure the account files are usable for
+// the level logged on.  Returns true when the data file is open and either
+// both indexes are open or a supervisor has been shown the index warning.
+// A user or a supervisor whose data file cannot be found is asked to reset
+// the data path; N ends the program with 253.  Returns false, with nothing
+// open, when another copy of the program holds the data files (after the
+// error box "DATA FILES IN USE"): the caller goes back to the title screen.
+bool CheckAccountFiles();
+
+}  // namespace store
