@@ -2,6 +2,7 @@
 
 #include <sys/file.h>
 
+#include "host/keys.h"
 #include "kit/error_box.h"
 #include "kit/line_input.h"
 #include "kit/sound.h"
@@ -29,10 +30,11 @@ bool LockDataFile() {
   return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+// Esc counts as N.
 bool AskToResetDataPath() {
   char answer = 'Y';
-  kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
-  return answer == 'Y';
+  int key = kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
+  return key != host::KeyEsc && answer == 'Y';
 }
 
 void ShowIndexWarning() {
