@@ -45,9 +45,9 @@ void DrawCurrent(const FormRun& run) {
   PlaceFieldCursor(run.Editor, field.Column, field.Row);
 }
 
-// Puts the cursor on field i without checking or storing the one it leaves.
+// Puts the cursor on field i without checking or storing the one it leaves,
+// whose text must be in Texts already.
 void Focus(FormRun& run, int i) {
-  Sync(run);
   DrawField(run.F, FieldOf(run, run.Current), TextOf(run, run.Current), run.F.OtherFieldAttr);
   run.Current = i;
   StartEditing(run.Editor, FieldOf(run, i).Picture, TextOf(run, i));
@@ -92,16 +92,19 @@ bool Check(FormRun& run, int i) {
   return false;
 }
 
-// Stores field i (checked before) into its variable.
+// Stores field i (checked before) into its variable.  A field still showing
+// what its variable holds leaves the variable as it is, so that an amount
+// keeps every digit and a text longer than its field is not cut.
 void Store(FormRun& run, int i) {
   const FormField& field = FieldOf(run, i);
   std::string& text = TextOf(run, i);
-  if (field.Kind != FieldKind::Amount) {
-    *field.Text = text;
-  } else if (Changed(run, i)) {
+  if (!Changed(run, i)) return;
+  if (field.Kind == FieldKind::Amount) {
     double value = 0;
     ParseAmount(text, value);
     *field.Amount = value;
+  } else {
+    *field.Text = text;
   }
   text = VariableText(run.F, field);
 }
@@ -110,7 +113,6 @@ void MoveTo(FormRun& run, int i) {
   if (i < 0 || i >= FieldCount(run) || i == run.Current) return;
   if (!Check(run, run.Current)) return;
   Store(run, run.Current);
-  run.Editor.Text = TextOf(run, run.Current);
   Focus(run, i);
 }
 
@@ -119,8 +121,7 @@ bool Complete(FormRun& run) {
   if (!Check(run, run.Current)) return false;
   for (int i = 0; i < FieldCount(run); ++i)
     if (i != run.Current && Changed(run, i) && !Check(run, i)) return false;
-  for (int i = 0; i < FieldCount(run); ++i)
-    if (i == run.Current || Changed(run, i)) Store(run, i);
+  for (int i = 0; i < FieldCount(run); ++i) Store(run, i);
   return true;
 }
 
@@ -131,7 +132,6 @@ void EraseAll(FormRun& run) {
     TextOf(run, i).clear();
     DrawField(run.F, FieldOf(run, i), "", run.F.OtherFieldAttr);
   }
-  run.Editor.Text.clear();
   Focus(run, 0);
 }
 

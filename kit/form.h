@@ -22,11 +22,8 @@
 //   Amount      a double shown in a width of '#' places as FieldAmountText
 //               shows it (no trailing zeros, no trailing point, blank for 0
 //               with BlankWhenZero), with a range.  The empty field is 0.
-//               A field whose text the user left as shown stores back the
-//               variable's exact value (12.345 is never rounded on the way
-//               through); a changed one stores the number read.  After it is
-//               stored the field shows the value in that form again ("12.50"
-//               typed shows "12.5").
+//               A changed field stores the number read and then shows it in
+//               that form again ("12.50" typed shows "12.5").
 //
 // Checks: leaving a NumberText or Amount field (by any key, or the per-key
 // procedure), and F10, first check the field: text that is not a number
@@ -38,6 +35,9 @@
 // too, but only once the cursor is in its field.
 //
 // Storing: a field's value goes into its variable when the cursor leaves it;
+// a field that still shows what its variable holds leaves the variable
+// untouched, so an amount keeps its exact value (12.345 is never rounded on
+// the way through) and a text longer than its field is not cut;
 // F10 stores the field under the cursor and every field that Alt-E emptied
 // and the cursor has not left since (each checked first; a refused one takes
 // the cursor).  Esc, when EscAllowed, ends the form without storing the

@@ -11,7 +11,8 @@
 //   - a framed prompt that begins with "^": the prompt, without the "^" and
 //     with one blank before and after it, stands centred on the top frame
 //     row, and the field starts at c+1 ("^New Data File Path" at 15, 7 with
-//     50 places: box 15..66, rows 6..8, field 16..65).
+//     50 places: box 15..66, rows 6..8, field 16..65); without a frame
+//     the "^" is only dropped.
 // Prompt, window and field take the prompt colours (SetPromptColors; black
 // on cyan until set).  Empty places of the field show character 250.
 //

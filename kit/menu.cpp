@@ -33,8 +33,10 @@ void DrawItem(const MenuSpec& spec, const MenuGeometry& g, int item, bool highli
   }
   WriteText(g.ItemColumn - 1, row, " ", Attr(c.TextColor, c.WindowColor));
   WriteText(g.ItemColumn, row, shown, Attr(c.TextColor, c.WindowColor));
-  size_t hot = text.find(HotLetter(text));
-  if (HotLetter(text) != 0) WriteText(g.ItemColumn + static_cast<int>(hot), row, text.substr(hot, 1), Attr(c.HighlightText, c.WindowColor));
+  const char hot = HotLetter(text);
+  if (hot != 0)
+    WriteText(g.ItemColumn + static_cast<int>(text.find(hot)), row, std::string(1, hot),
+              Attr(c.HighlightText, c.WindowColor));
 }
 
 void Paint(const MenuSpec& spec, const MenuGeometry& g, int highlighted) {
