@@ -13,8 +13,6 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsPrintable(int key) { return key >= 32 && key <= 126; }
 
-char ToCapital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 EditResult Insert(FieldEditor& editor, char typed) {
   const int room = static_cast<int>(editor.Picture.size());
   if (static_cast<int>(editor.Text.size()) >= room) return EditResult::Refused;
@@ -85,7 +83,7 @@ char PictureCharacter(char p, char c) {
     case '*':
       return c >= ' ' && c <= '~' ? c : 0;
     case '!':
-      return c >= ' ' && c <= '~' ? ToCapital(c) : 0;
+      return c >= ' ' && c <= '~' ? Capital(c) : 0;
     case '@':
       return IsLetter(c) || c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' ? c : 0;
     case '#':

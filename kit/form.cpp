@@ -1,7 +1,6 @@
 #include "kit/form.h"
 
 #include "host/keys.h"
-#include "host/screen.h"
 #include "kit/amount.h"
 #include "kit/field_editor.h"
 #include "kit/message.h"
@@ -220,8 +219,7 @@ void DrawFormFields(const Form& form) {
 
 int RunForm(Form& form) {
   if (form.Fields.empty()) return host::KeyEsc;
-  const int cursorColumn = host::CursorColumn(), cursorRow = host::CursorRow();
-  const bool cursorWasVisible = host::CursorVisible();
+  const CursorState cursor = SaveCursor();
   FormRun run{form, {}, 0, {}, {}};
   for (const FormField& field : form.Fields) run.Texts.push_back(VariableText(form, field));
   DrawFormFields(form);
@@ -230,8 +228,7 @@ int RunForm(Form& form) {
   ShowCursor();
   int key = Run(run);
   DrawFormFields(form);
-  GotoXY(cursorColumn, cursorRow);
-  if (!cursorWasVisible) HideCursor();
+  RestoreCursor(cursor);
   return key;
 }
 

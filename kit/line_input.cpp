@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "host/keys.h"
-#include "host/screen.h"
 #include "kit/field_editor.h"
 #include "kit/message.h"
 #include "kit/sound.h"
@@ -46,12 +45,11 @@ PromptLayout LayOut(const PromptSpec& spec) {
 // The prompt window, and the cursor as it stood before it.
 struct OpenPrompt {
   PromptLayout Layout;
-  int CursorColumn, CursorRow;
-  bool CursorWasVisible;
+  CursorState Cursor;
 };
 
 OpenPrompt Open(const PromptSpec& spec) {
-  OpenPrompt open{LayOut(spec), host::CursorColumn(), host::CursorRow(), host::CursorVisible()};
+  OpenPrompt open{LayOut(spec), SaveCursor()};
   const PromptLayout& l = open.Layout;
   PushWindow({l.X1, l.Y1, l.X2, l.Y2, spec.FrameKind, colors.Window, colors.Window});
   WriteText(l.PromptColumn, l.PromptRow, l.PromptText, colors.Prompt);
@@ -61,8 +59,7 @@ OpenPrompt Open(const PromptSpec& spec) {
 
 void Close(const OpenPrompt& open) {
   PopWindow();
-  GotoXY(open.CursorColumn, open.CursorRow);
-  if (!open.CursorWasVisible) HideCursor();
+  RestoreCursor(open.Cursor);
 }
 
 int EndingKey(int key) {
@@ -122,13 +119,6 @@ int Edit(const OpenPrompt& open, std::string_view picture, char mask, std::strin
   }
 }
 
-std::string CapitalsOf(std::string_view text) {
-  std::string capitals(text);
-  for (char& c : capitals)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return capitals;
-}
-
 }  // namespace
 
 std::string NumberRangeMessage(long min, long max) {
@@ -139,7 +129,7 @@ std::string NumberRangeMessage(long min, long max) {
 int ReadLine(const PromptSpec& spec, LineKind kind, std::string& value) {
   const char code = kind == LineKind::Capitals ? '!' : '*';
   const char mask = kind == LineKind::Hidden ? kMaskChar : 0;
-  std::string text = kind == LineKind::Capitals ? CapitalsOf(value) : value;
+  std::string text = kind == LineKind::Capitals ? Capitals(value) : value;
   OpenPrompt open = Open(spec);
   int key = Edit(open, std::string(static_cast<size_t>(spec.Length), code), mask, text, nullptr, nullptr);
   Close(open);
@@ -166,7 +156,7 @@ int ReadYesNo(const PromptSpec& spec, char& answer) {
   one.Length = 1;
   OpenPrompt open = Open(one);
   const PromptLayout& l = open.Layout;
-  char shown = CapitalsOf(std::string_view(&answer, 1))[0];
+  char shown = Capital(answer);
   int key = 0;
   for (;;) {
     DrawFieldText(l.FieldColumn, l.FieldRow, 1, std::string_view(&shown, shown != 0 ? 1 : 0),

@@ -18,7 +18,6 @@ int LongestItem(const MenuSpec& spec) {
   return static_cast<int>(longest);
 }
 
-char Capital(int key) { return static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key); }
 bool IsLetter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 
 void DrawItem(const MenuSpec& spec, const MenuGeometry& g, int item, bool highlighted) {
@@ -82,7 +81,7 @@ int ItemAfterKey(const MenuSpec& spec, int highlighted, int key, bool& selected)
   if (!IsLetter(key)) return 0;
   for (int k = 0; k < n; ++k) {
     int item = (highlighted - 1 + k) % n + 1;
-    if (HotLetter(spec.Items[static_cast<size_t>(item - 1)]) == Capital(key)) {
+    if (HotLetter(spec.Items[static_cast<size_t>(item - 1)]) == Capital(static_cast<char>(key))) {
       selected = true;
       return item;
     }
@@ -109,7 +108,7 @@ int RunMenu(const MenuSpec& spec) {
   const int n = ItemCount(spec);
   if (n == 0) return 0;
   const MenuGeometry g = LayOutMenu(spec);
-  const bool cursorWasVisible = host::CursorVisible();
+  const CursorState cursor = SaveCursor();
   HideCursor();
   if (spec.Painting == MenuPainting::Pushed) PushArea(g.X1, g.Y1, g.X2, g.Y2, true);
   int highlighted = std::clamp(spec.Highlighted, 1, n);
@@ -135,7 +134,7 @@ int RunMenu(const MenuSpec& spec) {
     }
   }
   if (spec.Painting == MenuPainting::Pushed) PopWindow();
-  if (cursorWasVisible) ShowCursor();
+  RestoreCursor(cursor);
   return chosen;
 }
 

@@ -104,9 +104,10 @@ TEST_F(MenuTest, GeometryOfTheProgramsMenus) {
         ASSERT_EQ(host::CellAt(column, c.y1), (host::Cell{0xDF, frame})) << column;
         ASSERT_EQ(host::CellAt(column, c.y1 + 3), (host::Cell{0xC4, frame})) << column;
         const bool inHighlight = column >= c.itemColumn - 1 && column < c.itemColumn + static_cast<int>(longest);
-        for (int row = c.y1; row <= c.y2; ++row)
-          if (!(inHighlight && row == c.firstItemRow))
-            ASSERT_EQ(host::BackgroundOf(host::CellAt(column, row).Attribute), 4) << column << "," << row;
+        for (int row = c.y1; row <= c.y2; ++row) {
+          if (inHighlight && row == c.firstItemRow) continue;
+          ASSERT_EQ(host::BackgroundOf(host::CellAt(column, row).Attribute), 4) << column << "," << row;
+        }
       }
       EXPECT_EQ(TextAt(kit::CentredColumnBetween(c.x1, c.x2, 7), c.y1 + 1, 7), "TITHORA");
       EXPECT_EQ(AttributeAt(kit::CentredColumnBetween(c.x1, c.x2, 7), c.y1 + 1), heading);
