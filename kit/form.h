@@ -34,14 +34,14 @@
 // cursor came into it.  An unchanged amount outside its range is refused
 // too, but only once the cursor is in its field.
 //
-// Storing: a field's value goes into its variable when the cursor leaves it;
-// a field that still shows what its variable holds leaves the variable
-// untouched, so an amount keeps its exact value (12.345 is never rounded on
-// the way through) and a text longer than its field is not cut;
-// F10 stores the field under the cursor and every field that Alt-E emptied
-// and the cursor has not left since (each checked first; a refused one takes
-// the cursor).  Esc, when EscAllowed, ends the form without storing the
-// field under the cursor; what was stored before stays stored.
+// Storing: a field's value goes into its variable when the cursor leaves
+// it, and at F10 for the field under the cursor and for every field that
+// Alt-E emptied and the cursor has not left since (each checked first; a
+// refused one takes the cursor).  A field that still shows what its
+// variable holds leaves the variable untouched: an amount keeps its exact
+// value (12.345 is never rounded on the way through) and a text longer than
+// its field is not cut.  Esc, when EscAllowed, ends the form without
+// storing the field under the cursor; what was stored before stays stored.
 //
 // Keys: Enter, Tab, Down and the left mouse button go to the next field,
 // Shift-Tab and Up to the previous one; at field 1 and at the last field the
