@@ -1,5 +1,7 @@
 #include "kit/line_input.h"
 
+#include "host/password.h"
+
 #include <charconv>
 
 #include "host/keys.h"
@@ -101,22 +103,26 @@ int Edit(const OpenPrompt& open, std::string_view picture, char mask, std::strin
   const FieldLook look{colors.Field, kMiddleDotChar, mask};
   FieldEditor editor;
   StartEditing(editor, picture, text);
+  int key = 0;
   for (;;) {
     DrawFieldText(l.FieldColumn, l.FieldRow, static_cast<int>(picture.size()), editor.Text, look);
     PlaceFieldCursor(editor, l.FieldColumn, l.FieldRow);
-    int key = EndingKey(host::ReadKey());
-    if (key == host::KeyEsc) return key;
+    key = EndingKey(host::ReadKey());
+    if (key == host::KeyEsc) break;
     if (key == host::KeyEnter) {
       std::string message;
       if (range == nullptr || CheckNumber(editor.Text, *range, *number, message)) {
         text = editor.Text;
-        return key;
+        break;
       }
       MessageUntilKey(kMessageRow, message, colors.Prompt);
       continue;
     }
     EditField(editor, key);
   }
+  // A hidden entry is a password: no copy of it stays behind in memory.
+  if (mask != 0) host::WipePassword(editor.Text);
+  return key;
 }
 
 }  // namespace
@@ -134,6 +140,7 @@ int ReadLine(const PromptSpec& spec, LineKind kind, std::string& value) {
   int key = Edit(open, std::string(static_cast<size_t>(spec.Length), code), mask, text, nullptr, nullptr);
   Close(open);
   if (key == host::KeyEnter) value = text;
+  if (kind == LineKind::Hidden) host::WipePassword(text);
   return key;
 }
 
