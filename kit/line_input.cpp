@@ -1,10 +1,9 @@
 #include "kit/line_input.h"
 
-#include "host/password.h"
-
 #include <charconv>
 
 #include "host/keys.h"
+#include "host/password.h"
 #include "kit/field_editor.h"
 #include "kit/message.h"
 #include "kit/sound.h"
