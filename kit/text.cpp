@@ -67,6 +67,13 @@ void ShowCursor() { host::SetCursorVisible(true); }
 void HideCursor() { host::SetCursorVisible(false); }
 void GotoXY(int column, int row) { host::SetCursorPosition(column, row); }
 
+CursorState SaveCursor() { return {host::CursorColumn(), host::CursorRow(), host::CursorVisible()}; }
+
+void RestoreCursor(const CursorState& state) {
+  GotoXY(state.Column, state.Row);
+  host::SetCursorVisible(state.Visible);
+}
+
 void ClearScreen(uint8_t attribute) {
   ClearArea(1, 1, host::ScreenColumns, host::ScreenRows, attribute);
   GotoXY(1, 1);
@@ -76,6 +83,14 @@ std::string PadRight(std::string_view text, size_t width) {
   std::string padded(text.substr(0, width));
   padded.resize(width, ' ');
   return padded;
+}
+
+char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Capitals(std::string_view text) {
+  std::string capitals(text);
+  for (char& c : capitals) c = Capital(c);
+  return capitals;
 }
 
 }  // namespace kit

@@ -61,10 +61,24 @@ void ShowCursor();
 void HideCursor();
 void GotoXY(int column, int row);
 
+// Where the cursor stands and whether it shows: kept by the input screens
+// so that they can put it back as they found it.
+struct CursorState {
+  int Column = 1;
+  int Row = 1;
+  bool Visible = false;
+};
+CursorState SaveCursor();
+void RestoreCursor(const CursorState& state);
+
 // Clears the whole screen to an attribute.
 void ClearScreen(uint8_t attribute);
 
 // Left-justifies a text in a width, padded with blanks or cut.
 std::string PadRight(std::string_view text, size_t width);
+
+// Letters a-z turned to capitals; every other character as it is.
+char Capital(char c);
+std::string Capitals(std::string_view text);
 
 }  // namespace kit

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/exit.h"
+#include "kit/line_input.h"
 #include "kit/text.h"
 
 namespace kit {
@@ -101,6 +102,9 @@ int WindowDepth() { return static_cast<int>(windows.size()); }
 void SaveScreen(host::ScreenImage& image) { image = host::Display(); }
 void RestoreScreen(const host::ScreenImage& image) { host::Display() = image; }
 
-void StartKit() { windows.clear(); }
+void StartKit() {
+  windows.clear();
+  ResetPromptColors();
+}
 
 }  // namespace kit

@@ -58,7 +58,8 @@ void DrawShadow(int x1, int y1, int x2, int y2, char character, uint8_t attribut
 void SaveScreen(host::ScreenImage& image);
 void RestoreScreen(const host::ScreenImage& image);
 
-// Forgets every window (start of the program, and of each headless test).
+// Forgets every window and puts the kit's settings (the prompt colours)
+// back to their defaults: start of the program, and of each headless test.
 void StartKit();
 
 }  // namespace kit

@@ -1,0 +1,25 @@
+#include "kit/message.h"
+
+#include "host/keys.h"
+#include "kit/sound.h"
+#include "kit/text.h"
+#include "kit/window.h"
+
+namespace kit {
+
+int QuestionUntilKey(int row, std::string_view text, uint8_t attribute) {
+  int length = static_cast<int>(text.size());
+  int column = CentredColumn(length);
+  PushArea(column, row, column + length - 1, row);
+  WriteText(column, row, text, attribute);
+  int key = host::ReadKey();
+  PopWindow();
+  return key;
+}
+
+int MessageUntilKey(int row, std::string_view text, uint8_t attribute) {
+  ShortBeep();
+  return QuestionUntilKey(row, text, attribute);
+}
+
+}  // namespace kit

@@ -1,0 +1,20 @@
+// A message of line input or of an entry form: written over a row, it
+// stands until a key is pressed and then gives back what it covered.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kit {
+
+// Sounds the short beep, writes the text centred on the row (first column
+// 40 - length div 2) in the attribute, waits for one key, restores the
+// cells it covered and returns the key (a mouse button or movement counts
+// as a key).  Keys typed before the message are not discarded: the first of
+// them answers it.  Takes one place on the window stack while it stands.
+int MessageUntilKey(int row, std::string_view text, uint8_t attribute);
+
+// The same without the beep: for questions.
+int QuestionUntilKey(int row, std::string_view text, uint8_t attribute);
+
+}  // namespace kit
