@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -94,10 +93,7 @@ namespace backend {
 
 void StopPlatform() { terminal::StopDisplay(); }
 
-void TerminateProcess(int exitCode) {
-  std::fflush(nullptr);
-  std::exit(exitCode);
-}
+void TerminateProcess(int exitCode) { std::exit(exitCode); }
 
 }  // namespace backend
 }  // namespace host

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "host/screen.h"
+#include "host/terminal_glyphs.h"
 
 namespace host::terminal {
 namespace {
@@ -36,52 +37,10 @@ ScreenImage shown;
 bool shownValid = false;
 int cursorShown = -1;  // as last set on the terminal: 0 hidden, 1 shown, -1 unknown
 
-// The letter of the VT100 line-drawing set (the terminal's ACS) that stands
-// for a PC character when the locale cannot show Unicode; 0 for none.
-constexpr std::array<char, 256> kAcsLetter = [] {
-  std::array<char, 256> letter{};
-  // 179 .. 218: lines, corners, tees and crosses, single and double alike.
-  constexpr std::string_view kBoxes = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
-  for (size_t i = 0; i < kBoxes.size(); ++i) letter[179 + i] = kBoxes[i];
-  letter[176] = letter[177] = 'a';  // shades: checker board
-  letter[178] = 'h';
-  letter[219] = letter[221] = letter[222] = letter[254] = '0';  // blocks
-  letter[220] = 's';  // lower half block: bottom scan line
-  letter[223] = 'o';  // upper half block: top scan line
-  letter[4] = '`';
-  letter[7] = letter[249] = letter[250] = '~';
-  letter[24] = letter[30] = '-';
-  letter[25] = letter[31] = '.';
-  letter[26] = letter[16] = '+';
-  letter[27] = letter[17] = ',';
-  letter[156] = '}';
-  letter[227] = '{';
-  letter[241] = 'g';
-  letter[242] = 'z';
-  letter[243] = 'y';
-  letter[248] = 'f';
-  return letter;
-}();
-
-// Plain ASCII for every PC character, for what the ACS does not cover.
-constexpr std::array<char, 256> kAscii = [] {
-  std::array<char, 256> ascii{};
-  constexpr std::string_view kLow = " oov*++.ooomfdd*><|!PS_|^v><L-^v";
-  constexpr std::string_view kAccented = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--%%!<>";
-  constexpr std::string_view kGreek = "aBGpSsutFOOd8fen=+><()/~o..vn2# ";
-  for (size_t i = 0; i < 256; ++i) ascii[i] = '#';
-  for (size_t i = 0; i < kLow.size(); ++i) ascii[i] = kLow[i];
-  for (size_t i = 32; i < 127; ++i) ascii[i] = static_cast<char>(i);
-  ascii[127] = '^';
-  for (size_t i = 0; i < kAccented.size(); ++i) ascii[128 + i] = kAccented[i];
-  for (size_t i = 0; i < kGreek.size(); ++i) ascii[224 + i] = kGreek[i];
-  return ascii;
-}();
-
-chtype FallbackGlyph(uint8_t code) {
-  char letter = kAcsLetter[code];
-  if (letter != 0) return NCURSES_ACS(letter);
-  return static_cast<unsigned char>(kAscii[code]);
+chtype AsciiOrAcsGlyph(uint8_t code) {
+  FallbackGlyph glyph = FallbackOf(code);
+  if (glyph.AcsLetter != 0) return NCURSES_ACS(glyph.AcsLetter);
+  return static_cast<unsigned char>(glyph.Ascii);
 }
 
 bool LocaleIsUtf8() {
@@ -135,7 +94,7 @@ void DrawCell(int index, const Cell& cell) {
     setcchar(&glyph, text, attributes, static_cast<short>(look.Pair), nullptr);
     mvadd_wch(row, column, &glyph);
   } else {
-    mvaddch(row, column, FallbackGlyph(cell.Character) | attributes | COLOR_PAIR(look.Pair));
+    mvaddch(row, column, AsciiOrAcsGlyph(cell.Character) | attributes | COLOR_PAIR(look.Pair));
   }
 }
 
@@ -165,6 +124,8 @@ void StartDisplay() {
     std::exit(1);
   }
   set_term(screen);
+  // The size the terminal has, over LINES and COLUMNS a shell may have left.
+  TakeInNewSize();
   raw();
   noecho();
   nonl();
