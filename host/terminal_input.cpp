@@ -28,12 +28,18 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kEscDelay = std::chrono::milliseconds(50);
 // Longest a wait for a key sleeps before it looks at the end flags.
 constexpr int kWakeMs = 100;
+// How long the exit procedure of an end by a signal may go on asking for
+// keys and pauses (which it gets at once) before the end is finished
+// without it.
+constexpr auto kEndGrace = std::chrono::seconds(2);
 
 std::string pendingBytes;  // read, not yet decoded (a sequence cut in two)
 std::deque<int> keys;      // decoded, not yet taken by the program
 MouseButtons mouse;
 Clock::time_point lastByteAt;
 bool terminalLost = false;
+int endCode = 0;  // of the end by a signal under way
+Clock::time_point endStartedAt;
 
 // Waits at most the time for the terminal to send something and reads it.
 // Returns true when bytes were read.
@@ -82,11 +88,16 @@ void ReadAllWaiting() {
 }  // namespace
 
 void CheckForEnd() {
-  if (EndedBySignal()) return;
+  if (EndedBySignal()) {
+    if (endCode != 0 && Clock::now() - endStartedAt > kEndGrace) Halt(endCode);
+    return;
+  }
   int signal = PendingEndSignal();
   if (signal == 0 && !terminalLost) return;
+  endCode = 128 + (signal != 0 ? signal : SIGHUP);
+  endStartedAt = Clock::now();
   core::MarkEndedBySignal();
-  Halt(128 + (signal != 0 ? signal : SIGHUP));
+  Halt(endCode);
 }
 
 void DropInput(int milliseconds) {

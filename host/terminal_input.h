@@ -6,7 +6,9 @@
 // looks at the end flags: a signal that asks the program to end, or the
 // loss of the terminal, ends it through host::Halt.  While that end is
 // under way, nothing waits any more: a key is always there (Esc) and a
-// pause takes no time, so that the exit procedure gets through.
+// pause takes no time, so that the exit procedure gets through; one that
+// still asks for keys after two seconds is cut short (Halt again), so that
+// the end comes whatever the procedure does.
 #pragma once
 
 namespace host::terminal {
