@@ -1,0 +1,208 @@
+#define NCURSES_WIDECHAR 1
+
+#include "host/terminal_display.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "host/screen.h"
+#include "host/terminal_glyphs.h"
+
+namespace host::terminal {
+namespace {
+
+constexpr std::string_view kSizeMessage = "Tithora needs a terminal of at least 80 columns and 25 rows";
+constexpr std::string_view kShortSizeMessage = "Needs 80x25";
+
+// xterm's mouse reporting: button presses and releases (1000) in the SGR
+// encoding (1006), which has no limit on the column.
+constexpr const char* kMouseOn = "\x1B[?1000h\x1B[?1006h";
+constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1000l";
+
+SCREEN* screen = nullptr;
+bool utf8 = false;
+bool mouseReporting = false;
+ColorMode colorMode = ColorMode::Monochrome;
+ScreenImage shown;
+bool shownValid = false;
+int cursorShown = -1;  // as last set on the terminal: 0 hidden, 1 shown, -1 unknown
+
+chtype AsciiOrAcsGlyph(uint8_t code) {
+  FallbackGlyph glyph = FallbackOf(code);
+  if (glyph.AcsLetter != 0) return NCURSES_ACS(glyph.AcsLetter);
+  return static_cast<unsigned char>(glyph.Ascii);
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+bool HasCapability(const char* name) {
+  char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != 0;
+}
+
+ColorMode ChooseColorMode() {
+  if (!has_colors() || start_color() == ERR) return ColorMode::Monochrome;
+  if (COLORS >= 16 && COLOR_PAIRS >= PairsNeeded(ColorMode::Sixteen)) return ColorMode::Sixteen;
+  if (COLORS >= 8 && COLOR_PAIRS >= PairsNeeded(ColorMode::Eight)) return ColorMode::Eight;
+  return ColorMode::Monochrome;
+}
+
+// Pair 0 is black on black like every other pair of its colours: ncurses
+// otherwise takes it for the terminal's own colours.
+void DefineColorPairs() {
+  assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+  int pairs = PairsNeeded(colorMode);
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      CellLook look = LookOf(Attribute(foreground, background), colorMode);
+      if (look.Pair > 0 && look.Pair < pairs)
+        init_pair(static_cast<short>(look.Pair), static_cast<short>(look.Foreground),
+                  static_cast<short>(look.Background));
+    }
+  }
+}
+
+attr_t AttributesOf(const CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.Bold) attributes |= A_BOLD;
+  if (look.Blink) attributes |= A_BLINK;
+  if (look.Reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+void DrawCell(int index, const Cell& cell) {
+  CellLook look = LookOf(cell.Attribute, colorMode);
+  attr_t attributes = AttributesOf(look);
+  int row = index / ScreenColumns;
+  int column = index % ScreenColumns;
+  if (utf8) {
+    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Character)), 0};
+    cchar_t glyph;
+    setcchar(&glyph, text, attributes, static_cast<short>(look.Pair), nullptr);
+    mvadd_wch(row, column, &glyph);
+  } else {
+    mvaddch(row, column, AsciiOrAcsGlyph(cell.Character) | attributes | COLOR_PAIR(look.Pair));
+  }
+}
+
+void SetTerminalCursor(bool visible) {
+  int wanted = visible ? 1 : 0;
+  if (cursorShown == wanted) return;
+  curs_set(wanted);
+  cursorShown = wanted;
+}
+
+// Writes a control sequence that ncurses does not know of, at once.
+void WriteControl(const char* sequence) {
+  std::fputs(sequence, stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void StartDisplay() {
+  if (screen != nullptr) return;
+  std::setlocale(LC_ALL, "");
+  utf8 = LocaleIsUtf8();
+  screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "Tithora cannot use this terminal (TERM=%s).\n", term != nullptr ? term : "");
+    std::exit(1);
+  }
+  set_term(screen);
+  // The size the terminal has, over LINES and COLUMNS a shell may have left.
+  TakeInNewSize();
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Input is read by the backend itself; ncurses must not cut a drawing
+  // short because keys are waiting.
+  typeahead(-1);
+  colorMode = ChooseColorMode();
+  if (colorMode != ColorMode::Monochrome) DefineColorPairs();
+  // The background stays pair 0 (black on black): ncurses gives a character
+  // of pair 0 the background's pair, so any other would recolour it.
+  mouseReporting = HasCapability("kmous");
+  if (mouseReporting) WriteControl(kMouseOn);
+  shownValid = false;
+  cursorShown = -1;
+  erase();
+  refresh();
+}
+
+void StopDisplay() {
+  if (screen == nullptr) return;
+  if (mouseReporting) WriteControl(kMouseOff);
+  mouseReporting = false;
+  endwin();
+  delscreen(screen);
+  screen = nullptr;
+}
+
+bool DisplayStarted() { return screen != nullptr; }
+
+ColorMode DisplayColorMode() { return colorMode; }
+
+void TakeInNewSize() {
+  if (screen == nullptr) return;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  shownValid = false;
+  erase();
+  clearok(curscr, TRUE);
+}
+
+bool LargeEnough() { return COLS >= ScreenColumns && LINES >= ScreenRows; }
+
+void ShowSizeMessage() {
+  if (screen == nullptr) return;
+  std::string_view text = COLS >= static_cast<int>(kSizeMessage.size()) ? kSizeMessage : kShortSizeMessage;
+  erase();
+  attrset(COLOR_PAIR(LookOf(0x07, colorMode).Pair));
+  mvaddnstr(0, 0, text.data(), std::min(COLS, static_cast<int>(text.size())));
+  attrset(A_NORMAL);
+  SetTerminalCursor(false);
+  refresh();
+  shownValid = false;
+}
+
+void DrawDisplay() {
+  if (screen == nullptr) return;
+  const ScreenImage& display = Display();
+  for (size_t i = 0; i < display.size(); ++i) {
+    if (shownValid && display[i] == shown[i]) continue;
+    DrawCell(static_cast<int>(i), display[i]);
+    shown[i] = display[i];
+  }
+  shownValid = true;
+  bool cursorOnScreen = CursorColumn() >= 1 && CursorColumn() <= ScreenColumns && CursorRow() >= 1 &&
+                        CursorRow() <= ScreenRows;
+  bool visible = CursorVisible() && cursorOnScreen;
+  SetTerminalCursor(visible);
+  if (visible) move(CursorRow() - 1, CursorColumn() - 1);
+  refresh();
+}
+
+void RingBell() {
+  if (screen != nullptr) beep();
+}
+
+}  // namespace host::terminal

@@ -1,0 +1,144 @@
+#include "host/terminal_input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <deque>
+#include <string>
+
+#include "host/core_state.h"
+#include "host/exit.h"
+#include "host/keys.h"
+#include "host/screen.h"
+#include "host/terminal_keys.h"
+#include "host/terminal_signals.h"
+
+namespace host {
+namespace terminal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the terminal must be quiet after an ESC for it to be the Esc key
+// and not the start of a sequence.
+constexpr auto kEscDelay = std::chrono::milliseconds(50);
+// Longest a wait for a key sleeps before it looks at the end flags.
+constexpr int kWakeMs = 100;
+// How long the exit procedure of an end by a signal may go on asking for
+// keys and pauses (which it gets at once) before the end is finished
+// without it.
+constexpr auto kEndGrace = std::chrono::seconds(2);
+
+std::string pendingBytes;  // read, not yet decoded (a sequence cut in two)
+std::deque<int> keys;      // decoded, not yet taken by the program
+MouseButtons mouse;
+Clock::time_point lastByteAt;
+bool terminalLost = false;
+int endCode = 0;  // of the end by a signal under way
+Clock::time_point endStartedAt;
+
+// Waits at most the time for the terminal to send something and reads it.
+// Returns true when bytes were read.
+bool ReadInput(int milliseconds) {
+  if (terminalLost) return false;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, milliseconds) <= 0) return false;  // nothing, or a signal
+  if ((input.revents & POLLIN) != 0) {
+    char buffer[512];
+    ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count > 0) {
+      pendingBytes.append(buffer, static_cast<size_t>(count));
+      lastByteAt = Clock::now();
+      return true;
+    }
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) terminalLost = true;
+    return false;
+  }
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) terminalLost = true;
+  return false;
+}
+
+bool TerminalQuiet() { return Clock::now() - lastByteAt >= kEscDelay; }
+
+int MillisecondsUntilQuiet() {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastByteAt + kEscDelay - Clock::now());
+  return std::clamp(static_cast<int>(left.count()) + 1, 1, kWakeMs);
+}
+
+void DecodePending() {
+  bool quiet = TerminalQuiet();
+  while (!pendingBytes.empty()) {
+    DecodedKey key = DecodeKey(pendingBytes, quiet, mouse);
+    if (key.Length == 0) break;
+    pendingBytes.erase(0, key.Length);
+    if (key.Key != KeyNone) keys.push_back(key.Key);
+  }
+}
+
+void ReadAllWaiting() {
+  // Bounded, so that a terminal that never stops sending cannot hold us.
+  for (int round = 0; round < 64 && ReadInput(0); ++round) {
+  }
+}
+
+}  // namespace
+
+void CheckForEnd() {
+  if (EndedBySignal()) {
+    if (endCode != 0 && Clock::now() - endStartedAt > kEndGrace) Halt(endCode);
+    return;
+  }
+  int signal = PendingEndSignal();
+  if (signal == 0 && !terminalLost) return;
+  endCode = 128 + (signal != 0 ? signal : SIGHUP);
+  endStartedAt = Clock::now();
+  core::MarkEndedBySignal();
+  Halt(endCode);
+}
+
+void DropInput(int milliseconds) {
+  ReadInput(milliseconds);
+  DiscardKeys();
+}
+
+}  // namespace terminal
+
+bool KeyPressed() {
+  Flush();
+  terminal::CheckForEnd();
+  if (EndedBySignal()) return true;
+  terminal::ReadAllWaiting();
+  terminal::CheckForEnd();
+  terminal::DecodePending();
+  return !terminal::keys.empty();
+}
+
+int ReadKey() {
+  Flush();
+  for (;;) {
+    terminal::CheckForEnd();
+    if (EndedBySignal()) return KeyEsc;
+    terminal::DecodePending();
+    if (!terminal::keys.empty()) {
+      int key = terminal::keys.front();
+      terminal::keys.pop_front();
+      return key;
+    }
+    int wait = terminal::pendingBytes.empty() ? terminal::kWakeMs : terminal::MillisecondsUntilQuiet();
+    terminal::ReadInput(wait);
+    Flush();  // a resize meanwhile draws the screen again
+  }
+}
+
+void DiscardKeys() {
+  terminal::ReadAllWaiting();
+  terminal::pendingBytes.clear();
+  terminal::keys.clear();
+  terminal::mouse = terminal::MouseButtons{};  // a click under way began before
+}
+
+}  // namespace host
