@@ -1,55 +1,48 @@
-// TITHORA.EXE on a real terminal: what it shows and in which colours, how it
-// ends, and that it gives the terminal back.
+// TITHORA.EXE on a real terminal: the screen in its colours, the size it
+// needs, monochrome terminals, and ends by signal or lost terminal, each
+// giving the terminal back.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <string>
 
-#include "tests/e2e/session.h"
+#include "tests/e2e/tithora_support.h"
 
 namespace e2e {
 namespace {
 
 constexpr const char* kTitle = "T I T H O R A";
-constexpr int kTitleColumn = 40 - 13 / 2;
-constexpr int kTitleRow = 12;
+constexpr int kTitleColumn = 34;  // centred between columns 20 and 60
+constexpr int kTitleRow = 7;
 constexpr const char* kSizeNeeded = "Tithora needs a terminal of at least 80 columns and 25 rows";
 
-SessionOptions Tithora() {
-  SessionOptions options;
-  options.Program = TITHORA_EXE;
-  return options;
-}
-
-TEST(TithoraTerminal, ShowsTheTitleInItsColoursAndEndsOnAKey) {
-  Session session(Tithora());
+TEST(TithoraTerminal, ShowsTheTitleScreenInItsColoursAndGivesTheTerminalBack) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
   ASSERT_TRUE(session.WaitForTextAt(kTitleColumn, kTitleRow, kTitle));
   Screen screen = session.Capture();
   for (int column = kTitleColumn; column < kTitleColumn + 13; ++column) {
-    EXPECT_EQ(screen.At(column, kTitleRow).Foreground, 14) << "column " << column;
-    EXPECT_EQ(screen.At(column, kTitleRow).Background, 0) << "column " << column;
+    EXPECT_EQ(screen.At(column, kTitleRow).Foreground, 3) << "column " << column;
+    EXPECT_EQ(screen.At(column, kTitleRow).Background, 4) << "column " << column;
   }
-  // The rest is cleared to light grey on black, black given as a colour of
-  // its own and not left to the terminal.
-  for (int row : {1, 12, 25}) {
-    for (int column : {1, kTitleColumn - 1, 80}) {
-      EXPECT_EQ(screen.At(column, row).Character, ' ');
-      EXPECT_EQ(screen.At(column, row).Foreground, 7) << column << "," << row;
-      EXPECT_EQ(screen.At(column, row).Background, 0) << column << "," << row;
-    }
-  }
+  // The background: light shade red on black, black sent as a colour of its
+  // own and not left to the terminal.
+  EXPECT_EQ(screen.At(1, 1).Character, 176);
+  EXPECT_EQ(screen.At(1, 1).Foreground, 4);
+  EXPECT_EQ(screen.At(1, 1).Background, 0);
   PaneState running = session.State();
   EXPECT_TRUE(running.AlternateScreen);
-  EXPECT_TRUE(running.MouseReporting);
 
-  session.Keys({"Enter"});
+  session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_TRUE(session.TerminalGivenBack());
-  EXPECT_FALSE(session.Capture().Contains(kTitle));
 }
 
 TEST(TithoraTerminal, ASmallTerminalNamesTheSizeNeededUntilItIsLargeEnough) {
-  SessionOptions options = Tithora();
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  SessionOptions options = TithoraIn(program.Path);
   options.Columns = 70;
   options.Rows = 20;
   Session session(options);
@@ -58,8 +51,8 @@ TEST(TithoraTerminal, ASmallTerminalNamesTheSizeNeededUntilItIsLargeEnough) {
   EXPECT_FALSE(small.Contains(kTitle));
   for (int row = 2; row <= 20; ++row) EXPECT_EQ(small.Row(row), std::string(70, ' ')) << "row " << row;
 
-  // A key typed meanwhile is not passed on: the program would end on it.
-  session.Type("x");
+  // Alt X typed meanwhile is not passed on: the program would end on it.
+  session.Keys({"M-x"});
   session.Resize(75, 30);  // wide enough in rows only
   ASSERT_TRUE(session.WaitUntil([](const Screen& s) { return s.Columns == 75; }, "the new size"));
   ASSERT_TRUE(session.WaitForTextAt(1, 1, kSizeNeeded));
@@ -69,41 +62,47 @@ TEST(TithoraTerminal, ASmallTerminalNamesTheSizeNeededUntilItIsLargeEnough) {
   EXPECT_FALSE(session.Capture().Contains(kSizeNeeded));
   EXPECT_FALSE(session.WaitForExit(300).has_value()) << "the key typed while too small was passed on";
 
-  session.Keys({"Space"});
+  session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_TRUE(session.TerminalModesGivenBack());
 }
 
 TEST(TithoraTerminal, SigtermEndsTheProgramThroughItsExitPath) {
-  Session session(Tithora());
-  ASSERT_TRUE(session.WaitForText(kTitle));
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
   EXPECT_TRUE(session.TerminalGivenBack());
 }
 
 TEST(TithoraTerminal, LosingTheTerminalEndsTheProgram) {
-  Session session(Tithora());
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
   ASSERT_TRUE(session.WaitForText(kTitle));
   session.HangUp();
   EXPECT_EQ(session.WaitForExit(), 128 + SIGHUP) << "ended through the exit path, not killed";
 }
 
-TEST(TithoraTerminal, MonochromeTerminalShowsTheScreenWithoutColours) {
-  SessionOptions options = Tithora();
+TEST(TithoraTerminal, MonochromeTerminalShowsTheMonochromeScheme) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  SessionOptions options = TithoraIn(program.Path);
   options.Term = "xterm-mono";
   Session session(options);
   ASSERT_TRUE(session.WaitForTextAt(kTitleColumn, kTitleRow, kTitle));
   Screen screen = session.Capture();
-  // Yellow is a bright colour: bold, and no colour sent.
+  // Black text on light grey: reverse video, no colour sent.
   const ScreenCell& title = screen.At(kTitleColumn, kTitleRow);
-  EXPECT_TRUE(title.Bold);
+  EXPECT_TRUE(title.Reverse);
   EXPECT_EQ(title.Foreground, -1);
   EXPECT_EQ(title.Background, -1);
-  EXPECT_FALSE(title.Reverse);
-  EXPECT_FALSE(screen.At(1, 1).Bold);
+  EXPECT_FALSE(screen.At(1, 1).Reverse);
 
-  session.Keys({"Escape"});
+  session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 

@@ -1,0 +1,51 @@
+#include "tests/e2e/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "host/password.h"
+#include "shell/config.h"
+#include "store/account_files.h"
+#include "store/indexed_files.h"
+
+namespace e2e {
+
+void WriteInstallation(const std::string& programDirectory, const InstallationOptions& options) {
+  shell::ConfigRecord config;
+  config.ChurchName = "*** CHURCH DATA NOT SET ***";
+  config.DataPath = options.DataPath;
+  ASSERT_TRUE(host::HashPassword(options.UserPassword, config.UserPassword));
+  ASSERT_TRUE(host::HashPassword(options.SupervisorPassword, config.SupervisorPassword));
+  std::array<uint8_t, shell::kConfigRecordSize> bytes{};
+  shell::EncodeConfig(config, bytes);
+  std::string configName = programDirectory + "/" + shell::kConfigFileName;
+  int fd = ::open(configName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+
+  std::string data = (options.DataDirectory.empty() ? programDirectory : options.DataDirectory) + "/";
+  store::StartAccessLayer();
+  if (options.WithDataFile) {
+    store::DataFileControl file;
+    store::MakeFile(file, data + store::kDataFileName, store::kAccountRecordLength);
+    ASSERT_TRUE(store::AccessOK);
+    store::CloseFile(file);
+  }
+  if (options.WithNameIndex) {
+    store::MakeIndex(store::NameIndex, data + store::kNameIndexFileName, store::kNameKeyLength, true);
+    ASSERT_TRUE(store::AccessOK);
+    store::CloseIndex(store::NameIndex);
+  }
+  if (options.WithNumberIndex) {
+    store::MakeIndex(store::NumberIndex, data + store::kNumberIndexFileName, store::kNumberKeyLength, false);
+    ASSERT_TRUE(store::AccessOK);
+    store::CloseIndex(store::NumberIndex);
+  }
+}
+
+}  // namespace e2e

@@ -1,0 +1,31 @@
+// Helpers for end-to-end tests of TITHORA.EXE: a directory of the test's
+// own to install into, and the steps of a log-on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/installation.h"
+#include "tests/e2e/session.h"
+
+namespace e2e {
+
+// A fresh directory, removed with everything in it at the end of its scope.
+struct TestDirectory {
+  TestDirectory();
+  ~TestDirectory();
+  TestDirectory(const TestDirectory&) = delete;
+  TestDirectory& operator=(const TestDirectory&) = delete;
+  std::string Path;
+};
+
+// TITHORA.EXE started in a program directory, the clock at a date.
+SessionOptions TithoraIn(const std::string& programDirectory, std::string_view date = "2026-12-22 10:00:00");
+
+constexpr std::string_view kLogOnPrompt = "Press F10 to Log On";
+constexpr std::string_view kPasswordPrompt = "Enter Password: ";
+
+// From the title screen: F10, the password, Enter.
+testing::AssertionResult LogOn(Session& session, std::string_view password);
+
+}  // namespace e2e
