@@ -1,0 +1,174 @@
+// The shell on the headless machine: the menus' task numbers, the data path
+// screen, the password check and the exit handler.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/headless.h"
+#include "host/keys.h"
+#include "host/password.h"
+#include "kit/window.h"
+#include "shell/background.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
+#include "shell/data_path.h"
+#include "shell/exit_handler.h"
+#include "shell/logon.h"
+#include "shell/menus.h"
+#include "shell/session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::headless::Reset();
+    kit::StartKit();
+    shell::ChooseColorScheme();
+    shell::BuildBackgroundScreen();
+    work_ = fs::temp_directory_path() / ("tithora-shell-" + std::to_string(::getpid()));
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    previous_ = fs::current_path();
+    fs::current_path(work_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(work_);
+  }
+  fs::path work_;
+  fs::path previous_;
+};
+
+using host::KeyDown;
+using host::KeyEnter;
+using host::KeyEsc;
+using host::KeyUp;
+
+TEST_F(ShellTest, ChooseTaskGivesTheTaskNumbersOfTheMenus) {
+  struct Case {
+    bool Supervisor;
+    std::vector<int> Keys;
+    int TaskNumber;
+  };
+  const Case cases[] = {
+      {false, {KeyEnter}, 5},                 // eXit to DOS highlighted at first
+      {false, {'n', 'b', 's', 'm', 'c'}, 1},  // not in the user menu: nothing
+      {false, {KeyUp, KeyEnter}, 4},
+      {false, {KeyDown, KeyEnter}, 1},
+      {false, {KeyEsc}, 0},
+      {true, {'m', 'y'}, 14},
+      {true, {'M', 'U'}, 9},
+      {true, {'m', KeyEsc, KeyEsc}, 0},
+      {true, {'m', KeyEsc, KeyEnter, 'p'}, 12},  // Enter on the highlighted Maintenance menu
+      {true, {'b'}, 7},
+  };
+  for (const Case& c : cases) {
+    host::headless::Reset();
+    kit::StartKit();
+    shell::IsSupervisor = c.Supervisor;
+    for (int key : c.Keys) host::headless::Type(key);
+    EXPECT_EQ(shell::ChooseTask(), c.TaskNumber) << "case ending in " << c.Keys.back();
+    EXPECT_EQ(kit::WindowDepth(), 0);
+    EXPECT_EQ(host::headless::PendingKeys(), 0);
+    EXPECT_EQ(host::headless::RowText(1), std::string(80, '\xB0')) << "the background is back";
+  }
+}
+
+TEST_F(ShellTest, TheDataPathScreenStoresCapitalsWithOneBackslashAndSavesOnlyChanges) {
+  struct Case {
+    std::string Stored;
+    std::string Typed;  // after the field was emptied with Alt-D
+    int EndingKey;
+    std::string Expected;
+    bool Saved;
+  };
+  const Case cases[] = {
+      {"", "c:\\church\\data", KeyEnter, "C:\\CHURCH\\DATA\\", true},
+      {"", "C:\\CHURCH\\DATA\\", KeyEnter, "C:\\CHURCH\\DATA\\", true},
+      {"C:\\OLD\\", "", KeyEnter, "", true},
+      {"C:\\OLD\\", "d:\\new", KeyEsc, "C:\\OLD\\", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove("TITHORA.CFG");
+    shell::DataPath = c.Stored;
+    host::headless::Type(host::KeyAltD);
+    host::headless::TypeText(c.Typed);
+    host::headless::Type(c.EndingKey);
+    shell::SetDataPath();
+    EXPECT_EQ(shell::DataPath, c.Expected) << c.Typed;
+    EXPECT_EQ(fs::exists("TITHORA.CFG"), c.Saved) << c.Typed;
+    EXPECT_EQ(kit::WindowDepth(), 0);
+  }
+  // Enter without editing a path in capitals with its backslash: no save.
+  fs::remove("TITHORA.CFG");
+  shell::DataPath = "C:\\CHURCH\\DATA\\";
+  host::headless::Type(KeyEnter);
+  shell::SetDataPath();
+  EXPECT_FALSE(fs::exists("TITHORA.CFG"));
+}
+
+TEST_F(ShellTest, ThePasswordDecidesTheLevel) {
+  ASSERT_TRUE(host::HashPassword("pews", shell::UserPasswordHash));
+  ASSERT_TRUE(host::HashPassword("organ", shell::SupervisorPasswordHash));
+  struct Case {
+    std::string Typed;
+    bool Matched;
+    bool Supervisor;
+  };
+  for (const Case& c : {Case{"pews", true, false}, Case{"organ", true, true}, Case{"Pews", false, false},
+                        Case{"", false, false}}) {
+    host::headless::TypeText(c.Typed);
+    host::headless::Type(KeyEnter);
+    EXPECT_EQ(shell::AskPassword(), c.Matched) << c.Typed;
+    EXPECT_EQ(shell::IsSupervisor, c.Supervisor) << c.Typed;
+  }
+  host::headless::TypeText("organ");
+  host::headless::Type(KeyEsc);
+  EXPECT_FALSE(shell::AskPassword()) << "Esc gives the empty text";
+}
+
+TEST_F(ShellTest, KeysTypedAheadOfTheTitleScreenAreDiscarded) {
+  ASSERT_TRUE(host::HashPassword("pews", shell::UserPasswordHash));
+  ASSERT_TRUE(host::HashPassword("organ", shell::SupervisorPasswordHash));
+  host::headless::TypeAhead({host::KeyF10});
+  host::headless::Type(host::KeyF10);
+  host::headless::TypeText("pews");
+  host::headless::Type(KeyEnter);
+  shell::TitleScreen();
+  EXPECT_FALSE(shell::IsSupervisor);
+  EXPECT_EQ(host::headless::PendingKeys(), 0);
+}
+
+TEST_F(ShellTest, TheExitHandlerShowsTheTextOfTheCodeAndWaitsOnlyForOtherCodes) {
+  struct Case {
+    int Code;
+    std::string Text;
+  };
+  for (const Case& c : {Case{0, ""}, Case{17, " Error Number: 17 "}, Case{252, " Error: DOS Clock Not Set "},
+                        Case{253, " Error: Data Files Missing "}, Case{254, " Error: TITHORA.CFG File Missing "},
+                        Case{255, " Error: Invalid Password Entered "}}) {
+    host::headless::Reset();
+    kit::StartKit();
+    shell::BuildBackgroundScreen();
+    EXPECT_EQ(shell::ExitText(c.Code), c.Text);
+    shell::ExitHandler(c.Code);
+    EXPECT_FALSE(shell::BackgroundScreenExists());
+    int column = 40 - static_cast<int>(c.Text.size()) / 2;
+    if (c.Text.empty()) {
+      EXPECT_EQ(host::headless::RowText(12), std::string(80, ' '));
+      EXPECT_EQ(host::headless::BellCount(), 0);
+      EXPECT_EQ(host::headless::ElapsedMilliseconds(), 0);
+    } else {
+      EXPECT_EQ(host::headless::TextAt(column, 12, static_cast<int>(c.Text.size())), c.Text);
+      EXPECT_EQ(host::headless::AttributeAt(column, 12), 0x4E);
+      EXPECT_EQ(host::headless::BellCount(), 1);
+      EXPECT_GE(host::headless::ElapsedMilliseconds(), 7000) << "waits up to 7 seconds for a key";
+    }
+  }
+}
+
+}  // namespace
