@@ -13,6 +13,8 @@ target_link_libraries(store_files PUBLIC kit)
 add_executable(store_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/files_test_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_random_test.cpp
 )
 target_link_libraries(store_files_tests PRIVATE store_files host_headless GTest::gtest_main)
 gtest_discover_tests(store_files_tests)
