@@ -61,8 +61,11 @@ int RunToFatalError(const std::function<void()>& body, std::string& report) {
   } catch (const host::headless::ProgramEnded& ended) {
     exitCode = ended.ExitCode;
   }
-  std::ifstream in("TACCESS.ERR", std::ios::binary);
-  report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  report.clear();
+  if (std::filesystem::is_regular_file("TACCESS.ERR")) {
+    std::ifstream in("TACCESS.ERR", std::ios::binary);
+    report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   return exitCode;
 }
 

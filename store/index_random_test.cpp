@@ -126,7 +126,9 @@ class IndexModelTest : public testing::FilesTest {
     }
     NextKey(index, record, key);
     EXPECT_EQ(AccessOK, next != model.Entries.end()) << "after '" << looked << "'";
-    if (AccessOK && next != model.Entries.end()) EXPECT_EQ(IndexEntry(key, record), IndexEntry(next->first, next->second));
+    if (AccessOK && next != model.Entries.end()) {
+      EXPECT_EQ(IndexEntry(key, record), IndexEntry(next->first, next->second));
+    }
   }
 
   void RunScenario(bool duplicates, Order order, int count) {
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, IndexScenarioTest,
                                            Scenario{"NumbersAscending", false, Order::Ascending},
                                            Scenario{"NumbersDescending", false, Order::Descending},
                                            Scenario{"NumbersRandom", false, Order::Random}),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<Scenario>& scenario) { return scenario.param.Name; });
 
 // Keys arriving in order fill every page to 36 only, so a fourth level
 // comes soonest that way.

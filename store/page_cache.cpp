@@ -66,16 +66,16 @@ void* (*AllocateWorkingSet)(size_t bytes) = AllocateFromHeap;
 
 void StartAccessLayer() {
   ResetErrorState();
-  if (workingSet == nullptr) {
-    void* memory = AllocateWorkingSet(static_cast<size_t>(kPageSlots + 1) * kMaxPageLength);
-    if (memory == nullptr) {
-      OperationScope scope("StartAccessLayer");
-      FatalError(kErrorNoPageStack, {}, 0);
-    }
-    workingSet = static_cast<uint8_t*>(memory);
-    for (int i = 0; i < kPageSlots; ++i) slots[i].Bytes = workingSet + static_cast<size_t>(i + 1) * kMaxPageLength;
-  }
   ForgetAllPages();
+  ::operator delete(workingSet);
+  workingSet = nullptr;
+  void* memory = AllocateWorkingSet(static_cast<size_t>(kPageSlots + 1) * kMaxPageLength);
+  if (memory == nullptr) {
+    OperationScope scope("StartAccessLayer");
+    FatalError(kErrorNoPageStack, {}, 0);
+  }
+  workingSet = static_cast<uint8_t*>(memory);
+  for (int i = 0; i < kPageSlots; ++i) slots[i].Bytes = workingSet + static_cast<size_t>(i + 1) * kMaxPageLength;
 }
 
 namespace detail {

@@ -28,14 +28,14 @@ constexpr int kMaxPageLength = 5 + kPageItems * (kMaxKeyLen + 9);
 constexpr int kPageSlots = 37;
 
 // Reserves the working set: the program calls it once at start.  When the
-// memory cannot be had, that is fatal error 1005.  Calling it again forgets
-// every page held in the cache without writing it (a fresh start, for
-// tests).  Operations that need the working set start it themselves if
-// the program has not.
+// memory cannot be had, that is fatal error 1005.  Calling it again gives
+// back the working set, with every page held in the cache unwritten, and
+// reserves it anew (a fresh start, for tests).  Operations that need the
+// working set start it themselves if the program has not.
 void StartAccessLayer();
 
-// How the working set is allocated; nullptr means no memory (tests replace
-// it to see error 1005).
+// How the working set is allocated: memory that ::operator delete gives
+// back, or nullptr when there is none (tests replace it to see error 1005).
 extern void* (*AllocateWorkingSet)(size_t bytes);
 
 namespace detail {
