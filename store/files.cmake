@@ -14,6 +14,7 @@ add_executable(store_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/files_test_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/access_error_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_damage_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_random_test.cpp
 )
