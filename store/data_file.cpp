@@ -66,7 +66,7 @@ void GetRec(DataFileControl& file, int32_t recordNumber, std::span<uint8_t> reco
   OperationScope scope("GetRec");
   detail::RequireOpen(file);
   RequireBuffer(file, record.size(), recordNumber);
-  detail::ReadRecord(file, recordNumber, record);
+  detail::ReadDataRecord(file, recordNumber, record);
 }
 
 void PutRec(DataFileControl& file, int32_t recordNumber, std::span<const uint8_t> record) {

@@ -15,9 +15,13 @@ void* AllocateFromHeap(size_t bytes) { return ::operator new(bytes, std::nothrow
 
 uint8_t* workingSet = nullptr;
 std::array<detail::PageSlot, kPageSlots> slots;
+detail::ReadAheadWindow readAhead;
 uint64_t useClock = 0;
 
+constexpr size_t kWorkingSetLength = static_cast<size_t>(kPageSlots + 1) * kMaxPageLength + kReadAheadLength;
+
 void ForgetAllPages() {
+  readAhead = detail::ReadAheadWindow{nullptr, -1, 0, 0, readAhead.Bytes};
   for (detail::PageSlot& slot : slots) {
     slot.Owner = nullptr;
     slot.Changed = false;
@@ -69,13 +73,14 @@ void StartAccessLayer() {
   ForgetAllPages();
   ::operator delete(workingSet);
   workingSet = nullptr;
-  void* memory = AllocateWorkingSet(static_cast<size_t>(kPageSlots + 1) * kMaxPageLength);
+  void* memory = AllocateWorkingSet(kWorkingSetLength);
   if (memory == nullptr) {
     OperationScope scope("StartAccessLayer");
     FatalError(kErrorNoPageStack, {}, 0);
   }
   workingSet = static_cast<uint8_t*>(memory);
   for (int i = 0; i < kPageSlots; ++i) slots[i].Bytes = workingSet + static_cast<size_t>(i + 1) * kMaxPageLength;
+  readAhead.Bytes = workingSet + static_cast<size_t>(kPageSlots + 1) * kMaxPageLength;
 }
 
 namespace detail {
@@ -87,6 +92,11 @@ void EnsureStarted() {
 std::span<uint8_t> WorkBuffer() {
   EnsureStarted();
   return {workingSet, static_cast<size_t>(kMaxPageLength)};
+}
+
+ReadAheadWindow& ReadAhead() {
+  EnsureStarted();
+  return readAhead;
 }
 
 PageSlot& FetchPage(DataFileControl& file, int32_t n) {

@@ -1,7 +1,9 @@
 // The working set of the indexed-file layer, fixed when the program starts:
 // a cache of 37 index pages shared by both indexes (each slot as large as a
-// page of the longest key) and one work buffer of the same size, which
-// serves for reading and writing header and free records.
+// page of the longest key), one work buffer of the same size, which serves
+// for reading and writing header and free records, and a read-ahead window
+// of 64 KiB for data records read one after another (walks over the data
+// file read it in large pieces instead of record by record).
 //
 // A page not in the cache takes the least recently used slot; a changed
 // page in that slot is written back first.  So changed pages reach the
@@ -26,6 +28,7 @@ constexpr int kPageItems = 72;
 constexpr int kMaxKeyLen = 15;
 constexpr int kMaxPageLength = 5 + kPageItems * (kMaxKeyLen + 9);
 constexpr int kPageSlots = 37;
+constexpr int kReadAheadLength = 64 * 1024;
 
 // Reserves the working set: the program calls it once at start.  When the
 // memory cannot be had, that is fatal error 1005.  Calling it again gives
@@ -52,6 +55,18 @@ void EnsureStarted();
 
 // kMaxPageLength bytes.
 std::span<uint8_t> WorkBuffer();
+
+// Data records held after the one last read, while a data file is read in
+// record order.  Writes to the file update what it holds, so it always
+// shows the file as written.
+struct ReadAheadWindow {
+  const DataFileControl* Owner = nullptr;  // the file last read, or nullptr
+  int32_t LastRead = -1;
+  int32_t First = 0;  // the records held: First .. First + Count - 1
+  int32_t Count = 0;
+  uint8_t* Bytes = nullptr;  // kReadAheadLength bytes
+};
+ReadAheadWindow& ReadAhead();
 
 // Page n of an index file, read from the disk when it is not held.
 PageSlot& FetchPage(DataFileControl& file, int32_t n);

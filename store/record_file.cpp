@@ -65,6 +65,17 @@ void RequireSoundLink(const DataFileControl& file, int32_t holder, int32_t link)
   FatalError(kErrorDiskRead, file.FileName, link == 0 ? holder : link);
 }
 
+void ForgetReadAhead(const DataFileControl& file) {
+  ReadAheadWindow& window = ReadAhead();
+  if (window.Owner == &file) window.Owner = nullptr;
+}
+
+uint8_t* HeldInReadAhead(const DataFileControl& file, int32_t n) {
+  ReadAheadWindow& window = ReadAhead();
+  if (window.Owner != &file || n < window.First || n >= window.First + window.Count) return nullptr;
+  return window.Bytes + static_cast<size_t>(n - window.First) * file.RecordLength;
+}
+
 void GiveUpStaleFreeList(DataFileControl& file) {
   file.FreeListHead = -1;
   file.FreeCount = 0;
@@ -102,6 +113,7 @@ void RequireOpen(const DataFileControl& file) {
 bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength) {
   EnsureStarted();
   CloseHandle(file);
+  ForgetReadAhead(file);
   file.FileName = host::CutFileName(fileName);
   int fd = host::OpenDosFile(file.FileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (fd < 0) {
@@ -124,6 +136,7 @@ bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t
 bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError) {
   EnsureStarted();
   CloseHandle(file);
+  ForgetReadAhead(file);
   file.FileName = host::CutFileName(fileName);
   int fd = host::OpenDosFile(file.FileName, O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -164,6 +177,31 @@ void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes) {
   if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, kErrorDiskWrite);
   if (n >= file.RecordsOnDisk) file.RecordsOnDisk = n + 1;
+  if (uint8_t* held = HeldInReadAhead(file, n)) std::memcpy(held, bytes.data(), file.RecordLength);
+}
+
+void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes) {
+  ReadAheadWindow& window = ReadAhead();
+  bool following = window.Owner == &file && n == window.LastRead + 1;
+  window.Owner = &file;
+  window.LastRead = n;
+  if (const uint8_t* held = HeldInReadAhead(file, n)) {
+    std::memcpy(bytes.data(), held, file.RecordLength);
+    return;
+  }
+  window.Count = 0;
+  // Record 0, the header, is never held: the layer writes it in pieces.
+  if (!following || n < 1) return ReadRecord(file, n, bytes);
+  size_t wanted = kReadAheadLength / file.RecordLength * file.RecordLength;
+  errno = 0;
+  ssize_t got;
+  do {
+    got = ::pread(file.Fd, window.Bytes, wanted, OffsetOf(file, n));
+  } while (got < 0 && errno == EINTR);
+  if (got < static_cast<ssize_t>(file.RecordLength)) IoFailure(file, n, kErrorDiskRead);
+  window.First = n;
+  window.Count = static_cast<int32_t>(static_cast<size_t>(got) / file.RecordLength);
+  std::memcpy(bytes.data(), window.Bytes, file.RecordLength);
 }
 
 int32_t ReadLink(const DataFileControl& file, int32_t n) {
@@ -190,6 +228,7 @@ void CommitFile(const DataFileControl& file) {
 }
 
 void CloseHandle(DataFileControl& file) {
+  ForgetReadAhead(file);
   if (file.Fd < 0) return;
   int fd = file.Fd;
   file.Fd = -1;

@@ -71,6 +71,8 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
 
 // Reads or writes record n whole; outside the file, or cut short, is fatal.
 void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);
+// The same for a data record, through the read-ahead window.
+void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes);
 
 // The header record from the control: all of it, or only its fields.
