@@ -42,7 +42,6 @@ void CloseFile(DataFileControl& file) {
   OperationScope scope("CloseFile");
   detail::RequireOpen(file);
   detail::WriteHeader(file);
-  detail::CommitFile(file);
   detail::CloseHandle(file);
 }
 

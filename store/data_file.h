@@ -30,7 +30,7 @@ void MakeFile(DataFileControl& file, std::string_view fileName, int recordLength
 // (1003) is fatal.
 void OpenFile(DataFileControl& file, std::string_view fileName, int recordLength);
 
-// Writes the header, commits and closes the file.
+// Writes the header and closes the file.
 void CloseFile(DataFileControl& file);
 
 // Writes the header and makes the operating system commit the file's data

@@ -128,6 +128,48 @@ TEST_F(DataFileTest, DeletingAFreeRecordAgainChangesNothing) {
   CloseFile(file_);
 }
 
+// Records read in order come from the read-ahead window, which must show
+// every write made meanwhile, to this file or another.
+TEST_F(DataFileTest, WalkInRecordOrderSeesWritesMadeDuringIt) {
+  MakeFile(file_, "TITHORA.DAT", kLength);
+  std::vector<std::vector<uint8_t>> expected(1);
+  for (int i = 1; i <= 300; ++i) {
+    Add(file_, static_cast<uint8_t>(i));
+    expected.push_back(Account(static_cast<uint8_t>(i)));
+  }
+  DataFileControl other;
+  MakeFile(other, "OTHER.DAT", kLength);
+  Add(other, 'o');
+  std::vector<uint8_t> freed(kLength, 0);
+  PutInt32At(freed, 0, -1);
+  std::vector<uint8_t> record(kLength);
+  for (int32_t n = 1; n < FileRecordCount(file_); ++n) {
+    GetRec(file_, n, record);
+    ASSERT_EQ(record, expected[static_cast<size_t>(n)]) << "record " << n;
+    if (n == 10) {
+      PutRec(file_, 50, Account('X'));
+      expected[50] = Account('X');
+      DeleteRec(file_, 60);
+      expected[60] = freed;
+      DeleteRec(file_, 70);
+      EXPECT_EQ(Add(file_, 'Y'), 70);
+      expected[70] = Account('Y');
+    }
+    if (n == 20) {
+      GetRec(other, 1, record);
+      EXPECT_EQ(record, Account('o'));
+    }
+    if (n == 30) {
+      EXPECT_EQ(Add(file_, 'Z'), 60);
+      expected[60] = Account('Z');
+      EXPECT_EQ(Add(file_, 'W'), 301);
+      expected.push_back(Account('W'));
+    }
+  }
+  CloseFile(other);
+  CloseFile(file_);
+}
+
 // A crash between two flushes.  The header on disk follows every change of
 // the free list at once, so a control that is never closed leaves a file
 // whose free list holds exactly the free records.
