@@ -138,7 +138,18 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+bool IsAccount(const std::vector<uint8_t>& record) {
+  return record[0] == 0 && record[1] == 0 && record[2] == 0 && record[3] == 0;
+}
+
 // ---- The account files ------------------------------------------------
+
+// As the tasks end: the data file, then both indexes.
+void FlushAccountFiles() {
+  store::FlushFile(store::AccountDataFile);
+  store::FlushIndex(store::NameIndex);
+  store::FlushIndex(store::NumberIndex);
+}
 
 Results RunAccountFiles(const Workload& w, const std::string& dir) {
   using namespace store;
@@ -161,9 +172,7 @@ Results RunAccountFiles(const Workload& w, const std::string& dir) {
     key = w.NameKeyOf(i);
     AddKey(NameIndex, record, key);
   }
-  FlushFile(AccountDataFile);
-  FlushIndex(NameIndex);
-  FlushIndex(NumberIndex);
+  FlushAccountFiles();
   r.Milliseconds[0] = Since(start);
 
   start = Clock::now();
@@ -176,16 +185,14 @@ Results RunAccountFiles(const Workload& w, const std::string& dir) {
     account[133] = static_cast<uint8_t>(account[133] + 1);
     PutRec(AccountDataFile, record, account);
   }
-  FlushFile(AccountDataFile);
-  FlushIndex(NameIndex);
-  FlushIndex(NumberIndex);
+  FlushAccountFiles();
   r.Milliseconds[1] = Since(start);
 
   start = Clock::now();
   long accounts = 0;
   for (int32_t record = 1; record < FileRecordCount(AccountDataFile); ++record) {
     GetRec(AccountDataFile, record, account);
-    if (account[0] == 0 && account[1] == 0 && account[2] == 0 && account[3] == 0) accounts += account[133];
+    if (IsAccount(account)) accounts += account[133];
   }
   r.Milliseconds[2] = Since(start);
   if (accounts == 0) std::abort();
@@ -197,7 +204,7 @@ Results RunAccountFiles(const Workload& w, const std::string& dir) {
   MakeIndex(NumberIndex, nbr, 4, false);
   for (int32_t record = 1; record < FileRecordCount(AccountDataFile); ++record) {
     GetRec(AccountDataFile, record, account);
-    if (account[0] != 0 || account[1] != 0 || account[2] != 0 || account[3] != 0) continue;
+    if (!IsAccount(account)) continue;
     key = NameKeyOfRecord(account.data());
     AddKey(NameIndex, record, key);
     key = NumberKeyOfRecord(account.data());
@@ -288,7 +295,7 @@ Results RunSqlite(const Workload& w, const std::string& dir) {
   sqlite3_stmt* scan = Prepare(db, "SELECT rec FROM accounts ORDER BY id");
   while (sqlite3_step(scan) == SQLITE_ROW) {
     std::memcpy(account.data(), sqlite3_column_blob(scan, 0), kRecordLength);
-    if (account[0] == 0 && account[1] == 0 && account[2] == 0 && account[3] == 0) accounts += account[133];
+    if (IsAccount(account)) accounts += account[133];
   }
   sqlite3_finalize(scan);
   r.Milliseconds[2] = Since(start);

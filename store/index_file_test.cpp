@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,22 @@ std::string NumberKey(int envelope) {
 std::string NameKey(std::string name) {
   name.resize(15, ' ');
   return name;
+}
+
+// What FindKey gave back.
+struct Found {
+  bool Ok;
+  int32_t Record;
+  std::string Key;
+  bool operator==(const Found&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Found& f) {
+    return out << (f.Ok ? "found " : "not found ") << f.Record << " '" << f.Key << "'";
+  }
+};
+
+Found Find(IndexControl& index, std::string key, int32_t record = 0) {
+  FindKey(index, record, key);
+  return {AccessOK, record, key};
 }
 
 class IndexFileTest : public testing::FilesTest {
@@ -103,12 +120,7 @@ TEST_F(IndexFileTest, EqualNamesComeInRecordOrder) {
   AddName("ADAMS", 9);
   AddName("SMITH", 5);
   AddName("TURNER", 1);
-  int32_t record = 0;
-  std::string key = NameKey("SMITH");
-  FindKey(names_, record, key);
-  EXPECT_TRUE(AccessOK);
-  EXPECT_EQ(record, 3);
-  EXPECT_EQ(key, NameKey("SMITH"));
+  EXPECT_EQ(Find(names_, NameKey("SMITH")), (Found{true, 3, NameKey("SMITH")}));
   EXPECT_EQ(Walk(names_, 3, true),
             (std::vector<IndexEntry>{{NameKey("SMITH"), 5}, {NameKey("SMITH"), 7}, {NameKey("TURNER"), 1}}));
 }
@@ -116,41 +128,19 @@ TEST_F(IndexFileTest, EqualNamesComeInRecordOrder) {
 TEST_F(IndexFileTest, NameNotFoundLeavesTheNextGreaterEntry) {
   AddName("ADAMS", 2);
   AddName("SMITH", 3);
-  int32_t record = 0;
-  std::string key = NameKey("JONES");
-  FindKey(names_, record, key);
-  EXPECT_FALSE(AccessOK);
-  EXPECT_EQ(record, 3);
-  EXPECT_EQ(key, NameKey("SMITH"));
+  EXPECT_EQ(Find(names_, NameKey("JONES")), (Found{false, 3, NameKey("SMITH")}));
   EXPECT_EQ(Walk(names_, 1, false), (std::vector<IndexEntry>{{NameKey("ADAMS"), 2}}));
-
-  record = 0;
-  key = NameKey("YOUNG");
-  FindKey(names_, record, key);
-  EXPECT_FALSE(AccessOK);
-  EXPECT_EQ(record, 0);
-  EXPECT_EQ(key, NameKey("YOUNG"));
+  EXPECT_EQ(Find(names_, NameKey("YOUNG")), (Found{false, 0, NameKey("YOUNG")}));
   EXPECT_EQ(Walk(names_, 1, true), (std::vector<IndexEntry>{{NameKey("ADAMS"), 2}})) << "no position";
 }
 
 TEST_F(IndexFileTest, NumberNotFoundPositionsBeforeTheNextGreater) {
   for (int envelope : {12, 2, 10, 30}) AddNumber(envelope, envelope * 10);
-  int32_t record = -5;
-  std::string key = NumberKey(11);
-  FindKey(numbers_, record, key);
-  EXPECT_FALSE(AccessOK);
-  EXPECT_EQ(record, -5);
+  EXPECT_EQ(Find(numbers_, NumberKey(11), -5), (Found{false, -5, NumberKey(11)}));
   EXPECT_EQ(Walk(numbers_, 1, true), (std::vector<IndexEntry>{{NumberKey(12), 120}}));
-
-  key = NumberKey(1);
-  FindKey(numbers_, record, key);
-  EXPECT_FALSE(AccessOK);
+  EXPECT_FALSE(Find(numbers_, NumberKey(1)).Ok);
   EXPECT_EQ(Walk(numbers_, 1, true), (std::vector<IndexEntry>{{NumberKey(2), 20}})) << "nothing below: none";
-
-  key = NumberKey(10);
-  FindKey(numbers_, record, key);
-  EXPECT_TRUE(AccessOK);
-  EXPECT_EQ(record, 100);
+  EXPECT_EQ(Find(numbers_, NumberKey(10)), (Found{true, 100, NumberKey(10)}));
   EXPECT_EQ(Walk(numbers_, 1, false), (std::vector<IndexEntry>{{NumberKey(2), 20}}));
 }
 
@@ -213,8 +203,8 @@ TEST_F(IndexFileTest, KeysAreCutInTheCallersText) {
   std::string key = "  123456";
   AddKey(numbers_, 1, key);
   EXPECT_EQ(key, "  12");
-  int32_t record = 0;
   key = "  12xyz";
+  int32_t record = 0;
   FindKey(numbers_, record, key);
   EXPECT_TRUE(AccessOK);
   EXPECT_EQ(key, "  12");
@@ -233,11 +223,7 @@ TEST_F(IndexFileTest, ReopenedIndexHoldsItsEntries) {
   EXPECT_EQ(depth, 3) << "3,000 ascending keys need a third level";
   OpenIndex(numbers_, "TITHORA.NBR", 4, false);
   ASSERT_TRUE(AccessOK);
-  int32_t record = 0;
-  std::string key = NumberKey(2737);
-  FindKey(numbers_, record, key);
-  EXPECT_TRUE(AccessOK);
-  EXPECT_EQ(record, 2738);
+  EXPECT_EQ(Find(numbers_, NumberKey(2737)), (Found{true, 2738, NumberKey(2737)}));
   ResetIndexPosition(numbers_);
   EXPECT_EQ(Walk(numbers_, 1, false), (std::vector<IndexEntry>{{NumberKey(3000), 3001}}));
 }

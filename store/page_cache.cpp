@@ -64,12 +64,7 @@ detail::PageSlot& Claim(detail::PageSlot& slot, DataFileControl& file, int32_t n
   return slot;
 }
 
-}  // namespace
-
-void* (*AllocateWorkingSet)(size_t bytes) = AllocateFromHeap;
-
-void StartAccessLayer() {
-  ResetErrorState();
+void ReserveWorkingSet() {
   ForgetAllPages();
   ::operator delete(workingSet);
   workingSet = nullptr;
@@ -83,10 +78,19 @@ void StartAccessLayer() {
   readAhead.Bytes = workingSet + static_cast<size_t>(kPageSlots + 1) * kMaxPageLength;
 }
 
+}  // namespace
+
+void* (*AllocateWorkingSet)(size_t bytes) = AllocateFromHeap;
+
+void StartAccessLayer() {
+  ResetErrorState();
+  ReserveWorkingSet();
+}
+
 namespace detail {
 
 void EnsureStarted() {
-  if (workingSet == nullptr) StartAccessLayer();
+  if (workingSet == nullptr) ReserveWorkingSet();
 }
 
 std::span<uint8_t> WorkBuffer() {

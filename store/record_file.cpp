@@ -24,13 +24,15 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
   FatalError(errno != 0 ? host::DosErrorCode(errno) : shortTransferError, file.FileName, n);
 }
 
-// errno is 0 after a transfer cut short by the end of the file or a full
-// disk; -1 with errno set after a failure.
-bool ReadAt(const DataFileControl& file, off_t offset, uint8_t* bytes, size_t length) {
+// Moves length bytes with pread or pwrite, going on after interruptions
+// and partial transfers.  errno is 0 after a transfer cut short by the end
+// of the file or a full disk; set after a failure.
+template <typename Transfer>
+bool TransferAt(Transfer transfer, off_t offset, size_t length) {
   errno = 0;
   size_t done = 0;
   while (done < length) {
-    ssize_t n = ::pread(file.Fd, bytes + done, length - done, offset + static_cast<off_t>(done));
+    ssize_t n = transfer(done, length - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -38,16 +40,14 @@ bool ReadAt(const DataFileControl& file, off_t offset, uint8_t* bytes, size_t le
   return true;
 }
 
+bool ReadAt(const DataFileControl& file, off_t offset, uint8_t* bytes, size_t length) {
+  return TransferAt([&](size_t done, size_t left, off_t at) { return ::pread(file.Fd, bytes + done, left, at); },
+                    offset, length);
+}
+
 bool WriteAt(const DataFileControl& file, off_t offset, const uint8_t* bytes, size_t length) {
-  errno = 0;
-  size_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pwrite(file.Fd, bytes + done, length - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return TransferAt([&](size_t done, size_t left, off_t at) { return ::pwrite(file.Fd, bytes + done, left, at); },
+                    offset, length);
 }
 
 void PutHeaderFields(const DataFileControl& file, uint8_t* bytes) {
