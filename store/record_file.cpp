@@ -113,7 +113,6 @@ void RequireOpen(const DataFileControl& file) {
 bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength) {
   EnsureStarted();
   CloseHandle(file);
-  ForgetReadAhead(file);
   file.FileName = host::CutFileName(fileName);
   int fd = host::OpenDosFile(file.FileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (fd < 0) {
@@ -136,7 +135,6 @@ bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t
 bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError) {
   EnsureStarted();
   CloseHandle(file);
-  ForgetReadAhead(file);
   file.FileName = host::CutFileName(fileName);
   int fd = host::OpenDosFile(file.FileName, O_RDWR | O_CLOEXEC);
   if (fd < 0) {
