@@ -8,7 +8,7 @@ add_library(store_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/index_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_tree.cpp
 )
-target_link_libraries(store_files PUBLIC kit)
+target_link_libraries(store_files PUBLIC kit host)
 
 add_executable(store_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/files_test_support.cpp
