@@ -1,1 +1,22 @@
 # The indexed-file layer: data files, index files, page cache, fatal errors.
+add_library(store_files STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/access_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_tree.cpp
+)
+target_link_libraries(store_files PUBLIC kit host)
+
+add_executable(store_files_tests
+  ${CMAKE_CURRENT_LIST_DIR}/files_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/access_error_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_damage_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_random_test.cpp
+)
+target_link_libraries(store_files_tests PRIVATE store_files host_headless GTest::gtest_main)
+gtest_discover_tests(store_files_tests)

@@ -1,0 +1,370 @@
+// The account files against SQLite on the same work, in one run:
+//   (a) add N accounts with both keys, then flush (one transaction);
+//   (b) N look-ups by envelope number, each followed by GetRec and PutRec
+//       (one transaction);
+//   (c) read every record in record order;
+//   (d) rebuild both indexes from the data file (one transaction);
+// for N = 5,000 and N = 100,000.  Each side runs in a process of its own,
+// which reports its times and its peak memory.  The ratio is the SQLite
+// time divided by the account files' time.
+//
+//   account_files_bench [directory]
+//
+// The files go to a new directory inside the one given (default: the
+// system's temporary directory) and are removed at the end.
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "store/indexed_files.h"
+
+namespace {
+
+constexpr int kRecordLength = 775;
+constexpr int kLines = 4;
+const char* const kLineNames[kLines] = {
+    "(a) add N accounts, both keys, flush",
+    "(b) N look-ups by number + GetRec + PutRec",
+    "(c) read every record in order",
+    "(d) rebuild both indexes from the data file",
+};
+
+struct Results {
+  std::array<double, kLines> Milliseconds{};
+  long PeakKilobytes = 0;
+};
+
+// Envelope numbers as the program keys them: 1..9999, then four letters and
+// digits ("A000" ...), right-justified in 4 characters.  Accounts come in
+// envelope-number order, as a congregation numbers its envelopes.
+std::string EnvelopeNumber(int i) {
+  if (i <= 9999) return std::to_string(i);
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  int j = i - 10000;
+  std::string text(4, ' ');
+  text[0] = static_cast<char>('A' + j / (36 * 36 * 36));
+  for (int p = 3; p >= 1; --p, j /= 36) text[static_cast<size_t>(p)] = kDigits[j % 36];
+  return text;
+}
+
+std::string NumberKey(const std::string& envelope) { return std::string(4 - envelope.size(), ' ') + envelope; }
+
+std::string NameKey(std::string lastName) {
+  for (char& c : lastName)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  lastName.resize(15, ' ');
+  return lastName;
+}
+
+// A well-mixed number from i, the same in every run.
+uint32_t Mix(uint32_t i) {
+  i ^= i >> 16;
+  i *= 0x7FEB352Du;
+  i ^= i >> 15;
+  i *= 0x846CA68Bu;
+  i ^= i >> 16;
+  return i;
+}
+
+// Last names with the duplicates of a real congregation: a few very common,
+// most shared by a handful of families.
+std::string LastName(int i) {
+  static const char* kCommon[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia",
+                                  "Wilson", "Anderson", "Taylor", "Thomas", "Moore", "Martin", "Jackson", "White"};
+  static const char* kFirst[] = {"Ab", "Bar", "Cal", "Dun", "El", "Fitz", "Gal", "Har", "Ing", "Kel", "Lind", "Mac",
+                                 "Nor", "Ost", "Pem", "Quin", "Ros", "Sel", "Tan", "Van", "Wes", "York"};
+  static const char* kLast[] = {"berg", "ford", "ley", "ton", "son", "man", "well", "wood", "er", "ick", "stein",
+                                "by", "more", "dale", "field", "ham"};
+  uint32_t h = Mix(static_cast<uint32_t>(i));
+  double u = (h & 0xFFFFFF) / double(0x1000000);
+  if (u < 0.15) return kCommon[(h >> 24) % 16];
+  // A Zipf-like choice among a few thousand rarer names.
+  int rank = static_cast<int>(std::pow((u - 0.15) / 0.85, 3.0) * 22 * 16 * 12);
+  std::string name = std::string(kFirst[rank % 22]) + kLast[(rank / 22) % 16];
+  if (rank / (22 * 16) > 0) name += static_cast<char>('a' + rank / (22 * 16));
+  return name;
+}
+
+void PutCountedText(uint8_t* at, const std::string& text) {
+  at[0] = static_cast<uint8_t>(text.size());
+  std::memcpy(at + 1, text.data(), text.size());
+}
+
+// The work is made up as it is done, so that neither side's memory holds
+// more than the files need.
+struct Workload {
+  int N;
+
+  void Record(int i, std::vector<uint8_t>& record) const {
+    std::fill(record.begin(), record.end(), 0);
+    PutCountedText(&record[4], EnvelopeNumber(i + 1));
+    PutCountedText(&record[9], LastName(i));
+    PutCountedText(&record[25], "Pat");
+    PutCountedText(&record[51], std::to_string(100 + i % 900) + " Church Street");
+    PutCountedText(&record[92], "Springfield");
+    for (int s = 0; s < 12; ++s) record[static_cast<size_t>(133 + 6 * s)] = static_cast<uint8_t>(130 + s % 5);
+  }
+  std::string NumberKeyOf(int i) const { return NumberKey(EnvelopeNumber(i + 1)); }
+  std::string NameKeyOf(int i) const { return NameKey(LastName(i)); }
+  // The k-th look-up: every account once, in a scattered order.
+  int LookedUp(int k) const { return static_cast<int>((7919LL * k + 13) % N); }
+};
+
+Workload MakeWorkload(int n) { return Workload{n}; }
+
+// The keys of a record as the index repair takes them.
+std::string NumberKeyOfRecord(const uint8_t* record) {
+  return NumberKey(std::string(reinterpret_cast<const char*>(record + 5), std::min<size_t>(record[4], 4)));
+}
+std::string NameKeyOfRecord(const uint8_t* record) {
+  return NameKey(std::string(reinterpret_cast<const char*>(record + 10), std::min<size_t>(record[9], 15)));
+}
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool IsAccount(const std::vector<uint8_t>& record) {
+  return record[0] == 0 && record[1] == 0 && record[2] == 0 && record[3] == 0;
+}
+
+// ---- The account files ------------------------------------------------
+
+// As the tasks end: the data file, then both indexes.
+void FlushAccountFiles() {
+  store::FlushFile(store::AccountDataFile);
+  store::FlushIndex(store::NameIndex);
+  store::FlushIndex(store::NumberIndex);
+}
+
+Results RunAccountFiles(const Workload& w, const std::string& dir) {
+  using namespace store;
+  Results r;
+  StartAccessLayer();
+  const std::string dat = dir + "/TITHORA.DAT", nam = dir + "/TITHORA.NAM", nbr = dir + "/TITHORA.NBR";
+  MakeFile(AccountDataFile, dat, kRecordLength);
+  MakeIndex(NameIndex, nam, 15, true);
+  MakeIndex(NumberIndex, nbr, 4, false);
+  std::string key;
+  std::vector<uint8_t> account(kRecordLength);
+
+  Clock::time_point start = Clock::now();
+  for (int i = 0; i < w.N; ++i) {
+    int32_t record = 0;
+    w.Record(i, account);
+    AddRec(AccountDataFile, record, account);
+    key = w.NumberKeyOf(i);
+    AddKey(NumberIndex, record, key);
+    key = w.NameKeyOf(i);
+    AddKey(NameIndex, record, key);
+  }
+  FlushAccountFiles();
+  r.Milliseconds[0] = Since(start);
+
+  start = Clock::now();
+  for (int k = 0; k < w.N; ++k) {
+    int32_t record = 0;
+    key = w.NumberKeyOf(w.LookedUp(k));
+    FindKey(NumberIndex, record, key);
+    if (!AccessOK) std::abort();
+    GetRec(AccountDataFile, record, account);
+    account[133] = static_cast<uint8_t>(account[133] + 1);
+    PutRec(AccountDataFile, record, account);
+  }
+  FlushAccountFiles();
+  r.Milliseconds[1] = Since(start);
+
+  start = Clock::now();
+  long accounts = 0;
+  for (int32_t record = 1; record < FileRecordCount(AccountDataFile); ++record) {
+    GetRec(AccountDataFile, record, account);
+    if (IsAccount(account)) accounts += account[133];
+  }
+  r.Milliseconds[2] = Since(start);
+  if (accounts == 0) std::abort();
+
+  start = Clock::now();
+  CloseIndex(NameIndex);
+  CloseIndex(NumberIndex);
+  MakeIndex(NameIndex, nam, 15, true);
+  MakeIndex(NumberIndex, nbr, 4, false);
+  for (int32_t record = 1; record < FileRecordCount(AccountDataFile); ++record) {
+    GetRec(AccountDataFile, record, account);
+    if (!IsAccount(account)) continue;
+    key = NameKeyOfRecord(account.data());
+    AddKey(NameIndex, record, key);
+    key = NumberKeyOfRecord(account.data());
+    AddKey(NumberIndex, record, key);
+  }
+  FlushIndex(NameIndex);
+  FlushIndex(NumberIndex);
+  r.Milliseconds[3] = Since(start);
+
+  CloseIndex(NameIndex);
+  CloseIndex(NumberIndex);
+  CloseFile(AccountDataFile);
+  return r;
+}
+
+// ---- SQLite ------------------------------------------------------------
+
+void Check(int rc, sqlite3* db, int expected = SQLITE_OK) {
+  if (rc != expected) {
+    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+}
+
+void Exec(sqlite3* db, const char* sql) { Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
+
+sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  Check(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), db);
+  return statement;
+}
+
+Results RunSqlite(const Workload& w, const std::string& dir) {
+  Results r;
+  sqlite3* db = nullptr;
+  Check(sqlite3_open((dir + "/accounts.sqlite").c_str(), &db), db);
+  // SQLite as it comes: a rollback journal and durable commits
+  // (synchronous FULL), as FlushFile commits the files.  Its write-ahead
+  // log is slower at this work.
+  Exec(db, "PRAGMA synchronous=FULL;");
+  Exec(db,
+       "CREATE TABLE accounts(id INTEGER PRIMARY KEY, nbr TEXT NOT NULL, name TEXT NOT NULL, rec BLOB NOT NULL);"
+       "CREATE UNIQUE INDEX accounts_nbr ON accounts(nbr);"
+       "CREATE INDEX accounts_name ON accounts(name);");
+  std::vector<uint8_t> account(kRecordLength);
+
+  Clock::time_point start = Clock::now();
+  Exec(db, "BEGIN");
+  sqlite3_stmt* insert = Prepare(db, "INSERT INTO accounts(nbr, name, rec) VALUES(?, ?, ?)");
+  for (int i = 0; i < w.N; ++i) {
+    std::string nbr = w.NumberKeyOf(i);
+    std::string name = w.NameKeyOf(i);
+    w.Record(i, account);
+    sqlite3_bind_text(insert, 1, nbr.data(), static_cast<int>(nbr.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(insert, 3, account.data(), kRecordLength, SQLITE_STATIC);
+    Check(sqlite3_step(insert), db, SQLITE_DONE);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  Exec(db, "COMMIT");
+  r.Milliseconds[0] = Since(start);
+
+  start = Clock::now();
+  Exec(db, "BEGIN");
+  sqlite3_stmt* select = Prepare(db, "SELECT id, rec FROM accounts WHERE nbr = ?");
+  sqlite3_stmt* update = Prepare(db, "UPDATE accounts SET rec = ? WHERE id = ?");
+  for (int k = 0; k < w.N; ++k) {
+    std::string nbr = w.NumberKeyOf(w.LookedUp(k));
+    sqlite3_bind_text(select, 1, nbr.data(), static_cast<int>(nbr.size()), SQLITE_STATIC);
+    Check(sqlite3_step(select), db, SQLITE_ROW);
+    sqlite3_int64 id = sqlite3_column_int64(select, 0);
+    std::memcpy(account.data(), sqlite3_column_blob(select, 1), kRecordLength);
+    sqlite3_reset(select);
+    account[133] = static_cast<uint8_t>(account[133] + 1);
+    sqlite3_bind_blob(update, 1, account.data(), kRecordLength, SQLITE_STATIC);
+    sqlite3_bind_int64(update, 2, id);
+    Check(sqlite3_step(update), db, SQLITE_DONE);
+    sqlite3_reset(update);
+  }
+  sqlite3_finalize(select);
+  sqlite3_finalize(update);
+  Exec(db, "COMMIT");
+  r.Milliseconds[1] = Since(start);
+
+  start = Clock::now();
+  long accounts = 0;
+  sqlite3_stmt* scan = Prepare(db, "SELECT rec FROM accounts ORDER BY id");
+  while (sqlite3_step(scan) == SQLITE_ROW) {
+    std::memcpy(account.data(), sqlite3_column_blob(scan, 0), kRecordLength);
+    if (IsAccount(account)) accounts += account[133];
+  }
+  sqlite3_finalize(scan);
+  r.Milliseconds[2] = Since(start);
+  if (accounts == 0) std::abort();
+
+  start = Clock::now();
+  Exec(db,
+       "BEGIN; DROP INDEX accounts_nbr; DROP INDEX accounts_name;"
+       "CREATE UNIQUE INDEX accounts_nbr ON accounts(nbr);"
+       "CREATE INDEX accounts_name ON accounts(name); COMMIT;");
+  r.Milliseconds[3] = Since(start);
+  sqlite3_close(db);
+  return r;
+}
+
+// Runs one side in a child process and reads its results back.
+Results RunInChild(Results (*side)(const Workload&, const std::string&), int n, const std::string& dir) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) std::exit(1);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    std::filesystem::create_directory(dir);
+    Results r = side(MakeWorkload(n), dir);
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    r.PeakKilobytes = usage.ru_maxrss;
+    std::filesystem::remove_all(dir);
+    if (::write(pipeEnds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  Results r;
+  ssize_t got = ::read(pipeEnds[0], &r, sizeof r);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (got != static_cast<ssize_t>(sizeof r) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "a benchmark process failed\n");
+    std::exit(1);
+  }
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string base = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
+  std::string pattern = base + "/account-files-bench-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror(pattern.c_str());
+    return 1;
+  }
+  bool allAtLeastTwice = true;
+  for (int n : {5000, 100000}) {
+    Results files = RunInChild(RunAccountFiles, n, pattern + "/files");
+    Results sqlite = RunInChild(RunSqlite, n, pattern + "/sqlite");
+    std::printf("N = %d\n", n);
+    std::printf("  %-46s %12s %12s %8s\n", "", "files ms", "SQLite ms", "ratio");
+    for (int line = 0; line < kLines; ++line) {
+      double ratio = sqlite.Milliseconds[static_cast<size_t>(line)] / files.Milliseconds[static_cast<size_t>(line)];
+      if (ratio < 2.0) allAtLeastTwice = false;
+      std::printf("  %-46s %12.1f %12.1f %8.2f\n", kLineNames[line], files.Milliseconds[static_cast<size_t>(line)],
+                  sqlite.Milliseconds[static_cast<size_t>(line)], ratio);
+    }
+    std::printf("  %-46s %12ld %12ld\n", "peak memory of the process, KB", files.PeakKilobytes, sqlite.PeakKilobytes);
+  }
+  std::filesystem::remove_all(pattern);
+  std::printf("%s\n", allAtLeastTwice ? "every line at least 2 times faster than SQLite"
+                                      : "NOT every line at least 2 times faster than SQLite");
+  return 0;
+}

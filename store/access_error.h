@@ -1,0 +1,66 @@
+// Outcome flags and the fatal error of the indexed-file layer.
+//
+// AccessOK reports the expected outcomes (file not there, key not found,
+// key already present) and is tested by the caller right after the call.
+// Everything else that goes wrong in the layer is fatal: a tone, the report
+// file TACCESS.ERR in the working directory, the "Turbo Access Error"
+// window, a key, and the end of the program with exit code 0 through the
+// exit path (whose exit procedure then closes the account files).
+//
+// Each operation of the layer opens an OperationScope with its own name, so
+// that the report can name the operation in which the error arose and,
+// when that one ran two or more levels below, the operation the program
+// called.  The names are those the program knows: MakeFile, GetRec, AddKey...
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+extern bool AccessOK;
+// 0, an operating-system error number, or one of the layer's 1000..1005.
+extern int AccessStatus;
+
+// Error numbers raised by the layer itself (the others come from the
+// operating system through host::DosErrorCode).
+constexpr int kErrorDiskRead = 100;       // also: a record outside the file, a damaged page
+constexpr int kErrorDiskWrite = 101;
+constexpr int kErrorFileNotOpen = 103;
+constexpr int kErrorRangeCheck = 201;     // a record number or buffer the layer cannot take
+constexpr int kErrorRecordTooLarge = 1000;
+constexpr int kErrorRecordTooSmall = 1001;
+constexpr int kErrorKeyTooLong = 1002;
+constexpr int kErrorDataRecordSize = 1003;
+constexpr int kErrorIndexRecordSize = 1004;
+constexpr int kErrorNoPageStack = 1005;
+
+// The text of an error number, empty when it has none.
+std::string_view ErrorText(int errorNumber);
+
+// Names the operation under way for the length of a call.
+struct OperationScope {
+  explicit OperationScope(const char* operationName);
+  ~OperationScope();
+  OperationScope(const OperationScope&) = delete;
+  OperationScope& operator=(const OperationScope&) = delete;
+  int OuterDepth;
+};
+
+// The fatal error.  fileName is empty for an error that concerns no file;
+// record is the record concerned, 0 for an operation on the whole file.
+// Never returns.  A fatal error that arises while one is being handled (in
+// the exit procedure, which closes the files) ends the program at once and
+// keeps the first report.
+[[noreturn]] void FatalError(int errorNumber, std::string_view fileName, int32_t record);
+
+// The lines of TACCESS.ERR for an error, as written by FatalError; the
+// operation names are those of the scopes now open.
+std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t record);
+
+// Forgets any operation scopes and fatal error left over from an earlier
+// run (tests run many programs in one process).
+void ResetErrorState();
+
+}  // namespace store

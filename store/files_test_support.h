@@ -1,0 +1,54 @@
+// Test support for the indexed-file layer: a fresh working directory per
+// test, the bytes of a file, and a reader of index files that parses the
+// bytes on its own (it shares no code with the layer) and checks the tree
+// rules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace store::testing {
+
+// Runs each test in a new empty directory of its own, on a freshly started
+// headless machine and access layer, and goes back afterwards.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset);
+void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
+
+// Runs body, which must end in the fatal error of the layer; the error
+// window is answered with a key.  Returns the exit code and leaves the
+// text of TACCESS.ERR in report.
+int RunToFatalError(const std::function<void()>& body, std::string& report);
+
+// One entry of an index as the file holds it.
+struct IndexEntry {
+  std::string Key;
+  int32_t Record;
+  bool operator==(const IndexEntry&) const = default;
+};
+
+// Reads an index file and checks every rule of the tree: 1..72 items in
+// the root and 36..72 in every other page, keys in ascending order within
+// and across pages (by record number among equal keys), all leaves at one
+// depth, every record either a page of the tree or on the free list (each
+// once), FreeCount the length of the chain.  Failures are reported
+// through gtest; the entries in key order are returned.
+std::vector<IndexEntry> CheckIndexFile(const std::string& path, int keyLength, bool allowDuplicates,
+                                       int* depth = nullptr);
+
+}  // namespace store::testing

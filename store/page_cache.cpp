@@ -1,0 +1,146 @@
+#include "store/page_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
+#include "store/access_error.h"
+
+namespace store {
+
+namespace {
+
+void* AllocateFromHeap(size_t bytes) { return ::operator new(bytes, std::nothrow); }
+
+uint8_t* workingSet = nullptr;
+std::array<detail::PageSlot, kPageSlots> slots;
+detail::ReadAheadWindow readAhead;
+uint64_t useClock = 0;
+
+constexpr size_t kWorkingSetLength = static_cast<size_t>(kPageSlots + 1) * kMaxPageLength + kReadAheadLength;
+
+void ForgetAllPages() {
+  readAhead = detail::ReadAheadWindow{nullptr, -1, 0, 0, readAhead.Bytes};
+  for (detail::PageSlot& slot : slots) {
+    slot.Owner = nullptr;
+    slot.Changed = false;
+    slot.LastUse = 0;
+  }
+}
+
+detail::PageSlot* FindSlot(const DataFileControl& file, int32_t n) {
+  for (detail::PageSlot& slot : slots)
+    if (slot.Owner == &file && slot.Page == n) return &slot;
+  return nullptr;
+}
+
+void WritePage(detail::PageSlot& slot) {
+  OperationScope scope("PutRec");
+  detail::WriteRecord(*slot.Owner, slot.Page, {slot.Bytes, slot.Owner->RecordLength});
+  slot.Changed = false;
+}
+
+// The least recently used slot, emptied for another page.
+detail::PageSlot& FreeSlot() {
+  detail::PageSlot* victim = &slots[0];
+  for (detail::PageSlot& slot : slots) {
+    if (slot.Owner == nullptr) {
+      victim = &slot;
+      break;
+    }
+    if (slot.LastUse < victim->LastUse) victim = &slot;
+  }
+  if (victim->Owner != nullptr && victim->Changed) WritePage(*victim);
+  victim->Owner = nullptr;
+  return *victim;
+}
+
+detail::PageSlot& Claim(detail::PageSlot& slot, DataFileControl& file, int32_t n) {
+  slot.Owner = &file;
+  slot.Page = n;
+  slot.Changed = false;
+  slot.LastUse = ++useClock;
+  return slot;
+}
+
+void ReserveWorkingSet() {
+  ForgetAllPages();
+  ::operator delete(workingSet);
+  workingSet = nullptr;
+  void* memory = AllocateWorkingSet(kWorkingSetLength);
+  if (memory == nullptr) {
+    OperationScope scope("StartAccessLayer");
+    FatalError(kErrorNoPageStack, {}, 0);
+  }
+  workingSet = static_cast<uint8_t*>(memory);
+  for (int i = 0; i < kPageSlots; ++i) slots[i].Bytes = workingSet + static_cast<size_t>(i + 1) * kMaxPageLength;
+  readAhead.Bytes = workingSet + static_cast<size_t>(kPageSlots + 1) * kMaxPageLength;
+}
+
+}  // namespace
+
+void* (*AllocateWorkingSet)(size_t bytes) = AllocateFromHeap;
+
+void StartAccessLayer() {
+  ResetErrorState();
+  ReserveWorkingSet();
+}
+
+namespace detail {
+
+void EnsureStarted() {
+  if (workingSet == nullptr) ReserveWorkingSet();
+}
+
+std::span<uint8_t> WorkBuffer() {
+  EnsureStarted();
+  return {workingSet, static_cast<size_t>(kMaxPageLength)};
+}
+
+ReadAheadWindow& ReadAhead() {
+  EnsureStarted();
+  return readAhead;
+}
+
+PageSlot& FetchPage(DataFileControl& file, int32_t n) {
+  if (PageSlot* held = FindSlot(file, n)) {
+    held->LastUse = ++useClock;
+    return *held;
+  }
+  OperationScope scope("GetRec");
+  PageSlot& slot = FreeSlot();
+  ReadRecord(file, n, {slot.Bytes, file.RecordLength});
+  return Claim(slot, file, n);
+}
+
+PageSlot& NewPage(DataFileControl& file, int32_t n) {
+  PageSlot& slot = Claim(FreeSlot(), file, n);
+  std::memset(slot.Bytes, 0, file.RecordLength);
+  slot.Changed = true;
+  return slot;
+}
+
+bool IsPageCached(const DataFileControl& file, int32_t n) { return FindSlot(file, n) != nullptr; }
+
+void DropPage(const DataFileControl& file, int32_t n) {
+  if (PageSlot* held = FindSlot(file, n)) {
+    held->Owner = nullptr;
+    held->Changed = false;
+  }
+}
+
+void WriteBackPages(DataFileControl& file) {
+  std::array<PageSlot*, kPageSlots> changed{};
+  size_t count = 0;
+  for (PageSlot& slot : slots)
+    if (slot.Owner == &file && slot.Changed) changed[count++] = &slot;
+  // In page order, so that the disk sees one pass over the file.
+  std::sort(changed.begin(), changed.begin() + count, [](const PageSlot* a, const PageSlot* b) { return a->Page < b->Page; });
+  for (size_t i = 0; i < count; ++i) WritePage(*changed[i]);
+  for (PageSlot& slot : slots)
+    if (slot.Owner == &file) slot.Owner = nullptr;
+}
+
+}  // namespace detail
+}  // namespace store

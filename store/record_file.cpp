@@ -1,0 +1,266 @@
+#include "store/record_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/dos_path.h"
+#include "store/access_error.h"
+#include "store/little_endian.h"
+#include "store/page_cache.h"
+
+namespace store::detail {
+
+namespace {
+
+off_t OffsetOf(const DataFileControl& file, int32_t n) {
+  return static_cast<off_t>(n) * static_cast<off_t>(file.RecordLength);
+}
+
+[[noreturn]] void IoFailure(const DataFileControl& file, int32_t n, int shortTransferError) {
+  FatalError(errno != 0 ? host::DosErrorCode(errno) : shortTransferError, file.FileName, n);
+}
+
+// Moves length bytes with pread or pwrite, going on after interruptions
+// and partial transfers.  errno is 0 after a transfer cut short by the end
+// of the file or a full disk; set after a failure.
+template <typename Transfer>
+bool TransferAt(Transfer transfer, off_t offset, size_t length) {
+  errno = 0;
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = transfer(done, length - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAt(const DataFileControl& file, off_t offset, uint8_t* bytes, size_t length) {
+  return TransferAt([&](size_t done, size_t left, off_t at) { return ::pread(file.Fd, bytes + done, left, at); },
+                    offset, length);
+}
+
+bool WriteAt(const DataFileControl& file, off_t offset, const uint8_t* bytes, size_t length) {
+  return TransferAt([&](size_t done, size_t left, off_t at) { return ::pwrite(file.Fd, bytes + done, left, at); },
+                    offset, length);
+}
+
+void PutHeaderFields(const DataFileControl& file, uint8_t* bytes) {
+  PutInt32(bytes + 0, file.FreeListHead);
+  PutInt32(bytes + 4, file.FreeCount);
+  PutInt32(bytes + 8, file.RootPageRef);
+  PutUint16(bytes + 12, file.RecordLength);
+}
+
+// A link read from a free record must be the end of the chain or a record
+// of the file past the header.  Outside the file, the read it leads to is
+// the error; a link to record 0 is damage of the record that holds it.
+void RequireSoundLink(const DataFileControl& file, int32_t holder, int32_t link) {
+  if (link == -1 || (link >= 1 && link < file.NumberOfRecords)) return;
+  FatalError(kErrorDiskRead, file.FileName, link == 0 ? holder : link);
+}
+
+void ForgetReadAhead(const DataFileControl& file) {
+  ReadAheadWindow& window = ReadAhead();
+  if (window.Owner == &file) window.Owner = nullptr;
+}
+
+uint8_t* HeldInReadAhead(const DataFileControl& file, int32_t n) {
+  ReadAheadWindow& window = ReadAhead();
+  if (window.Owner != &file || n < window.First || n >= window.First + window.Count) return nullptr;
+  return window.Bytes + static_cast<size_t>(n - window.First) * file.RecordLength;
+}
+
+void GiveUpStaleFreeList(DataFileControl& file) {
+  file.FreeListHead = -1;
+  file.FreeCount = 0;
+  WriteHeaderFields(file);
+}
+
+// Walks the chain once before its first use: every link must lead to a
+// record of the file and the chain must end.  A data file whose chain
+// reaches a record holding an account (first 4 bytes 0) has a stale list
+// on disk, left by a crash between two flushes: it is given up.
+void CheckFreeList(DataFileControl& file) {
+  RequireSoundLink(file, 0, file.FreeListHead);
+  int32_t length = 0;
+  for (int32_t n = file.FreeListHead; n != -1;) {
+    int32_t link = ReadLink(file, n);
+    if (link == 0 && file.HeaderWriteThrough) {
+      GiveUpStaleFreeList(file);
+      break;
+    }
+    RequireSoundLink(file, n, link);
+    // Longer than the file has records: the chain runs in a loop.
+    if (++length >= file.NumberOfRecords) FatalError(kErrorDiskRead, file.FileName, n);
+    n = link;
+  }
+  if (file.FreeListHead != -1) file.FreeCount = length;
+  file.FreeListChecked = true;
+}
+
+}  // namespace
+
+void RequireOpen(const DataFileControl& file) {
+  if (file.Fd < 0) FatalError(kErrorFileNotOpen, file.FileName, 0);
+}
+
+bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength) {
+  EnsureStarted();
+  CloseHandle(file);
+  file.FileName = host::CutFileName(fileName);
+  int fd = host::OpenDosFile(file.FileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) {
+    AccessStatus = host::DosErrorCode(errno);
+    return false;
+  }
+  file.Fd = fd;
+  file.FreeListHead = -1;
+  file.FreeCount = 0;
+  file.RootPageRef = 0;
+  file.RecordLength = recordLength;
+  file.NumberOfRecords = 1;
+  file.RecordsOnDisk = 0;
+  file.FreeListChecked = true;
+  WriteHeader(file);
+  AccessStatus = 0;
+  return true;
+}
+
+bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError) {
+  EnsureStarted();
+  CloseHandle(file);
+  file.FileName = host::CutFileName(fileName);
+  int fd = host::OpenDosFile(file.FileName, O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    AccessStatus = host::DosErrorCode(errno);
+    return false;
+  }
+  file.Fd = fd;
+  // A file refused here is left closed.
+  auto refuse = [&file](int errorNumber) {
+    int savedErrno = errno;
+    CloseHandle(file);
+    errno = savedErrno;
+    FatalError(errorNumber, file.FileName, 0);
+  };
+  uint8_t header[kHeaderFieldsLength];
+  struct stat status;
+  if (!ReadAt(file, 0, header, sizeof header) || ::fstat(fd, &status) != 0)
+    refuse(errno != 0 ? host::DosErrorCode(errno) : kErrorDiskRead);
+  if (GetUint16(header + 12) != recordLength) refuse(mismatchError);
+  // The header record cut short.
+  if (status.st_size < recordLength) refuse(kErrorDiskRead);
+  file.RecordLength = recordLength;
+  file.FreeListHead = GetInt32(header + 0);
+  file.FreeCount = GetInt32(header + 4);
+  file.RootPageRef = GetInt32(header + 8);
+  file.NumberOfRecords = static_cast<int32_t>(std::min<off_t>(status.st_size / recordLength, INT32_MAX));
+  file.RecordsOnDisk = file.NumberOfRecords;
+  file.FreeListChecked = false;
+  AccessStatus = 0;
+  return true;
+}
+
+void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes) {
+  if (n < 0) FatalError(kErrorDiskRead, file.FileName, n);
+  if (!ReadAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, kErrorDiskRead);
+}
+
+void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes) {
+  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, kErrorDiskWrite);
+  if (n >= file.RecordsOnDisk) file.RecordsOnDisk = n + 1;
+  if (uint8_t* held = HeldInReadAhead(file, n)) std::memcpy(held, bytes.data(), file.RecordLength);
+}
+
+void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes) {
+  ReadAheadWindow& window = ReadAhead();
+  bool following = window.Owner == &file && n == window.LastRead + 1;
+  window.Owner = &file;
+  window.LastRead = n;
+  if (const uint8_t* held = HeldInReadAhead(file, n)) {
+    std::memcpy(bytes.data(), held, file.RecordLength);
+    return;
+  }
+  window.Count = 0;
+  // Record 0, the header, is never held: the layer writes it in pieces.
+  if (!following || n < 1) return ReadRecord(file, n, bytes);
+  size_t wanted = kReadAheadLength / file.RecordLength * file.RecordLength;
+  errno = 0;
+  ssize_t got;
+  do {
+    got = ::pread(file.Fd, window.Bytes, wanted, OffsetOf(file, n));
+  } while (got < 0 && errno == EINTR);
+  if (got < static_cast<ssize_t>(file.RecordLength)) IoFailure(file, n, kErrorDiskRead);
+  window.First = n;
+  window.Count = static_cast<int32_t>(static_cast<size_t>(got) / file.RecordLength);
+  std::memcpy(bytes.data(), window.Bytes, file.RecordLength);
+}
+
+int32_t ReadLink(const DataFileControl& file, int32_t n) {
+  uint8_t link[4];
+  if (!ReadAt(file, OffsetOf(file, n), link, sizeof link)) IoFailure(file, n, kErrorDiskRead);
+  return GetInt32(link);
+}
+
+void WriteHeader(DataFileControl& file) {
+  std::span<uint8_t> buffer = WorkBuffer();
+  std::memset(buffer.data(), 0, file.RecordLength);
+  PutHeaderFields(file, buffer.data());
+  WriteRecord(file, 0, buffer);
+}
+
+void WriteHeaderFields(DataFileControl& file) {
+  uint8_t header[kHeaderFieldsLength];
+  PutHeaderFields(file, header);
+  if (!WriteAt(file, 0, header, sizeof header)) IoFailure(file, 0, kErrorDiskWrite);
+}
+
+void CommitFile(const DataFileControl& file) {
+  if (::fdatasync(file.Fd) != 0) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+}
+
+void CloseHandle(DataFileControl& file) {
+  ForgetReadAhead(file);
+  if (file.Fd < 0) return;
+  int fd = file.Fd;
+  file.Fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+}
+
+int32_t TakeFreeRecord(DataFileControl& file) {
+  if (file.FreeListHead != -1 && !file.FreeListChecked) CheckFreeList(file);
+  if (file.FreeListHead == -1) return file.NumberOfRecords++;
+  int32_t n = file.FreeListHead;
+  int32_t link = ReadLink(file, n);
+  if (link == 0 && file.HeaderWriteThrough) {
+    GiveUpStaleFreeList(file);
+    return file.NumberOfRecords++;
+  }
+  RequireSoundLink(file, n, link);
+  file.FreeListHead = link;
+  --file.FreeCount;
+  // The header first: a crash before the record is written leaves the
+  // record off the list, never a live record on it.
+  if (file.HeaderWriteThrough) WriteHeaderFields(file);
+  return n;
+}
+
+void GiveFreeRecord(DataFileControl& file, int32_t n) {
+  std::span<uint8_t> buffer = WorkBuffer();
+  std::memset(buffer.data(), 0, file.RecordLength);
+  PutInt32(buffer.data(), file.FreeListHead);
+  WriteRecord(file, n, buffer);
+  file.FreeListHead = n;
+  ++file.FreeCount;
+  // The record first: a crash before the header is written leaves the
+  // record off the list.
+  if (file.HeaderWriteThrough) WriteHeaderFields(file);
+}
+
+}  // namespace store::detail

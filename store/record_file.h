@@ -1,0 +1,98 @@
+// Files of fixed-length records, the common ground of data files and index
+// files.
+//
+// On disk a file is a sequence of records of RecordLength bytes with no
+// other framing; record n occupies bytes n*RecordLength .. (n+1)*RecordLength-1,
+// and the number of records is the file size divided by RecordLength.
+// Integers are little-endian.  Record 0 is the header:
+//
+//   offset  width  field
+//        0      4  FreeListHead  signed: most recently freed record, -1 when none
+//        4      4  FreeCount     signed: records on the free list
+//        8      4  RootPageRef   signed: root page of an index, 0 when empty;
+//                                always 0 in a data file
+//       12      2  RecordLength  unsigned: length of every record, header included
+//       14    ...  zero bytes up to RecordLength
+//
+// A freed record holds in its first 4 bytes the number of the next free
+// record (the FreeListHead of the moment it was freed), -1 in the last one;
+// its other bytes carry no meaning.  The chain is used last-freed-first.
+//
+// A data file keeps its header on disk current whenever its free list
+// changes (see TakeFreeRecord and GiveFreeRecord): a crash between two
+// flushes must never leave a live account on the list on disk.  An index
+// file's header, like its pages, reaches the disk at flush and close.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+constexpr int kMaxDataRecSize = 775;
+constexpr int kMinDataRecSize = 14;
+constexpr int kHeaderFieldsLength = 14;
+
+// One open file of fixed-length records: the operating-system file, a copy
+// of the header fields and the number of records of the file.
+struct DataFileControl {
+  int Fd = -1;  // -1 while not open
+  std::string FileName;
+  int32_t FreeListHead = -1;
+  int32_t FreeCount = 0;
+  int32_t RootPageRef = 0;
+  uint16_t RecordLength = 0;
+  // 1 after creation; the file size in records after opening; raised by
+  // one whenever a record is appended.
+  int32_t NumberOfRecords = 0;
+  // Records the file holds on disk (PutRec may write beyond NumberOfRecords).
+  int32_t RecordsOnDisk = 0;
+  // Data files write their header whenever the free list changes.
+  bool HeaderWriteThrough = false;
+  // The chain from FreeListHead has been walked and found sound.
+  bool FreeListChecked = false;
+};
+
+namespace detail {
+
+// Fatal 103 unless the file is open.
+void RequireOpen(const DataFileControl& file);
+
+// Creates (or empties) the file with a fresh header; false, with
+// AccessStatus set, when it cannot be created.
+bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength);
+
+// Opens an existing file and reads its header; false, with AccessStatus
+// set, when it cannot be opened.  A header RecordLength other than the one
+// expected is the fatal error mismatchError.
+bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError);
+
+// Reads or writes record n whole; outside the file, or cut short, is fatal.
+void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);
+// The same for a data record, through the read-ahead window.
+void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);
+void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes);
+
+// The header record from the control: all of it, or only its fields.
+void WriteHeader(DataFileControl& file);
+void WriteHeaderFields(DataFileControl& file);
+
+// Makes the operating system commit the file's data and length.
+void CommitFile(const DataFileControl& file);
+void CloseHandle(DataFileControl& file);
+
+// Chooses the number of a new record: the head of the free list, or the
+// next record at the end.  A data file whose list on disk turns out stale
+// (its head holds an account) gives the list up and appends.
+int32_t TakeFreeRecord(DataFileControl& file);
+
+// Puts record n on the free list, overwriting it with the chain link.
+void GiveFreeRecord(DataFileControl& file, int32_t n);
+
+// The first 4 bytes of record n, as a signed number.
+int32_t ReadLink(const DataFileControl& file, int32_t n);
+
+}  // namespace detail
+}  // namespace store
