@@ -14,7 +14,7 @@
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
-#include "store/access_layer.h"
+#include "store/indexed_files.h"
 #include "store/account_files.h"
 
 namespace shell {
@@ -33,7 +33,8 @@ void StartUp() {
   LoadConfig();
   BuildBackgroundScreen();
   SlideInBackgroundScreen();
-  kit::SetPromptColors(kit::Attr(kit::Black, kit::Cyan));
+  const uint8_t blackOnCyan = kit::Attr(kit::Black, kit::Cyan);
+  kit::SetPromptColors(blackOnCyan, blackOnCyan, blackOnCyan);
   store::DataFileOpen = false;
   store::NameIndexOpen = false;
   store::NumberIndexOpen = false;

@@ -69,8 +69,7 @@ TEST(LogOn, ThreeWrongPasswordsEndWith255AndTheUserPasswordIsCaseSensitive) {
                                   "the prompt again, empty"));
   }
   ASSERT_TRUE(session.WaitForTextAt(24, 12, " Error: Invalid Password Entered "));
-  session.Keys({"Space"});
-  EXPECT_EQ(session.WaitForExit(), 255);
+  EXPECT_EQ(SkipExitWait(session), 255);
 }
 
 TEST(LogOn, TheUserMenuOffersFiveItemsAndEnterAtOnceExits) {
@@ -158,8 +157,7 @@ TEST(AccountFilesCheck, AUserWithAMissingNameIndexIsAskedAndNEndsWith253) {
   EXPECT_EQ(session.Capture().Text(64, 7, 1), "Y");
   session.Type("n");
   ASSERT_TRUE(session.WaitForTextAt(27, 12, " Error: Data Files Missing "));
-  session.Keys({"Space"});
-  EXPECT_EQ(session.WaitForExit(), 253);
+  EXPECT_EQ(SkipExitWait(session), 253);
 }
 
 TEST(AccountFilesCheck, ASupervisorWithAMissingNameIndexIsWarnedAndReachesTheMenu) {

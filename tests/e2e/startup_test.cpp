@@ -29,8 +29,7 @@ TEST(StartUp, AClockThatWasNeverSetEndsWith252EvenWithoutTheConfiguration) {
     if (withConfig) WriteInstallation(program.Path);
     Session session(TithoraIn(program.Path, "1980-01-01 08:00:00"));
     EXPECT_TRUE(ShowsExitText(session, " Error: DOS Clock Not Set "));
-    session.Keys({"Space"});
-    EXPECT_EQ(session.WaitForExit(), 252);
+    EXPECT_EQ(SkipExitWait(session), 252);
   }
 }
 
@@ -47,8 +46,7 @@ TEST(StartUp, AMissingConfigurationEndsWith254) {
   TestDirectory program;
   Session session(TithoraIn(program.Path));
   EXPECT_TRUE(ShowsExitText(session, " Error: TITHORA.CFG File Missing "));
-  session.Keys({"Space"});
-  EXPECT_EQ(session.WaitForExit(), 254);
+  EXPECT_EQ(SkipExitWait(session), 254);
 }
 
 TEST(StartUp, AShortConfigurationEndsWithErrorNumber100) {
@@ -56,8 +54,7 @@ TEST(StartUp, AShortConfigurationEndsWithErrorNumber100) {
   std::ofstream(program.Path + "/TITHORA.CFG") << std::string(100, 'x');
   Session session(TithoraIn(program.Path));
   EXPECT_TRUE(ShowsExitText(session, " Error Number: 100 "));
-  session.Keys({"Space"});
-  EXPECT_EQ(session.WaitForExit(), 100);
+  EXPECT_EQ(SkipExitWait(session), 100);
 }
 
 TEST(StartUp, TheBackgroundSlidesInUnderTheTitleScreen) {

@@ -25,6 +25,14 @@ SessionOptions TithoraIn(const std::string& programDirectory, std::string_view d
   return options;
 }
 
+std::optional<int> SkipExitWait(Session& session) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    session.Keys({"Space"});
+    if (std::optional<int> code = session.WaitForExit(250)) return code;
+  }
+  return std::nullopt;
+}
+
 testing::AssertionResult LogOn(Session& session, std::string_view password) {
   testing::AssertionResult title = session.WaitForText(kLogOnPrompt);
   if (!title) return title;

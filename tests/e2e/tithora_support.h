@@ -2,6 +2,7 @@
 // own to install into, and the steps of a log-on.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ SessionOptions TithoraIn(const std::string& programDirectory, std::string_view d
 
 constexpr std::string_view kLogOnPrompt = "Press F10 to Log On";
 constexpr std::string_view kPasswordPrompt = "Enter Password: ";
+
+// Ends the wait of the exit text: presses Space until the program ends (a
+// key typed while the exit beep sounds is discarded, as at every timed
+// message).  The exit code, or nothing when the program does not end.
+std::optional<int> SkipExitWait(Session& session);
 
 // From the title screen: F10, the password, Enter.
 testing::AssertionResult LogOn(Session& session, std::string_view password);
