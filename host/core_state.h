@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+
+#include "host/clock.h"
 
 namespace host::core {
 
@@ -12,6 +15,9 @@ void ResetState(bool colorDisplay, uint8_t startupAttribute);
 
 // Forgets the end message of an earlier end (headless tests run many).
 void ClearEndMessage();
+
+// The fields of a broken-down time.
+LocalTime LocalTimeOf(const std::tm& tm);
 
 // Marks the end that is under way as caused by a signal or a lost terminal.
 void MarkEndedBySignal();

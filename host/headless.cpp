@@ -57,15 +57,7 @@ LocalTime AddMilliseconds(const LocalTime& start, long ms) {
   tm.tm_sec = start.Second + static_cast<int>(ms / 1000);
   tm.tm_isdst = 0;
   timegm(&tm);
-  LocalTime t;
-  t.Year = tm.tm_year + 1900;
-  t.Month = tm.tm_mon + 1;
-  t.Day = tm.tm_mday;
-  t.Hour = tm.tm_hour;
-  t.Minute = tm.tm_min;
-  t.Second = tm.tm_sec;
-  t.WeekDay = tm.tm_wday;
-  return t;
+  return core::LocalTimeOf(tm);
 }
 
 }  // namespace

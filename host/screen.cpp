@@ -67,6 +67,18 @@ uint8_t StartupAttribute() { return startupAttribute; }
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 
 namespace core {
+LocalTime LocalTimeOf(const std::tm& tm) {
+  LocalTime t;
+  t.Year = tm.tm_year + 1900;
+  t.Month = tm.tm_mon + 1;
+  t.Day = tm.tm_mday;
+  t.Hour = tm.tm_hour;
+  t.Minute = tm.tm_min;
+  t.Second = tm.tm_sec;
+  t.WeekDay = tm.tm_wday;
+  return t;
+}
+
 void ResetState(bool isColor, uint8_t attributeAtStart) {
   display.fill(Cell{' ', attributeAtStart});
   cursorColumn = 1;

@@ -58,15 +58,7 @@ LocalTime Now() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  LocalTime t;
-  t.Year = local.tm_year + 1900;
-  t.Month = local.tm_mon + 1;
-  t.Day = local.tm_mday;
-  t.Hour = local.tm_hour;
-  t.Minute = local.tm_min;
-  t.Second = local.tm_sec;
-  t.WeekDay = local.tm_wday;
-  return t;
+  return core::LocalTimeOf(local);
 }
 
 void Sleep(int milliseconds) {
