@@ -65,11 +65,17 @@ bool ChooseAmongName() {
 
 // FindKey with a record number of its own, so that a miss (which the name
 // index answers with the next greater entry) leaves CurrentRecordNumber.
-bool Find(store::IndexControl& index, std::string key) {
+// The account found is shown with its labels; a miss shows the notice.
+bool FindAccount(store::IndexControl& index, std::string key, int noticeColumn, std::string_view notice) {
   int32_t record = store::CurrentRecordNumber;
   store::FindKey(index, record, key);
-  if (!store::AccessOK) return false;
+  if (!store::AccessOK) {
+    ShowNotice(noticeColumn, notice);
+    return false;
+  }
   store::CurrentRecordNumber = record;
+  WriteAccountLabels();
+  ShowFoundAccount();
   return true;
 }
 
@@ -86,23 +92,13 @@ void ShowFoundAccount() {
 }
 
 bool FindByNumber(std::string_view number) {
-  if (!Find(store::NumberIndex, store::MakeKey(number, store::kNumberKeyKind))) {
-    ShowNotice(29, "INVALID ENVELOPE NUMBER");
-    return false;
-  }
-  WriteAccountLabels();
-  ShowFoundAccount();
-  return true;
+  return FindAccount(store::NumberIndex, store::MakeKey(number, store::kNumberKeyKind), 29, "INVALID ENVELOPE NUMBER");
 }
 
 bool FindByName(std::string_view lastName) {
-  if (!Find(store::NameIndex, store::MakeKey(lastName, store::kNameKeyKind))) {
-    ShowNotice(33, "NAME NOT FOUND");
+  if (!FindAccount(store::NameIndex, store::MakeKey(lastName, store::kNameKeyKind), 33, "NAME NOT FOUND"))
     return false;
-  }
-  WriteAccountLabels();
   WriteChoosingHelp();
-  ShowFoundAccount();
   bool accepted = ChooseAmongName();
   ClearHelpLine();
   return accepted;
