@@ -30,21 +30,24 @@ store::AccountRecord WithGifts(store::AccountRecord account, int sunday, double 
   return account;
 }
 
+// A gift as the file holds it: the nearest Real6.
+double Stored(double value) { return store::DecodeReal6(Real6Of(value)); }
+
 TEST_F(EntryTest, AmountsAreAddedToTheGiftsOfTheSunday) {
   struct Case {
     double OldGeneral, OldBuilding;
     std::string General, Building;
-    double NewGeneral, NewBuilding;
+    double AddedGeneral, AddedBuilding;
   };
   const Case cases[] = {
       {0, 0, "10", "", 10, 0},
-      {25, 3, "-10", "-.5", 15, 2.5},
+      {25, 3, "-10", "-.5", -10, -0.5},
       {0, 0, "-10", "", -10, 0},           // the gift may become negative
       {0, 0, ".5", "5.", 0.5, 5},
-      {1.25, 0, "1E2", "2.5e-1", 101.25, 0.25},
-      {7, 8, "", "", 7, 8},                // still written, unchanged
+      {1.25, 0, "1E2", "2.5e-1", 100, 0.25},
+      {7, 8, "", "", 0, 0},                // still written, unchanged
       {0, 0, "99999999", "-0", 99999999, 0},
-      {0.1, 0, "0.2", "", 0.1 + 0.2, 0},
+      {0.1, 0, "0.2", "", 0.2, 0},
   };
   std::vector<store::AccountRecord> accounts;
   for (const Case& c : cases) {
@@ -59,16 +62,16 @@ TEST_F(EntryTest, AmountsAreAddedToTheGiftsOfTheSunday) {
   RunEntry();
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    // The stored gifts as Real6, rounded from the stored values plus the amounts.
-    double oldGeneral = store::DecodeReal6(Real6Of(c.OldGeneral));
-    double oldBuilding = store::DecodeReal6(Real6Of(c.OldBuilding));
     int32_t n = static_cast<int32_t>(i + 1);
-    EXPECT_EQ(General(n, kSunday), Real6Of(c.NewGeneral)) << c.General;
-    EXPECT_EQ(Building(n, kSunday), Real6Of(c.NewBuilding)) << c.Building;
-    EXPECT_EQ(Record(n), Encoded(WithGifts(accounts[i], kSunday, oldGeneral + (c.NewGeneral - c.OldGeneral),
-                                           oldBuilding + (c.NewBuilding - c.OldBuilding))))
+    double general = Stored(c.OldGeneral) + c.AddedGeneral;
+    double building = Stored(c.OldBuilding) + c.AddedBuilding;
+    EXPECT_EQ(General(n, kSunday), Real6Of(general)) << c.General;
+    EXPECT_EQ(Building(n, kSunday), Real6Of(building)) << c.Building;
+    EXPECT_EQ(Record(n), Encoded(WithGifts(accounts[i], kSunday, general, building)))
         << c.General << " / " << c.Building << ": the record is written again, the rest as it was";
   }
+  EXPECT_EQ(General(2, kSunday), Real6Of(15));
+  EXPECT_EQ(Building(4, kSunday), Real6Of(5));
 }
 
 TEST_F(EntryTest, AnEnvelopeEnteredTwiceGivesTheSum) {
@@ -170,8 +173,8 @@ TEST_F(EntryTest, ASumThatNoReal6HoldsIsRefusedAndCanBeCorrected) {
     int32_t n = static_cast<int32_t>(i + 1);
     EXPECT_EQ(Text(static_cast<int>(i), kMessageColumn, 24, 14), "Invalid number");
     EXPECT_EQ(Text(static_cast<int>(i), 37, 11, 8), std::string(8, ' ')) << "no UPDATING";
-    EXPECT_EQ(General(n, kSunday), Real6Of(store::DecodeReal6(Real6Of(c.OldGeneral)) + c.General));
-    EXPECT_EQ(Building(n, kSunday), Real6Of(store::DecodeReal6(Real6Of(c.OldBuilding)) + c.Building));
+    EXPECT_EQ(General(n, kSunday), Real6Of(Stored(c.OldGeneral) + c.General));
+    EXPECT_EQ(Building(n, kSunday), Real6Of(Stored(c.OldBuilding) + c.Building));
   }
 }
 
