@@ -87,8 +87,8 @@ AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes);
 // Key kinds and lengths of the two indexes.
 constexpr int kNameKeyKind = 0;
 constexpr int kNumberKeyKind = 1;
-constexpr size_t kNameKeyLength = 15;
-constexpr size_t kNumberKeyLength = 4;
+constexpr int kNameKeyLength = 15;
+constexpr int kNumberKeyLength = 4;
 
 // The key of a text, from its first 15 characters with the letters a-z in
 // capitals (every other character, also those above 127, unchanged):

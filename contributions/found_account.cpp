@@ -1,0 +1,107 @@
+#include "contributions/found_account.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "contributions/entry_window.h"
+#include "host/keys.h"
+#include "kit/sound.h"
+#include "kit/text.h"
+#include "store/account_record.h"
+#include "store/indexed_files.h"
+
+namespace contributions {
+namespace {
+
+void WriteAccountLabels() {
+  WriteWindowText(16, 10, "Last Name:");
+  WriteWindowText(45, 10, "Envelope Number:");
+  WriteWindowText(16, 11, "First Name:");
+}
+
+void WriteChoosingHelp() {
+  WriteHelp(16, std::string{kit::kArrowUpChar, kit::kArrowDownChar} + " - Search Names");
+  WriteHelp(38, "F10 - Accept");
+}
+
+using IndexStep = void (*)(store::IndexControl&, int32_t&, std::string&);
+
+// One step among the accounts of the name on screen.  A step that leaves
+// the name (or the index) beeps and goes back, so the same account shows
+// again.
+void StepAmongName(IndexStep step, IndexStep back) {
+  const std::string wanted = store::MakeKey(store::CurrentAccount.LastName, store::kNameKeyKind);
+  std::string key = wanted;
+  step(store::NameIndex, store::CurrentRecordNumber, key);
+  if (!store::AccessOK || key != wanted) {
+    kit::ShortBeep();
+    back(store::NameIndex, store::CurrentRecordNumber, key);
+  }
+  ShowFoundAccount();
+}
+
+// True on F10, false on Esc; every other key but the arrows is ignored.
+bool ChooseAmongName() {
+  for (;;) {
+    switch (host::ReadKey()) {
+      case host::KeyUp:
+      case host::KeyMouseUp:
+        StepAmongName(store::NextKey, store::PrevKey);
+        break;
+      case host::KeyDown:
+      case host::KeyMouseDown:
+        StepAmongName(store::PrevKey, store::NextKey);
+        break;
+      case host::KeyF10:
+        return true;
+      case host::KeyEsc:
+        return false;
+      default:
+        break;
+    }
+  }
+}
+
+// FindKey with a record number of its own, so that a miss (which the name
+// index answers with the next greater entry) leaves CurrentRecordNumber.
+// The account found is shown with its labels; a miss shows the notice.
+bool FindAccount(store::IndexControl& index, std::string key, int noticeColumn, std::string_view notice) {
+  int32_t record = store::CurrentRecordNumber;
+  store::FindKey(index, record, key);
+  if (!store::AccessOK) {
+    ShowNotice(noticeColumn, notice);
+    return false;
+  }
+  store::CurrentRecordNumber = record;
+  WriteAccountLabels();
+  ShowFoundAccount();
+  return true;
+}
+
+}  // namespace
+
+void ShowFoundAccount() {
+  std::array<uint8_t, store::kAccountRecordSize> bytes{};
+  store::GetRec(store::AccountDataFile, store::CurrentRecordNumber, bytes);
+  store::CurrentAccount = store::DecodeAccount(bytes);
+  const store::AccountRecord& a = store::CurrentAccount;
+  WriteWindowText(27, 10, kit::PadRight(a.LastName, store::kLastNameRoom));
+  WriteWindowText(62, 10, kit::PadRight(a.EnvelopeNumber, store::kEnvelopeNumberRoom));
+  WriteWindowText(28, 11, kit::PadRight(a.FirstName, store::kFirstNameRoom));
+}
+
+bool FindByNumber(std::string_view number) {
+  return FindAccount(store::NumberIndex, store::MakeKey(number, store::kNumberKeyKind), 29, "INVALID ENVELOPE NUMBER");
+}
+
+bool FindByName(std::string_view lastName) {
+  if (!FindAccount(store::NameIndex, store::MakeKey(lastName, store::kNameKeyKind), 33, "NAME NOT FOUND"))
+    return false;
+  WriteChoosingHelp();
+  bool accepted = ChooseAmongName();
+  ClearHelpLine();
+  return accepted;
+}
+
+}  // namespace contributions
