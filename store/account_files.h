@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "store/account_record.h"  // the key lengths of the two indexes
+
 namespace store {
 
 extern bool DataFileOpen;
@@ -25,8 +27,6 @@ constexpr char kDataFileName[] = "TITHORA.DAT";
 constexpr char kNameIndexFileName[] = "TITHORA.NAM";
 constexpr char kNumberIndexFileName[] = "TITHORA.NBR";
 constexpr int kAccountRecordLength = 775;
-constexpr int kNameKeyLength = 15;
-constexpr int kNumberKeyLength = 4;
 
 // DataPath followed by a file name.
 std::string AccountFileName(const char* baseName);
