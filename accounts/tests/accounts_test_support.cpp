@@ -71,6 +71,8 @@ int32_t AddAccount(const NewAccount& account) {
   a.FirstName = account.FirstName;
   store::Pledge(a.GeneralFund) = account.GeneralPledge;
   store::Pledge(a.BuildingFund) = account.BuildingPledge;
+  store::Gift(a.GeneralFund, account.GiftSunday) = account.GeneralGift;
+  store::Gift(a.BuildingFund, account.GiftSunday) = account.BuildingGift;
   EXPECT_TRUE(StoreNewAccount()) << account.EnvelopeNumber;
   return store::CurrentRecordNumber;
 }

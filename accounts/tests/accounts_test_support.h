@@ -40,6 +40,9 @@ struct NewAccount {
   std::string FirstName = "";
   double GeneralPledge = 0;
   double BuildingPledge = 0;
+  int GiftSunday = 1;  // the Sunday of the two gifts
+  double GeneralGift = 0;
+  double BuildingGift = 0;
 };
 
 // Stores an account through StoreNewAccount; its record number.
