@@ -32,9 +32,10 @@ void StartOnFirstAccount() {
   std::string key;
   store::ResetIndexPosition(store::NumberIndex);
   store::NextKey(store::NumberIndex, store::CurrentRecordNumber, key);
+  const bool found = store::AccessOK;
   BrowseByName = false;
-  if (!store::AccessOK) store::ClearAccount();
-  SetPositionMark(store::AccessOK);
+  if (!found) store::ClearAccount();
+  SetPositionMark(found);
   ShowBrowsedAccount();
 }
 
