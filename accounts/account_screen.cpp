@@ -7,6 +7,7 @@
 #include "calendar/calendar.h"
 #include "kit/amount.h"
 #include "kit/error_box.h"
+#include "kit/sound.h"
 #include "kit/window.h"
 #include "store/account_record.h"
 
@@ -95,5 +96,11 @@ std::string AccountAmountText(double amount) {
 }
 
 void ErrorBox(std::string_view message) { kit::ErrorBox(message); }
+
+bool Refuse(std::string_view message) {
+  kit::ErrorBeep();
+  ErrorBox(message);
+  return false;
+}
 
 }  // namespace accounts

@@ -57,4 +57,8 @@ std::string AccountAmountText(double amount);
 // error beep just before.
 void ErrorBox(std::string_view message);
 
+// The error beep, then the message in the error box; false, for the
+// callers that refuse what was typed.
+bool Refuse(std::string_view message);
+
 }  // namespace accounts

@@ -5,7 +5,6 @@
 #include "accounts/accounts.h"
 #include "accounts/current_account.h"
 #include "host/keys.h"
-#include "kit/sound.h"
 #include "kit/window.h"
 #include "shell/background.h"
 #include "store/account_files.h"
@@ -13,12 +12,6 @@
 
 namespace accounts {
 namespace {
-
-bool Refuse(std::string_view message) {
-  kit::ErrorBeep();
-  ErrorBox(message);
-  return false;
-}
 
 void ShowAddKeyHelp() {
   kit::WriteCentred(24, "--- ADD NEW ACCOUNT ---", kKeyHelpAttr);

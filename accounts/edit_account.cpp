@@ -5,7 +5,6 @@
 #include "accounts/browse.h"
 #include "accounts/current_account.h"
 #include "host/keys.h"
-#include "kit/sound.h"
 #include "kit/window.h"
 #include "store/indexed_files.h"
 
@@ -15,12 +14,6 @@ std::string OldEnvelopeNumber;
 std::string OldLastName;
 
 namespace {
-
-bool Refuse(std::string_view message) {
-  kit::ErrorBeep();
-  ErrorBox(message);
-  return false;
-}
 
 void PushEditKeyHelp() {
   kit::PushWindow({1, 24, 80, 25, kit::Frame::Blank, kKeyHelpAttr, kKeyHelpAttr, false});

@@ -10,7 +10,6 @@
 #include "accounts/current_account.h"
 #include "host/keys.h"
 #include "kit/line_input.h"
-#include "kit/sound.h"
 #include "store/indexed_files.h"
 
 namespace accounts {
@@ -49,8 +48,7 @@ void FindAccount() {
   int32_t found = 0;
   store::FindKey(BrowsedIndex(), found, search.Key);
   if (!store::AccessOK) {
-    kit::ErrorBeep();
-    ErrorBox(search.NotFoundMessage);
+    Refuse(search.NotFoundMessage);
     return;
   }
   store::CurrentRecordNumber = found;
