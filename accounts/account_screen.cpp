@@ -1,0 +1,106 @@
+#include "accounts/account_screen.h"
+
+#include <charconv>
+
+#include "accounts/browse.h"
+#include "accounts/current_account.h"
+#include "calendar/calendar.h"
+#include "kit/amount.h"
+#include "kit/error_box.h"
+#include "kit/sound.h"
+#include "kit/window.h"
+#include "store/account_record.h"
+
+namespace accounts {
+namespace {
+
+struct Label {
+  int Column, Row;
+  const char* Text;
+};
+
+constexpr Label kLabels[] = {
+    {3, 5, "Last Name:"},
+    {48, 5, "Envelope Number:"},
+    {3, 7, "First Name:"},
+    {3, 9, "Street:"},
+    {3, 11, "City:"},
+    {40, 11, "State:"},
+    {58, 11, "Zip:"},
+    {3, 17, "General Fund Pledge: $"},
+    {40, 17, "Building Fund Pledge: $"},
+    {3, 21, "General Fund Gift: $"},
+    {40, 21, "Building Fund Gift: $"},
+};
+
+// The label of a Sunday with the blank after it: 20 places.
+std::string SundayHeading(int sunday) { return calendar::SundayLabel(sunday) + " "; }
+
+void WriteValue(int column, int row, std::string_view text, int width) {
+  kit::WriteText(column, row, kit::PadRight(text, static_cast<size_t>(width)), kValueAttr);
+}
+
+void WriteAmount(int column, int row, double amount) {
+  WriteValue(column, row, AccountAmountText(amount), kAmountWidth);
+}
+
+}  // namespace
+
+void DrawAccountScreen() {
+  kit::ClearScreen(kLabelAttr);
+  kit::DrawFrame(1, 1, 80, 23, kit::Frame::Double, kFrameAttr);
+  kit::ClearArea(1, 24, 80, 25, kKeyHelpAttr);
+  kit::WriteCentred(1, " CONTRIBUTOR ACCOUNT ", kValueAttr);
+  for (const Label& label : kLabels) kit::WriteText(label.Column, label.Row, label.Text, kLabelAttr);
+  kit::HorizontalLine(15, 2, 79, kFrameAttr);
+  kit::WriteCentred(15, " Weekly Pledge ", kValueAttr);
+  kit::HorizontalLine(19, 2, 79, kFrameAttr);
+  kit::WriteText(21, 19, " Contributions for " + SundayHeading(calendar::CurrentSunday), kValueAttr);
+}
+
+void WriteKeyHelp(int column, int row, std::string_view text) { kit::WriteText(column, row, text, kKeyHelpAttr); }
+
+void ShowCurrentValues(int sunday) {
+  const store::AccountRecord& a = store::CurrentAccount;
+  WriteValue(14, 5, a.LastName, 15);
+  WriteValue(65, 5, a.EnvelopeNumber, 4);
+  WriteValue(15, 7, a.FirstName, 25);
+  WriteValue(11, 9, a.Street, 40);
+  WriteValue(9, 11, a.City, 20);
+  WriteValue(47, 11, a.State, 2);
+  WriteValue(63, 11, a.Zip, 10);
+  WriteAmount(25, 17, store::Pledge(a.GeneralFund));
+  WriteAmount(63, 17, store::Pledge(a.BuildingFund));
+  WriteValue(40, 19, SundayHeading(sunday), 20);
+  WriteAmount(23, 21, store::Gift(a.GeneralFund, sunday));
+  WriteAmount(61, 21, store::Gift(a.BuildingFund, sunday));
+}
+
+void ShowAccount(int sunday) {
+  ReadCurrentAccount();
+  ShowCurrentValues(sunday);
+}
+
+void SetPositionMark(bool positioned) {
+  BrowsePositioned = positioned;
+  const char mark[] = {kit::kArrowUpChar, kit::kArrowDownChar, '\0'};
+  WriteKeyHelp(5, 25, positioned ? mark : "  ");
+}
+
+std::string AccountAmountText(double amount) {
+  if (amount == 0) return {};
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 2);
+  if (error != std::errc{} || end - text > kAmountWidth) return kit::FieldAmountText(amount, kAmountWidth, true);
+  return std::string(text, end);
+}
+
+void ErrorBox(std::string_view message) { kit::ErrorBox(message); }
+
+bool Refuse(std::string_view message) {
+  kit::ErrorBeep();
+  ErrorBox(message);
+  return false;
+}
+
+}  // namespace accounts

@@ -1,0 +1,64 @@
+// The contributor account screen, on which accounts are added, browsed,
+// deleted and edited: names and address in the upper half, the two weekly
+// pledges in the middle, the two gifts of one Sunday at the bottom, and a
+// key-help bar on rows 24 and 25 that each task fills.
+//
+// The screen has colours of its own, not the colour scheme: a green frame
+// and rules, light grey labels, yellow headings and values, all on black;
+// the key-help bar black on cyan.
+//
+// Every value is written left-justified and padded to its width, so that a
+// shorter value fully covers a longer one shown before.  The value places
+// are those of the entry fields of the add and edit forms, so a form opened
+// over the screen edits each value where it stands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kit/text.h"
+
+namespace accounts {
+
+inline const uint8_t kFrameAttr = kit::Attr(kit::Green, kit::Black);
+inline const uint8_t kLabelAttr = kit::Attr(kit::LightGray, kit::Black);
+inline const uint8_t kValueAttr = kit::Attr(kit::Yellow, kit::Black);
+inline const uint8_t kKeyHelpAttr = kit::Attr(kit::Black, kit::Cyan);
+
+// Width of the amount values on the screen.
+constexpr int kAmountWidth = 15;
+
+// Clears the screen and draws the empty layout, the heading of the gift
+// rows naming CurrentSunday; rows 24 and 25 become an empty key-help bar.
+void DrawAccountScreen();
+
+// A text of the key-help bar.
+void WriteKeyHelp(int column, int row, std::string_view text);
+
+// Writes every value of CurrentAccount into its place, with the gifts of
+// the given Sunday (1..53) and that Sunday's label.  Reads no file.
+void ShowCurrentValues(int sunday);
+
+// Reads record CurrentRecordNumber into CurrentAccount, then shows it: any
+// change made to CurrentAccount since it was last written is dropped.
+void ShowAccount(int sunday);
+
+// Stores the browse's positioned flag and shows it in the key-help bar:
+// arrow up and arrow down at column 5, row 25, or two blanks.
+void SetPositionMark(bool positioned);
+
+// An amount as the screen shows it: two decimals, a leading minus when
+// negative, no leading blanks; the empty text for 0.  An amount too large
+// for its place is shown with an exponent rather than cut.
+std::string AccountAmountText(double amount);
+
+// A message in the error box (five seconds or a key); callers sound the
+// error beep just before.
+void ErrorBox(std::string_view message);
+
+// The error beep, then the message in the error box; false, for the
+// callers that refuse what was typed.
+bool Refuse(std::string_view message);
+
+}  // namespace accounts

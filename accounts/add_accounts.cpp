@@ -1,0 +1,63 @@
+#include "accounts/add_accounts.h"
+
+#include "accounts/account_form.h"
+#include "accounts/account_screen.h"
+#include "accounts/accounts.h"
+#include "accounts/current_account.h"
+#include "host/keys.h"
+#include "kit/window.h"
+#include "shell/background.h"
+#include "store/account_files.h"
+#include "store/indexed_files.h"
+
+namespace accounts {
+namespace {
+
+void ShowAddKeyHelp() {
+  kit::WriteCentred(24, "--- ADD NEW ACCOUNT ---", kKeyHelpAttr);
+  WriteKeyHelp(8, 25, "Esc - Quit");
+  WriteKeyHelp(59, 25, "F10 - Add Data");
+}
+
+void ShowUpdatingFiles() {
+  const uint8_t colors = kit::Attr(kit::Yellow, kit::Red);
+  kit::PushWindow({31, 8, 48, 10, kit::Frame::Double, colors, colors, false});
+  kit::WriteCentredBetween(31, 48, 9, "Updating Files", colors);
+}
+
+}  // namespace
+
+bool StoreNewAccount() {
+  store::AccountRecord& account = store::CurrentAccount;
+  if (account.EnvelopeNumber.empty()) return Refuse("INVALID ENVELOPE NUMBER");
+  std::string numberKey = NumberKeyOf(account.EnvelopeNumber);
+  store::FindKey(store::NumberIndex, store::CurrentRecordNumber, numberKey);
+  if (store::AccessOK) return Refuse("DUPLICATE ENVELOPE NUMBER");
+  AccountBytes bytes{};
+  if (!EncodeCurrentAccount(bytes)) return Refuse("INVALID AMOUNT");
+
+  ShowUpdatingFiles();
+  store::AddRec(store::AccountDataFile, store::CurrentRecordNumber, bytes);
+  numberKey = NumberKeyOf(account.EnvelopeNumber);
+  store::AddKey(store::NumberIndex, store::CurrentRecordNumber, numberKey);
+  std::string nameKey = NameKeyOf(account.LastName);
+  store::AddKey(store::NameIndex, store::CurrentRecordNumber, nameKey);
+  kit::PopWindow();
+  return true;
+}
+
+void AddAccounts() {
+  DrawAccountScreen();
+  ShowAddKeyHelp();
+  for (;;) {
+    kit::Form form = AccountForm();
+    store::ClearAccount();
+    int key = kit::RunForm(form);
+    while (key == host::KeyF10 && !StoreNewAccount()) key = kit::RunForm(form);
+    if (key != host::KeyF10) break;
+  }
+  store::FlushAccountFiles();
+  shell::CopyBackgroundScreen();
+}
+
+}  // namespace accounts

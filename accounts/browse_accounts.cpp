@@ -1,0 +1,115 @@
+#include "accounts/account_screen.h"
+#include "accounts/accounts.h"
+#include "accounts/browse.h"
+#include "accounts/edit_account.h"
+#include "calendar/calendar.h"
+#include "host/keys.h"
+#include "kit/sound.h"
+#include "shell/background.h"
+#include "store/account_files.h"
+#include "store/indexed_files.h"
+
+namespace accounts {
+
+int BrowseSunday = 1;
+bool BrowseByName = false;
+bool BrowsePositioned = false;
+
+namespace {
+
+void ShowBrowseKeyHelp() {
+  kit::WriteCentred(24, "--- BROWSE ACCOUNTS ---", kKeyHelpAttr);
+  WriteKeyHelp(3, 25, "F8   - Account");
+  WriteKeyHelp(21, 25, std::string("F9") + kit::kArrowLeftChar + kit::kArrowRightChar + " - Sunday");
+  WriteKeyHelp(38, 25, "AltD - Delete");
+  WriteKeyHelp(55, 25, "F10 - Edit");
+  WriteKeyHelp(69, 25, "Esc - Quit");
+}
+
+// On the account with the lowest envelope number, or on the empty account
+// when the number index holds none.
+void StartOnFirstAccount() {
+  std::string key;
+  store::ResetIndexPosition(store::NumberIndex);
+  store::NextKey(store::NumberIndex, store::CurrentRecordNumber, key);
+  const bool found = store::AccessOK;
+  BrowseByName = false;
+  if (!found) store::ClearAccount();
+  SetPositionMark(found);
+  ShowBrowsedAccount();
+}
+
+void EditShownAccount() {
+  if (!BrowsePositioned) {
+    kit::ShortBeep();
+    return;
+  }
+  EditAccount();
+}
+
+// False when the key ends the browse.
+bool HandleKey(int key) {
+  switch (key) {
+    case host::KeyUp:
+    case host::KeyMouseUp: StepAccount(StepDirection::Forward); break;
+    case host::KeyDown:
+    case host::KeyMouseDown: StepAccount(StepDirection::Back); break;
+    case host::KeyF8: FindAccount(); break;
+    case host::KeyF9: ChooseSunday(); break;
+    case host::KeyLeft: PreviousSunday(); break;
+    case host::KeyRight: NextSunday(); break;
+    case host::KeyAltD: DeleteAccount(); break;
+    case host::KeyF10: EditShownAccount(); break;
+    case host::KeyEsc:
+    case host::KeyRightButton: return false;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+store::IndexControl& BrowsedIndex() { return BrowseByName ? store::NameIndex : store::NumberIndex; }
+
+void ShowBrowsedAccount() {
+  if (BrowsePositioned)
+    ShowAccount(BrowseSunday);
+  else
+    ShowCurrentValues(BrowseSunday);
+}
+
+void StepAccount(StepDirection direction) {
+  if (!BrowsePositioned) {
+    kit::ShortBeep();
+    return;
+  }
+  auto step = direction == StepDirection::Forward ? store::NextKey : store::PrevKey;
+  auto stepBack = direction == StepDirection::Forward ? store::PrevKey : store::NextKey;
+  std::string key;
+  step(BrowsedIndex(), store::CurrentRecordNumber, key);
+  if (store::AccessOK) {
+    ShowBrowsedAccount();
+    return;
+  }
+  // Past the end the index has no position; the opposite step from there
+  // comes back to the entry of the account shown.
+  stepBack(BrowsedIndex(), store::CurrentRecordNumber, key);
+  kit::ShortBeep();
+}
+
+void BrowseAccounts() {
+  if (store::FileRecordCount(store::AccountDataFile) < 2) return;
+  BrowseSunday = calendar::CurrentSunday;
+  DrawAccountScreen();
+  ShowBrowseKeyHelp();
+  StartOnFirstAccount();
+  for (;;) {
+    bool goOn = HandleKey(host::ReadKey());
+    host::DiscardKeys();
+    if (!goOn) break;
+  }
+  store::FlushAccountFiles();
+  shell::CopyBackgroundScreen();
+}
+
+}  // namespace accounts

@@ -1,0 +1,101 @@
+#include "accounts/edit_account.h"
+
+#include "accounts/account_form.h"
+#include "accounts/account_screen.h"
+#include "accounts/browse.h"
+#include "accounts/current_account.h"
+#include "host/keys.h"
+#include "kit/window.h"
+#include "store/indexed_files.h"
+
+namespace accounts {
+
+std::string OldEnvelopeNumber;
+std::string OldLastName;
+
+namespace {
+
+void PushEditKeyHelp() {
+  kit::PushWindow({1, 24, 80, 25, kit::Frame::Blank, kKeyHelpAttr, kKeyHelpAttr, false});
+  kit::WriteCentred(24, "--- EDIT ACCOUNT ---", kKeyHelpAttr);
+  WriteKeyHelp(3, 25, "F10 - Finish");
+  WriteKeyHelp(67, 25, "Esc - Cancel");
+}
+
+kit::Form EditForm() {
+  kit::Form form = AccountForm();
+  store::AccountRecord& a = store::CurrentAccount;
+  AddAccountAmountField(form, 23, 21, store::Gift(a.GeneralFund, BrowseSunday));
+  AddAccountAmountField(form, 61, 21, store::Gift(a.BuildingFund, BrowseSunday));
+  return form;
+}
+
+// Leaves the name index on the edited account among the accounts of its
+// name; when the name cannot be found there, the first account in
+// last-name order becomes the current one.
+void PlaceNameIndexOnAccount() {
+  const std::string sought = NameKeyOf(store::CurrentAccount.LastName);
+  std::string key = sought;
+  int32_t record = 0;
+  store::FindKey(store::NameIndex, record, key);
+  if (store::AccessOK) {
+    while (store::AccessOK && record != store::CurrentRecordNumber && key == sought)
+      store::NextKey(store::NameIndex, record, key);
+    return;
+  }
+  store::ResetIndexPosition(store::NameIndex);
+  store::NextKey(store::NameIndex, store::CurrentRecordNumber, key);
+}
+
+void PlaceNumberIndexOnAccount() {
+  std::string key = NumberKeyOf(store::CurrentAccount.EnvelopeNumber);
+  store::FindKey(store::NumberIndex, store::CurrentRecordNumber, key);
+}
+
+// After a saved edit, puts the index of the browse's order back on the
+// account: adding and deleting keys left it without a position.
+void PlaceBrowseOnAccount() {
+  const store::AccountRecord& a = store::CurrentAccount;
+  if (BrowseByName && a.LastName != OldLastName)
+    PlaceNameIndexOnAccount();
+  else if (a.EnvelopeNumber != OldEnvelopeNumber)
+    PlaceNumberIndexOnAccount();
+}
+
+}  // namespace
+
+bool ApplyAccountEdit(const std::string& oldEnvelopeNumber, const std::string& oldLastName) {
+  const store::AccountRecord& account = store::CurrentAccount;
+  const int32_t record = store::CurrentRecordNumber;
+  AccountBytes bytes{};
+  if (!EncodeCurrentAccount(bytes)) return Refuse("INVALID AMOUNT");
+  if (account.EnvelopeNumber != oldEnvelopeNumber) {
+    std::string newKey = NumberKeyOf(account.EnvelopeNumber);
+    store::AddKey(store::NumberIndex, record, newKey);
+    if (!store::AccessOK) return Refuse("DUPLICATE ENVELOPE NUMBER");
+    DeleteOwnNumberKey(oldEnvelopeNumber, record);
+  }
+  if (account.LastName != oldLastName) {
+    std::string oldKey = NameKeyOf(oldLastName);
+    int32_t oldRecord = record;
+    store::DeleteKey(store::NameIndex, oldRecord, oldKey);
+    std::string newKey = NameKeyOf(account.LastName);
+    store::AddKey(store::NameIndex, record, newKey);
+  }
+  store::PutRec(store::AccountDataFile, record, bytes);
+  return true;
+}
+
+void EditAccount() {
+  PushEditKeyHelp();
+  OldLastName = store::CurrentAccount.LastName;
+  OldEnvelopeNumber = store::CurrentAccount.EnvelopeNumber;
+  kit::Form form = EditForm();
+  int key = kit::RunForm(form);
+  while (key == host::KeyF10 && !ApplyAccountEdit(OldEnvelopeNumber, OldLastName)) key = kit::RunForm(form);
+  if (key == host::KeyF10) PlaceBrowseOnAccount();
+  ShowAccount(BrowseSunday);
+  kit::PopWindow();
+}
+
+}  // namespace accounts
