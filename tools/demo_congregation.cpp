@@ -113,7 +113,8 @@ std::vector<std::string> EnvelopeNumbers() {
 
 template <class T>
 void Shuffle(std::vector<T>& items, DemoRandom& random) {
-  for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[static_cast<size_t>(random.Below(static_cast<int>(i)))]);
+  for (size_t i = items.size(); i > 1; --i)
+    std::swap(items[i - 1], items[static_cast<size_t>(random.Below(static_cast<int>(i)))]);
 }
 
 template <size_t N>

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,8 +122,9 @@ std::vector<IndexEntry> WalkIndex(store::IndexControl& index) {
 }
 
 std::vector<IndexEntry> Sorted(std::vector<IndexEntry> entries) {
-  std::sort(entries.begin(), entries.end(),
-            [](const IndexEntry& a, const IndexEntry& b) { return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record; });
+  std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
+    return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record;
+  });
   return entries;
 }
 

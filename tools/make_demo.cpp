@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,8 @@ int WriteDemo(const std::string& folder, const host::LocalTime& today) {
     return FileError(folder);
   } catch (const host::headless::ScriptExhausted&) {
     return FileError(folder);  // the error window waited for a key
+  } catch (const std::bad_alloc&) {
+    return Fail(folder, "not enough memory");
   }
   std::printf("make_demo: wrote a demo installation of %d accounts with the gifts of %d Sundays in %s\n",
               summary.Accounts, summary.SundaysGiven, folder.c_str());
