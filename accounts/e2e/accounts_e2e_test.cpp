@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "accounts/tests/file_bytes.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 #include "tests/e2e/tithora_support.h"
@@ -16,21 +15,9 @@
 namespace e2e {
 namespace {
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
-  uint32_t value = 0;
-  for (size_t i = 4; i-- > 0;) value = value << 8 | bytes.at(offset + i);
-  return static_cast<int32_t>(value);
-}
-
-std::string CountedTextAt(const std::vector<uint8_t>& bytes, size_t offset) {
-  const size_t length = bytes.at(offset);
-  return std::string(bytes.begin() + static_cast<long>(offset + 1), bytes.begin() + static_cast<long>(offset + 1 + length));
-}
+using accounts::testing::CountedTextAt;
+using accounts::testing::Int32At;
+using accounts::testing::ReadBytes;
 
 std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {
   return {bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + count)};
@@ -153,7 +140,7 @@ TEST(Accounts, AddFindEditAndDeleteReachTheFiles) {
   ASSERT_EQ(session.WaitForExit(), 0);
 
   // The data file: Smythe at record 1, record 2 freed.
-  const std::vector<uint8_t> data = ReadFile(program.Path + "/TITHORA.DAT");
+  const std::vector<uint8_t> data = ReadBytes(program.Path + "/TITHORA.DAT");
   ASSERT_EQ(data.size(), 3u * 775);
   EXPECT_EQ(Int32At(data, 0), 2) << "FreeListHead: the deleted record";
   EXPECT_EQ(Int32At(data, 4), 1) << "FreeCount";

@@ -4,6 +4,8 @@
 // task stores them; the entries of an index and the bytes of a file.
 #pragma once
 
+#include "accounts/tests/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,11 +61,6 @@ void PrintTo(const IndexEntry& entry, std::ostream* out);
 // position; the index is left without a position.
 std::vector<IndexEntry> IndexEntries(store::IndexControl& index);
 
-std::vector<uint8_t> ReadBytes(const std::string& path);
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset);
-// The CountedText at an offset, read from its length byte.
-std::string CountedTextAt(const std::vector<uint8_t>& bytes, size_t offset);
-std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count);
 
 // The envelope number and last name the screen shows, and the Sunday label.
 std::string ShownEnvelope(int snapshot = -1);
