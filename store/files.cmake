@@ -10,13 +10,17 @@ add_library(store_files STATIC
 )
 target_link_libraries(store_files PUBLIC kit host)
 
+# What the tests of the account files share: a fresh working directory per
+# test, the files' bytes and an independent reader of index files.
+add_library(store_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/files_test_support.cpp)
+target_link_libraries(store_test_support PUBLIC store_files GTest::gtest)
+
 add_executable(store_files_tests
-  ${CMAKE_CURRENT_LIST_DIR}/files_test_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/access_error_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_damage_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_random_test.cpp
 )
-target_link_libraries(store_files_tests PRIVATE store_files host_headless GTest::gtest_main)
+target_link_libraries(store_files_tests PRIVATE store_test_support host_headless GTest::gtest_main)
 gtest_discover_tests(store_files_tests)

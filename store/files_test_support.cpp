@@ -46,6 +46,16 @@ int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
   return static_cast<int32_t>(v);
 }
 
+std::string CountedTextAt(const std::vector<uint8_t>& bytes, size_t offset) {
+  size_t length = bytes.at(offset);
+  return std::string(bytes.begin() + static_cast<long>(offset) + 1,
+                     bytes.begin() + static_cast<long>(offset + 1 + length));
+}
+
+std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {
+  return {bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + count)};
+}
+
 void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
   for (size_t i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }

@@ -28,6 +28,9 @@ class FilesTest : public ::testing::Test {
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset);
+// The CountedText at an offset, read from its length byte.
+std::string CountedTextAt(const std::vector<uint8_t>& bytes, size_t offset);
+std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count);
 void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
 
 // Runs body, which must end in the fatal error of the layer; the error

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/tests/file_bytes.h"
+#include "store/files_test_support.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 #include "tests/e2e/tithora_support.h"
@@ -15,9 +15,9 @@
 namespace e2e {
 namespace {
 
-using accounts::testing::CountedTextAt;
-using accounts::testing::Int32At;
-using accounts::testing::ReadBytes;
+using store::testing::CountedTextAt;
+using store::testing::Int32At;
+using store::testing::ReadBytes;
 
 std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {
   return {bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + count)};

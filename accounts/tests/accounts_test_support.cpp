@@ -19,15 +19,7 @@
 namespace accounts::testing {
 
 void AccountsTest::SetUp() {
-  previous_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "accounts-test-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
-  std::filesystem::current_path(directory_);
-  host::headless::Reset();
-  kit::StartKit();
-  host::SetExitProcedure(nullptr);
-  store::StartAccessLayer();
+  FilesTest::SetUp();
   shell::BuildBackgroundScreen();
   SetToday(kDefaultClock);
 
@@ -52,8 +44,7 @@ void AccountsTest::SetUp() {
 void AccountsTest::TearDown() {
   store::CloseAccountFiles();
   shell::DataPath.clear();
-  std::filesystem::current_path(previous_);
-  std::filesystem::remove_all(directory_);
+  FilesTest::TearDown();
 }
 
 void AccountsTest::SetToday(const host::LocalTime& time) {

@@ -4,7 +4,7 @@
 // task stores them; the entries of an index and the bytes of a file.
 #pragma once
 
-#include "accounts/tests/file_bytes.h"
+#include "store/files_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ namespace accounts::testing {
 // Tuesday 22 December 2026: Sunday 51 of a year of 52 Sundays.
 constexpr host::LocalTime kDefaultClock{2026, 12, 22, 10, 0, 0, 2};
 
-class AccountsTest : public ::testing::Test {
+// A fresh working directory (store::testing::FilesTest) holding empty
+// account files, opened as the program opens them.
+class AccountsTest : public store::testing::FilesTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -32,9 +34,12 @@ class AccountsTest : public ::testing::Test {
   // The host path of an account file of the test's directory.
   std::string FilePath(const char* baseName) const;
 
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
 };
+
+using store::testing::BytesAt;
+using store::testing::CountedTextAt;
+using store::testing::Int32At;
+using store::testing::ReadBytes;
 
 struct NewAccount {
   std::string EnvelopeNumber;
