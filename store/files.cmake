@@ -8,7 +8,12 @@ add_library(store_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/index_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_tree.cpp
 )
-target_link_libraries(store_files PUBLIC kit host)
+# The fatal error is shown in a window of the screen kit, except in a
+# program on the console backend, which links a display of its own.
+add_library(store_error_window STATIC ${CMAKE_CURRENT_LIST_DIR}/access_error_window.cpp)
+target_link_libraries(store_error_window PUBLIC kit host)
+target_link_libraries(store_files PUBLIC kit host
+  "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:HOST_BACKEND>,console>>:store_error_window>")
 
 add_executable(store_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/files_test_support.cpp
