@@ -15,6 +15,7 @@
 
 #include "host/backend.h"
 #include "host/clock.h"
+#include "host/console_state.h"
 #include "host/core_state.h"
 #include "host/dos_path.h"
 #include "host/exit.h"
@@ -22,13 +23,14 @@
 #include "host/screen.h"
 #include "host/sound.h"
 #include "host/terminal_colors.h"
-#include "host/console_state.h"
 #include "host/terminal_signals.h"
 
 namespace host {
 namespace {
 // Longest slice of a pause before it looks at the end flags.
 constexpr int kSleepSliceMs = 100;
+// The failure of a write that took nothing: a full disk.
+constexpr int kDiskWriteError = 101;
 }  // namespace
 
 namespace console {
@@ -51,7 +53,7 @@ bool WriteAll(std::string_view bytes) {
     errno = 0;
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) {
-      if (!ending) detail::CheckForEnd();
+      detail::CheckForEnd();
       continue;
     }
     if (n <= 0) return false;
@@ -76,8 +78,9 @@ bool OutputIsTerminal() { return outputIsTerminal; }
 void Write(std::string_view text) {
   if (text.empty()) return;
   detail::CheckForEnd();
-  if (!WriteAll(text)) RunTimeError(errno != 0 ? DosErrorCode(errno) : 101, "writing to the console");
-  // The bell moves nothing; every other character leaves the line open.
+  if (!WriteAll(text)) RunTimeError(errno != 0 ? DosErrorCode(errno) : kDiskWriteError, "writing to the console");
+  // The line is open unless the text ends with a line feed (a bell after
+  // it moves nothing).
   size_t last = text.find_last_not_of('\a');
   if (last != std::string_view::npos) atLineStart = text[last] == '\n';
 }

@@ -51,6 +51,16 @@ bool SameFile(int a, int b) {
          first.st_ino == second.st_ino;
 }
 
+// The permissions of the source, and whoever may read the copy may run it:
+// on this host the program file must be executable to be started, also
+// where an older copy that was not is overwritten.
+bool MakeRunnable(int from, int to) {
+  struct stat status;
+  if (::fstat(from, &status) != 0) return false;
+  mode_t permissions = status.st_mode & 0777;
+  return ::fchmod(to, permissions | ((permissions & 0444) >> 2)) == 0;
+}
+
 bool CopyBytes(int from, int to) {
   for (;;) {
     ssize_t got = ReadSome(from, copyBuffer);
@@ -78,15 +88,14 @@ int FailureNumber() { return errno != 0 ? host::DosErrorCode(errno) : kDiskWrite
 void CopyProgramFile(std::string_view source, std::string_view destination) {
   int from = host::OpenDosFile(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) FailInstallation();
-  // Executable, as the program file must be on this host.  Emptied only
-  // once it is known not to be the source: copying a file onto itself
-  // would lose it.
-  int to = host::OpenDosFile(destination, O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
+  int to = host::OpenDosFile(destination, O_WRONLY | O_CREAT | O_CLOEXEC, 0700);
   if (to < 0) {
     ::close(from);
     FailInstallation();
   }
-  bool copied = SameFile(from, to) || (::ftruncate(to, 0) == 0 && CopyBytes(from, to));
+  // Emptied only once it is known not to be the source: copying a file
+  // onto itself would lose it.
+  bool copied = SameFile(from, to) || (MakeRunnable(from, to) && ::ftruncate(to, 0) == 0 && CopyBytes(from, to));
   ::close(from);
   bool closed = ::close(to) == 0;
   if (!copied || !closed) FailInstallation();

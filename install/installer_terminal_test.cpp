@@ -122,12 +122,13 @@ TEST_F(InstalledProgramTest, StartsInTheNewDirectoryAndAcceptsBothPasswords) {
   options.Program = home_ + "/GIFTS/TITHORA.EXE";
   options.Home = home_;
   e2e::Session session(options);
+  // Each menu comes at once: neither the data-path question nor the index
+  // warning, which would both wait for a key first.
   ASSERT_TRUE(e2e::LogOn(session, "pews"));
   ASSERT_TRUE(session.WaitForTextAt(33, 8, "User Main Menu"));
   session.Keys({"Escape"});
   ASSERT_TRUE(e2e::LogOn(session, "organ"));
   ASSERT_TRUE(session.WaitForTextAt(32, 6, "Supervisory Menu"));
-  EXPECT_FALSE(session.Capture().Contains("Repair index files")) << "no index warning";
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
   session.Keys({"M-x"});

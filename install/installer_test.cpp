@@ -140,6 +140,7 @@ TEST_F(InstallerTest, AnExistingDirectoryWithoutADataFileIsInstalledInto) {
   EXPECT_NE(run.Output.find("Making directory C:\\GIFTS\\DATA.....\n\nCopying program file"), std::string::npos);
   EXPECT_TRUE(run.Output.ends_with(kComplete + "Start TITHORA.EXE in " + home_ + "/gifts\n")) << run.Output;
   EXPECT_EQ(ReadBytes(home_ + "/gifts/TITHORA.EXE"), programFile_);
+  EXPECT_EQ(::access((home_ + "/gifts/TITHORA.EXE").c_str(), X_OK), 0) << "the program file can be run";
   ExpectFreshInstallation(home_ + "/gifts", home_ + "/gifts/data", "C:\\GIFTS\\DATA\\");
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS"));
 }
@@ -261,12 +262,16 @@ TEST_F(InstallerTest, OneFloppyDriveCopiesFromDriveAToDriveB) {
 
 TEST_F(InstallerTest, AnsweringNoAtTheDiskQuestionWritesNothing) {
   fs::create_directories(home_ + "/B");
-  for (const char* answers : {"1xn", "2N"}) {
-    SCOPED_TRACE(answers);
-    InstallerRun run = Run(std::string(kPasswordAnswers) + answers);
+  struct Case {
+    std::string Answers;
+    std::string Question;  // with the answer shown
+  };
+  for (const Case& c : {Case{"1xn", "Do you have a formatted disk prepared (Y/N)? \aN"},
+                        Case{"2N", "Do you have two blank formatted floppy disks ready (Y/N)? N"}}) {
+    SCOPED_TRACE(c.Answers);
+    InstallerRun run = Run(std::string(kPasswordAnswers) + c.Answers);
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_TRUE(run.Output.ends_with("(Y/N)? " + std::string(answers[1] == 'x' ? "\a" : "") + "N\n" + kAborted))
-        << run.Output;
+    EXPECT_TRUE(run.Output.ends_with(c.Question + "\n" + kAborted)) << run.Output;
     EXPECT_EQ(Tree(home_).size(), 1u) << "only the empty drive B";
     EXPECT_EQ(Tree(work_).size(), 1u) << "only TITHORA.EXE";
   }
@@ -301,6 +306,7 @@ TEST_F(InstallerTest, TheEndOfTheInputAtAnyQuestionAbortsTheInstallation) {
   }
   // The wait for the data disk: the program disk is written by then.
   InstallerRun run = Run(passwords + "2yk");
+  EXPECT_EQ(run.ExitCode, 0);
   EXPECT_TRUE(run.Output.ends_with("Place the formatted \"DATA\" disk in drive B and strike\nany key when ready\n" +
                                    kAborted))
       << run.Output;
