@@ -8,10 +8,8 @@
 #include "host/clock.h"
 #include "host/dos_path.h"
 #include "host/exit.h"
-#include "host/keys.h"
 #include "host/sound.h"
-#include "kit/text.h"
-#include "kit/window.h"
+#include "store/access_error_display.h"
 
 namespace store {
 
@@ -66,16 +64,6 @@ const char* ScopeName(int depth) {
   return depth < static_cast<int>(kMaxNamedScopes) ? scopeNames[depth] : "";
 }
 
-std::string ErrorLine(int errorNumber) {
-  std::string line = std::to_string(errorNumber);
-  std::string_view text = ErrorText(errorNumber);
-  if (!text.empty()) {
-    line += ": ";
-    line += text;
-  }
-  return line;
-}
-
 // Writes the report; false when TACCESS.ERR cannot be written.
 bool WriteReportFile(const std::string& report) {
   int fd = host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC);
@@ -89,25 +77,6 @@ bool WriteReportFile(const std::string& report) {
   }
   bool closed = ::close(fd) == 0;
   return written == report.size() && closed;
-}
-
-void ShowErrorWindow(int errorNumber, bool reportWritten) {
-  const uint8_t whiteOnBlack = kit::Attr(kit::White, kit::Black);
-  constexpr int x1 = 5, y1 = 18, x2 = 75, y2 = 23;
-  constexpr std::string_view title = "Turbo Access Error";
-  // A program that already has every window of the kit open still gets
-  // the message: it is drawn straight over the screen then.
-  if (kit::WindowDepth() < kit::kMaxWindows) {
-    kit::PushWindow({x1, y1, x2, y2, kit::Frame::Double, whiteOnBlack, whiteOnBlack, false, title});
-  } else {
-    kit::ClearArea(x1, y1, x2, y2, whiteOnBlack);
-    kit::DrawFrame(x1, y1, x2, y2, kit::Frame::Double, whiteOnBlack, title);
-  }
-  kit::WriteText(8, 20, ErrorLine(errorNumber), whiteOnBlack);
-  kit::WriteCentredBetween(x1, x2, 22,
-                           reportWritten ? "See TACCESS.ERR for more information"
-                                         : "Could not create error file TACCESS.ERR",
-                           whiteOnBlack);
 }
 
 }  // namespace
@@ -125,12 +94,30 @@ OperationScope::OperationScope(const char* operationName) : OuterDepth(scopeDept
 
 OperationScope::~OperationScope() { scopeDepth = OuterDepth; }
 
+namespace detail {
+
+std::string ErrorLine(int errorNumber) {
+  std::string line = std::to_string(errorNumber);
+  std::string_view text = ErrorText(errorNumber);
+  if (!text.empty()) {
+    line += ": ";
+    line += text;
+  }
+  return line;
+}
+
+std::string_view ReportFileLine(bool reportWritten) {
+  return reportWritten ? "See TACCESS.ERR for more information" : "Could not create error file TACCESS.ERR";
+}
+
+}  // namespace detail
+
 std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t record) {
   host::LocalTime now = host::Now();
   std::string report = "Turbo Access Fatal Error generated at  ";
   report += std::to_string(now.Hour) + ":" + std::to_string(now.Minute) + ":" + std::to_string(now.Second);
   report += " " + std::to_string(now.Month) + "/" + std::to_string(now.Day) + "/" + std::to_string(now.Year);
-  report += "\n\nError " + ErrorLine(errorNumber) + "\n\n";
+  report += "\n\nError " + detail::ErrorLine(errorNumber) + "\n\n";
   if (!fileName.empty()) {
     report += "File: " + std::string(fileName) + "\n";
     report += "Record: " + std::to_string(record) + "\n";
@@ -155,12 +142,7 @@ void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   bool reportWritten = WriteReportFile(ErrorReport(errorNumber, fileName, record));
   // The exit procedure closes the files with a scope stack of its own.
   scopeDepth = 0;
-  if (!host::EndedBySignal()) {
-    ShowErrorWindow(errorNumber, reportWritten);
-    host::DiscardKeys();
-    host::ReadKey();
-    kit::ClearArea(1, 24, host::ScreenColumns, 24, kit::Attr(kit::White, kit::Black));
-  }
+  if (!host::EndedBySignal()) detail::ShowFatalError(errorNumber, reportWritten);
   host::Halt(0);
 }
 

@@ -4,8 +4,9 @@
 // key already present) and is tested by the caller right after the call.
 // Everything else that goes wrong in the layer is fatal: a tone, the report
 // file TACCESS.ERR in the working directory, the "Turbo Access Error"
-// window, a key, and the end of the program with exit code 0 through the
-// exit path (whose exit procedure then closes the account files).
+// window (lines, in a console program: access_error_display.h), a key, and
+// the end of the program with exit code 0 through the exit path (whose exit
+// procedure then closes the account files).
 //
 // Each operation of the layer opens an OperationScope with its own name, so
 // that the report can name the operation in which the error arose and,

@@ -8,7 +8,12 @@ add_library(store_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/index_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_tree.cpp
 )
-target_link_libraries(store_files PUBLIC kit host)
+# The fatal error is shown in a window of the screen kit, except in a
+# program on the console backend, which links a display of its own.
+add_library(store_error_window STATIC ${CMAKE_CURRENT_LIST_DIR}/access_error_window.cpp)
+target_link_libraries(store_error_window PUBLIC kit host)
+target_link_libraries(store_files PUBLIC kit host
+  "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:HOST_BACKEND>,console>>:store_error_window>")
 
 # What the tests of the account files share: a fresh working directory per
 # test, the files' bytes and an independent reader of index files.

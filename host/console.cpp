@@ -1,0 +1,200 @@
+// The console backend: starting and ending, the output, the clock and the
+// bell.  The keys and lines are in console_input.cpp.
+#include "host/console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "host/backend.h"
+#include "host/clock.h"
+#include "host/console_state.h"
+#include "host/core_state.h"
+#include "host/dos_path.h"
+#include "host/exit.h"
+#include "host/platform.h"
+#include "host/screen.h"
+#include "host/sound.h"
+#include "host/terminal_colors.h"
+#include "host/terminal_signals.h"
+
+namespace host {
+namespace {
+// Longest slice of a pause before it looks at the end flags.
+constexpr int kSleepSliceMs = 100;
+// The failure of a write that took nothing: a full disk.
+constexpr int kDiskWriteError = 101;
+}  // namespace
+
+namespace console {
+namespace {
+
+bool inputIsTerminal = false;
+bool outputIsTerminal = false;
+bool modesSaved = false;
+termios modesAtStart{};
+termios keyModes{};
+bool inKeyMode = false;
+bool atLineStart = true;
+bool colorsSet = false;
+bool ending = false;  // the end steps run: output failures are ignored
+
+// Writes all of the bytes; false on a failure (errno set, 0 for a write
+// that took nothing).
+bool WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    errno = 0;
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) {
+      detail::CheckForEnd();
+      continue;
+    }
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void WriteSequence(const std::string& sequence) {
+  if (outputIsTerminal) Write(sequence);
+}
+
+std::string SgrColor(int ansiColor, int darkBase, int brightBase) {
+  return std::to_string(ansiColor < 8 ? darkBase + ansiColor : brightBase + ansiColor - 8);
+}
+
+}  // namespace
+
+bool InputIsTerminal() { return inputIsTerminal; }
+bool OutputIsTerminal() { return outputIsTerminal; }
+
+void Write(std::string_view text) {
+  if (text.empty()) return;
+  detail::CheckForEnd();
+  if (!WriteAll(text)) RunTimeError(errno != 0 ? DosErrorCode(errno) : kDiskWriteError, "writing to the console");
+  // The line is open unless the text ends with a line feed (a bell after
+  // it moves nothing).
+  size_t last = text.find_last_not_of('\a');
+  if (last != std::string_view::npos) atLineStart = text[last] == '\n';
+}
+
+void WriteLine(std::string_view text) {
+  Write(text);
+  Write("\n");
+}
+
+void EndOpenLine() {
+  if (!atLineStart) Write("\n");
+}
+
+void SetColors(int foreground, int background) {
+  WriteSequence("\x1B[" + SgrColor(terminal::AnsiColorOf(foreground), 30, 90) + ";" +
+                SgrColor(terminal::AnsiColorOf(background & 7), 40, 100) + "m");
+  colorsSet = colorsSet || outputIsTerminal;
+}
+
+void ClearScreen() { WriteSequence("\x1B[2J\x1B[H"); }
+
+void RunTimeError(int errorNumber, std::string_view failure) {
+  SetEndMessage("Runtime error " + std::to_string(errorNumber) + ": " + std::string(failure));
+  Halt(errorNumber);
+}
+
+namespace detail {
+
+void CheckForEnd() {
+  if (ending || EndedBySignal()) return;
+  int signal = terminal::PendingEndSignal();
+  if (signal == 0) return;
+  core::MarkEndedBySignal();
+  Halt(128 + signal);
+}
+
+void UseKeyMode() {
+  if (!modesSaved || inKeyMode) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
+  inKeyMode = true;
+}
+
+void UseLineMode() {
+  if (!modesSaved || !inKeyMode) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modesAtStart);
+  inKeyMode = false;
+}
+
+void NoteLineEnded() { atLineStart = true; }
+
+}  // namespace detail
+}  // namespace console
+
+void StartPlatform() {
+  console::inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
+  console::outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+  core::ResetState(true, 0x07);
+  terminal::InstallSignalHandlers();
+  if (console::inputIsTerminal && ::tcgetattr(STDIN_FILENO, &console::modesAtStart) == 0) {
+    console::modesSaved = true;
+    // Keys one at a time without echo.  Ctrl-C still interrupts; the keys
+    // that would suspend or dump the program are plain keys here, since a
+    // stopped program could not give the terminal back.
+    console::keyModes = console::modesAtStart;
+    console::keyModes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    console::keyModes.c_cc[VMIN] = 1;
+    console::keyModes.c_cc[VTIME] = 0;
+    console::keyModes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    console::keyModes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    console::detail::UseKeyMode();
+  }
+}
+
+void Flush() {}
+
+LocalTime Now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                   local.tm_min,         local.tm_sec,     local.tm_wday};
+}
+
+void Sleep(int milliseconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    console::detail::CheckForEnd();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    ::poll(nullptr, 0, static_cast<int>(std::min<long>(left.count(), kSleepSliceMs)));
+  }
+}
+
+void Bell() { console::Write("\a"); }
+
+void Tone(int /*hertz*/, int milliseconds) {
+  Bell();
+  Sleep(milliseconds);
+}
+
+namespace backend {
+
+void StopPlatform() {
+  if (console::ending) return;
+  console::ending = true;
+  // Best effort: the console may be what failed.
+  if (console::outputIsTerminal) {
+    if (console::colorsSet) console::WriteAll("\x1B[0m");
+    if (!console::atLineStart) console::WriteAll("\n");
+  }
+  console::detail::UseLineMode();
+}
+
+void TerminateProcess(int exitCode) { std::exit(exitCode); }
+
+}  // namespace backend
+}  // namespace host

@@ -1,0 +1,131 @@
+#include "install/installation_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "host/console.h"
+#include "host/dos_path.h"
+#include "install/dialogue.h"
+#include "store/account_files.h"
+#include "store/indexed_files.h"
+
+namespace install {
+namespace {
+
+constexpr size_t kCopyBufferLength = 32000;
+constexpr int kDiskWriteError = 101;
+
+std::array<uint8_t, kCopyBufferLength> copyBuffer;
+
+// Writes all of the bytes; false when a write takes fewer (a full disk) or
+// fails, with errno 0 for the first.
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    errno = 0;
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes = bytes.subspan(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+ssize_t ReadSome(int fd, std::span<uint8_t> bytes) {
+  ssize_t n;
+  do {
+    n = ::read(fd, bytes.data(), bytes.size());
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+bool SameFile(int a, int b) {
+  struct stat first, second;
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The permissions of the source, and whoever may read the copy may run it:
+// on this host the program file must be executable to be started, also
+// where an older copy that was not is overwritten.
+bool MakeRunnable(int from, int to) {
+  struct stat status;
+  if (::fstat(from, &status) != 0) return false;
+  mode_t permissions = status.st_mode & 0777;
+  return ::fchmod(to, permissions | ((permissions & 0444) >> 2)) == 0;
+}
+
+bool CopyBytes(int from, int to) {
+  for (;;) {
+    ssize_t got = ReadSome(from, copyBuffer);
+    if (got == 0) return true;
+    if (got < 0 || !WriteAll(to, std::span(copyBuffer).first(static_cast<size_t>(got)))) return false;
+  }
+}
+
+void MakeAndCloseDataFile(const std::string& fileName) {
+  store::MakeFile(store::AccountDataFile, fileName, store::kAccountRecordLength);
+  if (!store::AccessOK) FailInstallation();
+  store::CloseFile(store::AccountDataFile);
+}
+
+void MakeAndCloseIndex(store::IndexControl& index, const std::string& fileName, int keyLength, bool equalKeys) {
+  store::MakeIndex(index, fileName, keyLength, equalKeys);
+  if (!store::AccessOK) FailInstallation();
+  store::CloseIndex(index);
+}
+
+int FailureNumber() { return errno != 0 ? host::DosErrorCode(errno) : kDiskWriteError; }
+
+}  // namespace
+
+void CopyProgramFile(std::string_view source, std::string_view destination) {
+  int from = host::OpenDosFile(source, O_RDONLY | O_CLOEXEC);
+  if (from < 0) FailInstallation();
+  int to = host::OpenDosFile(destination, O_WRONLY | O_CREAT | O_CLOEXEC, 0700);
+  if (to < 0) {
+    ::close(from);
+    FailInstallation();
+  }
+  // Emptied only once it is known not to be the source: copying a file
+  // onto itself would lose it.
+  bool copied = SameFile(from, to) || (MakeRunnable(from, to) && ::ftruncate(to, 0) == 0 && CopyBytes(from, to));
+  ::close(from);
+  bool closed = ::close(to) == 0;
+  if (!copied || !closed) FailInstallation();
+}
+
+void WriteConfiguration(const shell::ConfigRecord& record, std::string_view fileName) {
+  std::array<uint8_t, shell::kConfigRecordSize> bytes{};
+  shell::EncodeConfig(record, bytes);
+  int fd = host::OpenDosFile(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) FailInstallation();
+  // On the disk before the installer goes on; a file that cannot
+  // be synced (a device) is written once the write returns.
+  if (!WriteAll(fd, bytes) || (::fsync(fd) != 0 && errno != EINVAL)) {
+    int number = FailureNumber();
+    ::close(fd);
+    host::console::RunTimeError(number, "writing " + std::string(fileName));
+  }
+  if (::close(fd) != 0) host::console::RunTimeError(host::DosErrorCode(errno), "closing " + std::string(fileName));
+}
+
+void MakeAccountFiles(std::string_view prefix) {
+  std::string directory(prefix);
+  host::console::WriteLine("Making data base file (TITHORA.DAT).....");
+  MakeAndCloseDataFile(directory + store::kDataFileName);
+  host::console::WriteLine();
+  host::console::WriteLine("Making name index file (TITHORA.NAM).....");
+  MakeAndCloseIndex(store::NameIndex, directory + store::kNameIndexFileName, store::kNameKeyLength, true);
+  host::console::WriteLine();
+  host::console::WriteLine("Making number index file (TITHORA.NBR).....");
+  MakeAndCloseIndex(store::NumberIndex, directory + store::kNumberIndexFileName, store::kNumberKeyLength, false);
+}
+
+}  // namespace install

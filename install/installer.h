@@ -1,0 +1,11 @@
+// The installer: a new installation of TITHORA on a hard disk, on two
+// floppy drives or on one, as a scrolling dialogue on the console.
+#pragma once
+
+namespace install {
+
+// Runs the whole dialogue and ends the installer (exit code 0 in every
+// outcome it handles).
+[[noreturn]] void RunInstallation();
+
+}  // namespace install

@@ -1,0 +1,20 @@
+// install makes a new installation of TITHORA: the program file, a fresh
+// TITHORA.CFG and the three account files, empty.
+#include <new>
+
+#include "host/console.h"
+#include "host/platform.h"
+#include "install/installer.h"
+#include "store/indexed_files.h"
+
+int main() {
+  try {
+    host::StartPlatform();
+    store::StartAccessLayer();
+    install::RunInstallation();
+  } catch (const std::bad_alloc&) {
+    host::console::RunTimeError(203, "heap overflow");
+  } catch (...) {
+    host::console::RunTimeError(217, "unhandled failure");
+  }
+}
