@@ -5,6 +5,7 @@ add_library(host_console STATIC
   ${HOST_COMMON_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/local_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_signals.cpp

@@ -2,6 +2,7 @@
 # sequences, the colours and the glyphs without Unicode.
 set(HOST_TERMINAL_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/local_clock.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_colors.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_display.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_glyphs.cpp

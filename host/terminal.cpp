@@ -54,13 +54,6 @@ void Flush() {
   terminal::DrawDisplay();
 }
 
-LocalTime Now() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return core::LocalTimeOf(local);
-}
-
 void Sleep(int milliseconds) {
   Flush();
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
