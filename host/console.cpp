@@ -73,7 +73,6 @@ std::string SgrColor(int ansiColor, int darkBase, int brightBase) {
 }  // namespace
 
 bool InputIsTerminal() { return inputIsTerminal; }
-bool OutputIsTerminal() { return outputIsTerminal; }
 
 void Write(std::string_view text) {
   if (text.empty()) return;

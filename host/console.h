@@ -33,7 +33,6 @@ namespace host::console {
 constexpr int kEndOfInput = -1;
 
 bool InputIsTerminal();
-bool OutputIsTerminal();
 
 // Writes the text as it stands.
 void Write(std::string_view text);

@@ -47,6 +47,13 @@ void TakeOneScriptedKey(bool lookingForKey = true) {
   }
 }
 
+std::string ImageTextAt(const ScreenImage& image, int column, int row, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c <= ScreenColumns; ++c)
+    text.push_back(static_cast<char>(image[static_cast<size_t>((row - 1) * ScreenColumns + c - 1)].Character));
+  return text;
+}
+
 LocalTime AddMilliseconds(const LocalTime& start, long ms) {
   std::tm tm{};
   tm.tm_year = start.Year - 1900;
@@ -140,10 +147,7 @@ void TypeSnapshot() { script.push_back(kSnapshotMarker); }
 int SnapshotCount() { return static_cast<int>(snapshots.size()); }
 const host::ScreenImage& Snapshot(int i) { return snapshots.at(static_cast<size_t>(i)); }
 std::string SnapshotTextAt(int i, int column, int row, int length) {
-  std::string text;
-  for (int c = column; c < column + length && c <= ScreenColumns; ++c)
-    text.push_back(static_cast<char>(Snapshot(i)[static_cast<size_t>((row - 1) * ScreenColumns + c - 1)].Character));
-  return text;
+  return ImageTextAt(Snapshot(i), column, row, length);
 }
 int SnapshotAttributeAt(int i, int column, int row) {
   return Snapshot(i)[static_cast<size_t>((row - 1) * ScreenColumns + column - 1)].Attribute;
@@ -152,12 +156,7 @@ int SnapshotAttributeAt(int i, int column, int row) {
 int PendingKeys() { return static_cast<int>(script.size() + keyboardBuffer.size()); }
 int BellCount() { return bells; }
 
-std::string TextAt(int column, int row, int length) {
-  std::string text;
-  for (int c = column; c < column + length && c <= ScreenColumns; ++c)
-    text.push_back(static_cast<char>(CellAt(c, row).Character));
-  return text;
-}
+std::string TextAt(int column, int row, int length) { return ImageTextAt(Display(), column, row, length); }
 std::string RowText(int row) { return TextAt(1, row, ScreenColumns); }
 int AttributeAt(int column, int row) { return CellAt(column, row).Attribute; }
 

@@ -102,13 +102,9 @@ void CopyProgramFile(std::string_view source, std::string_view destination) {
 }
 
 void WriteConfiguration(const shell::ConfigRecord& record, std::string_view fileName) {
-  std::array<uint8_t, shell::kConfigRecordSize> bytes{};
-  shell::EncodeConfig(record, bytes);
   int fd = host::OpenDosFile(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) FailInstallation();
-  // On the disk before the installer goes on; a file that cannot
-  // be synced (a device) is written once the write returns.
-  if (!WriteAll(fd, bytes) || (::fsync(fd) != 0 && errno != EINVAL)) {
+  if (!shell::WriteConfigRecord(fd, record)) {
     int number = FailureNumber();
     ::close(fd);
     host::console::RunTimeError(number, "writing " + std::string(fileName));

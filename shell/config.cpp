@@ -58,14 +58,6 @@ bool ReadRecord(int fd, ConfigBytes& bytes) {
   return WholeRecord([&](size_t done) { return ::read(fd, bytes.data() + done, bytes.size() - done); });
 }
 
-bool WriteRecord(int fd, const ConfigBytes& bytes) {
-  if (!WholeRecord([&](size_t done) { return ::write(fd, bytes.data() + done, bytes.size() - done); }))
-    return false;
-  // On the disk before the program goes on; a file that cannot be synced
-  // (a device) is written once the write returns.
-  return ::fsync(fd) == 0 || errno == EINVAL;
-}
-
 bool IsDirectory(int fd) {
   struct stat st;
   return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
@@ -110,6 +102,18 @@ ConfigRecord DecodeConfig(std::span<const uint8_t, kConfigRecordSize> bytes) {
   return record;
 }
 
+bool WriteConfigRecord(int fd, const ConfigRecord& record) {
+  ConfigBytes bytes{};
+  EncodeConfig(record, bytes);
+  bool written = WholeRecord([&](size_t done) {
+    errno = 0;
+    return ::write(fd, bytes.data() + done, bytes.size() - done);
+  });
+  // On the disk before the program goes on: the file was emptied before
+  // it was written.
+  return written && (::fsync(fd) == 0 || errno == EINVAL);
+}
+
 void LoadConfig() {
   int fd = host::OpenDosFile(kConfigFileName, O_RDONLY);
   if (fd < 0) host::Halt(kConfigMissingExitCode);
@@ -141,9 +145,7 @@ void SaveConfig() {
     ShowUnableToSave();
     return;
   }
-  ConfigBytes bytes{};
-  EncodeConfig(Config, bytes);
-  if (!WriteRecord(fd, bytes)) {
+  if (!WriteConfigRecord(fd, Config)) {
     ::close(fd);
     host::Halt(kDiskWriteError);
   }

@@ -70,6 +70,13 @@ void EncodeConfig(const ConfigRecord& record, std::span<uint8_t, kConfigRecordSi
 ConfigRecord DecodeConfig(std::span<const uint8_t, kConfigRecordSize> bytes);
 
 // The record as read, and the working values.
+// Writes the record into a file open for writing: all 512 bytes, then
+// commits them to the disk (a file that cannot be synced, a device, counts
+// as written once the write returns).  False when a write or the commit
+// fails, with errno set by the failing call, or 0 when a write took
+// nothing (a full disk).
+bool WriteConfigRecord(int fd, const ConfigRecord& record);
+
 extern ConfigRecord Config;
 extern host::PasswordRoom UserPasswordHash;
 extern host::PasswordRoom SupervisorPasswordHash;

@@ -22,10 +22,8 @@ namespace tools {
 namespace {
 
 bool WriteConfigFile(const shell::ConfigRecord& config, std::string& problem) {
-  std::array<uint8_t, shell::kConfigRecordSize> bytes{};
-  shell::EncodeConfig(config, bytes);
   int fd = host::OpenDosFile(shell::kConfigFileName, O_WRONLY | O_CREAT | O_EXCL, 0644);
-  bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  bool written = fd >= 0 && shell::WriteConfigRecord(fd, config);
   int error = errno;
   if (fd >= 0 && ::close(fd) != 0 && written) {
     written = false;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,12 +18,10 @@ void WriteInstallation(const std::string& programDirectory, const InstallationOp
   config.DataPath = options.DataPath;
   ASSERT_TRUE(host::HashPassword(options.UserPassword, config.UserPassword));
   ASSERT_TRUE(host::HashPassword(options.SupervisorPassword, config.SupervisorPassword));
-  std::array<uint8_t, shell::kConfigRecordSize> bytes{};
-  shell::EncodeConfig(config, bytes);
   std::string configName = programDirectory + "/" + shell::kConfigFileName;
   int fd = ::open(configName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ASSERT_TRUE(shell::WriteConfigRecord(fd, config));
   ::close(fd);
 
   std::string data = (options.DataDirectory.empty() ? programDirectory : options.DataDirectory) + "/";
