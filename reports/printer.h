@@ -1,0 +1,67 @@
+// The printer layer: every printed character of the program goes through
+// here, one at a time, to the device LPT1.  It counts the column and the
+// line of the page, places text at columns, centres it, ends lines and
+// pages, tests the printer's status before each character and looks at the
+// keyboard, so that Esc (through the key hook) can stop a print run within
+// one character.  The report tasks build their pages from these operations
+// and never write to the device themselves.
+//
+// State (one instance for the program):
+//   PrintColumn  column (from 1) of the next character        1
+//   PrintLine    line of the page (from 1) of the print head  1
+//   PageLength   lines per page, 0 = no paging                 60
+//   LineWidth    last column of a line                         80
+//   LineEnd      1 or 2 characters ending a line               CR LF
+//   PrintAbort   set: the rest of the current operation is dropped
+//   KeyHook      called when a key is waiting during output
+//
+// Status codes of PrinterStatus, from the firmware status byte S, tested
+// in this order:
+//   0 ready          (S & 0xB8) == 0x90
+//   1 out of paper   bit 5 set
+//   2 not selected   bit 4 clear
+//   3 busy           bit 7 clear
+//   4 I/O error      bit 3 set
+//
+// PrintAbort lives for one public operation: PrintAt, PrintLineAt,
+// PrintCentred, NewLines and FormFeed each clear it when they end.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace reports {
+
+// Set by a print task when it begins, cleared by CancelPrintingHook when
+// the user cancels; the report tasks take each output step only while it
+// is set.  The printer layer never tests it.
+extern bool PrintingOn;
+
+using KeyHookProc = void (*)();
+
+// Opens LPT1 for appending (created when missing) and sets the initial
+// state.  Run once at start; a failure to open is not an error here: the
+// printer is then "not selected".
+void OpenPrinter();
+void SetKeyHook(KeyHookProc hook);
+// An empty line end keeps the current one.
+void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width);
+
+int PrinterStatus();
+bool PrinterReady();
+// Initialises the printer where the device allows it and sets PrintColumn
+// and PrintLine to 1.
+void ResetPrinter();
+
+void PrintAt(uint8_t column, std::string_view text);
+void PrintLineAt(uint8_t column, std::string_view text);
+void PrintCentred(std::string_view text);
+void NewLines(int count);
+void FormFeed();
+void AbortPrinting();
+
+// The program's key hook: Esc asks "Cancel Printing(Y/N)? "; Y aborts the
+// output and clears PrintingOn.  Any other key is read and dropped.
+void CancelPrintingHook();
+
+}  // namespace reports
