@@ -92,6 +92,41 @@ std::string FieldAmountText(double value, int width, bool blankWhenZero) {
   return {};
 }
 
+std::string TwoDecimalText(double value) {
+  if (!std::isfinite(value)) return ToChars(value, std::chars_format::fixed, 2);
+  // The figure as a Real6 holds it: 12 significant digits, in decimal.
+  std::string digits = ToChars(std::fabs(value), std::chars_format::scientific, 11);
+  size_t e = digits.find('e');
+  int exponent = std::stoi(digits.substr(e + 1));
+  std::string mantissa = digits.substr(0, 1) + digits.substr(2, e - 2);  // 12 digits
+  // Whole hundredths: the digits down to the second decimal, then the third
+  // decimal's digit decides, a half going away from zero.
+  int keep = exponent + 3;  // digits of the mantissa at or above 0.01
+  std::string cents;
+  bool roundUp = false;
+  if (keep <= 0) {
+    cents = "0";
+    roundUp = keep == 0 && mantissa[0] >= '5';
+  } else {
+    if (keep > static_cast<int>(mantissa.size())) mantissa.append(keep - mantissa.size(), '0');
+    cents = mantissa.substr(0, keep);
+    roundUp = keep < static_cast<int>(mantissa.size()) && mantissa[keep] >= '5';
+  }
+  if (roundUp) {
+    int i = static_cast<int>(cents.size()) - 1;
+    while (i >= 0 && cents[i] == '9') cents[i--] = '0';
+    if (i < 0)
+      cents.insert(0, "1");
+    else
+      ++cents[i];
+  }
+  while (cents.size() < 3) cents.insert(0, "0");
+  bool zero = cents.find_first_not_of('0') == std::string::npos;
+  std::string text = (value < 0 && !zero) ? "-" : "";
+  text += cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
+  return text;
+}
+
 std::string RangeBoundText(double bound) {
   if (std::floor(bound) == bound && std::fabs(bound) < 1e15)
     return ToChars(bound == 0 ? 0.0 : bound, std::chars_format::fixed, 0);

@@ -36,6 +36,15 @@ bool ParseAmount(std::string_view text, double& value);
 // width is shown with an exponent ("1.5E+20").
 std::string FieldAmountText(double value, int width, bool blankWhenZero);
 
+// An amount in fixed point with exactly two decimals, as the reports and
+// the export show money: no digit grouping, a leading minus when negative
+// (12.5 gives "12.50", -3 gives "-3.00", 0 gives "0.00").  Halves round away
+// from zero, the way a treasurer rounds (0.125 gives "0.13", -0.125 gives
+// "-0.13"), judged on the figure to the 12 significant digits a Real6
+// carries, so that 1.005 gives "1.01" although its binary value lies just
+// below.  A figure that rounds to zero is "0.00", never "-0.00".
+std::string TwoDecimalText(double value);
+
 // A bound of a range as the range messages show it: a whole number without
 // a point ("0", "10000"), any other number as FieldAmountText shows it.
 std::string RangeBoundText(double bound);

@@ -61,6 +61,19 @@ TEST(FieldAmountTextTest, EveryShownTextReadsBackAsTheSameFigure) {
   }
 }
 
+TEST(TwoDecimalTextTest, RoundsHalvesAwayFromZeroOnTheStoredFigure) {
+  struct Case {
+    double Value;
+    const char* Text;
+  } cases[] = {
+      {0, "0.00"},          {12.5, "12.50"},     {-3, "-3.00"},        {0.125, "0.13"},
+      {-0.125, "-0.13"},    {1.005, "1.01"},     {2.675, "2.68"},      {0.004, "0.00"},
+      {-0.004, "0.00"},     {0.005, "0.01"},     {9.995, "10.00"},     {99999.999, "100000.00"},
+      {1234567.891, "1234567.89"}, {1e15, "1000000000000000.00"}, {0.0049999, "0.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kit::TwoDecimalText(c.Value), c.Text) << c.Value;
+}
+
 TEST(RangeBoundTextTest, WholeBoundsHaveNoPoint) {
   EXPECT_EQ(kit::RangeBoundText(0), "0");
   EXPECT_EQ(kit::RangeBoundText(10000), "10000");
