@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "store/account_file_names.h"
 #include "store/account_record.h"  // the key lengths of the two indexes
 
 namespace store {
@@ -22,11 +23,6 @@ namespace store {
 extern bool DataFileOpen;
 extern bool NameIndexOpen;
 extern bool NumberIndexOpen;
-
-constexpr char kDataFileName[] = "TITHORA.DAT";
-constexpr char kNameIndexFileName[] = "TITHORA.NAM";
-constexpr char kNumberIndexFileName[] = "TITHORA.NBR";
-constexpr int kAccountRecordLength = 775;
 
 // DataPath followed by a file name.
 std::string AccountFileName(const char* baseName);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "store/access_error.h"
+#include "store/repair_cache.h"
 
 namespace store {
 
@@ -21,6 +22,7 @@ uint64_t useClock = 0;
 constexpr size_t kWorkingSetLength = static_cast<size_t>(kPageSlots + 1) * kMaxPageLength + kReadAheadLength;
 
 void ForgetAllPages() {
+  detail::ForgetRepairCache();
   readAhead = detail::ReadAheadWindow{nullptr, -1, 0, 0, readAhead.Bytes};
   for (detail::PageSlot& slot : slots) {
     slot.Owner = nullptr;
@@ -104,6 +106,7 @@ ReadAheadWindow& ReadAhead() {
 }
 
 PageSlot& FetchPage(DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return RepairFetchPage(file, n);
   if (PageSlot* held = FindSlot(file, n)) {
     held->LastUse = ++useClock;
     return *held;
@@ -115,15 +118,20 @@ PageSlot& FetchPage(DataFileControl& file, int32_t n) {
 }
 
 PageSlot& NewPage(DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return RepairNewPage(file, n);
   PageSlot& slot = Claim(FreeSlot(), file, n);
   std::memset(slot.Bytes, 0, file.RecordLength);
   slot.Changed = true;
   return slot;
 }
 
-bool IsPageCached(const DataFileControl& file, int32_t n) { return FindSlot(file, n) != nullptr; }
+bool IsPageCached(const DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return IsRepairPageCached(file, n);
+  return FindSlot(file, n) != nullptr;
+}
 
 void DropPage(const DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return RepairDropPage(file, n);
   if (PageSlot* held = FindSlot(file, n)) {
     held->Owner = nullptr;
     held->Changed = false;
@@ -131,6 +139,7 @@ void DropPage(const DataFileControl& file, int32_t n) {
 }
 
 void WriteBackPages(DataFileControl& file) {
+  if (IsInRepairCache(file)) return RepairWriteBackPages(file);
   std::array<PageSlot*, kPageSlots> changed{};
   size_t count = 0;
   for (PageSlot& slot : slots)
