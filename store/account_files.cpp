@@ -14,6 +14,7 @@
 #include "shell/data_path.h"
 #include "shell/end_program.h"
 #include "shell/session.h"
+#include "store/index_check.h"
 #include "store/indexed_files.h"
 
 namespace store {
@@ -63,11 +64,13 @@ void OpenAccountFiles() {
     OpenFile(AccountDataFile, AccountFileName(kDataFileName), kAccountRecordLength);
     DataFileOpen = AccessOK;
   }
-  if (!NameIndexOpen) {
+  // An index whose header is damaged counts as missing, so that it can be
+  // repaired.
+  if (!NameIndexOpen && IndexHeaderFits(AccountFileName(kNameIndexFileName), kNameKeyLength)) {
     OpenIndex(NameIndex, AccountFileName(kNameIndexFileName), kNameKeyLength, true);
     NameIndexOpen = AccessOK;
   }
-  if (!NumberIndexOpen) {
+  if (!NumberIndexOpen && IndexHeaderFits(AccountFileName(kNumberIndexFileName), kNumberKeyLength)) {
     OpenIndex(NumberIndex, AccountFileName(kNumberIndexFileName), kNumberKeyLength, false);
     NumberIndexOpen = AccessOK;
   }

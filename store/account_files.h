@@ -28,7 +28,9 @@ extern bool NumberIndexOpen;
 std::string AccountFileName(const char* baseName);
 
 // Opens each of the three files whose open flag is false, in the order data
-// file, name index, number index, and sets its flag to AccessOK.
+// file, name index, number index, and sets its flag to AccessOK.  An index
+// whose header cannot be read or does not fit is left closed, as if it
+// were missing.
 void OpenAccountFiles();
 
 // Closes each file whose open flag is true, in the same order.

@@ -12,6 +12,8 @@
 
 namespace store::detail {
 
+size_t RepairCacheBytes = 16 * 1024 * 1024;
+
 namespace {
 
 constexpr int kPagesPerChunk = 256;
@@ -80,7 +82,7 @@ void WriteBackOldPages() {
 }
 
 bool AddChunk() {
-  if ((chunks.size() + 1) * kChunkBytes > kRepairCacheBytes) return false;
+  if ((chunks.size() + 1) * kChunkBytes > RepairCacheBytes) return false;
   std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kChunkBytes]);
   if (!chunk) return false;
   for (int i = 0; i < kPagesPerChunk; ++i) {

@@ -7,7 +7,7 @@
 // page_cache.h hand such a file over to this cache.  At most two files are
 // held at a time (the two indexes of the account files).
 //
-// The cache takes memory as it needs it, up to kRepairCacheBytes.  When
+// The cache takes memory as it needs it, up to RepairCacheBytes.  When
 // that is reached, the pages not used for a while are written back (in
 // page order) and their room reused, so a larger index is still built
 // correctly, only with more writes.  A PageSlot returned stays valid while
@@ -21,7 +21,9 @@
 
 namespace store::detail {
 
-constexpr size_t kRepairCacheBytes = 16 * 1024 * 1024;
+// 16 MiB: an index of 100,000 accounts needs about 5.  Tests lower it to
+// see a larger index built.
+extern size_t RepairCacheBytes;
 
 // From now on the pages of this (newly made, still empty) index file are
 // held in the repair cache.
