@@ -260,14 +260,16 @@ TEST_F(RepairTest, AKillAtAnyMomentLeavesEachIndexOldOrRebuilt) {
   ASSERT_TRUE(testing::RunInChildKilledAfter(rebuild, -1, &took));
   ASSERT_TRUE(ReadBytes(kNameIndexFileName) == newNames);
   int rebuiltSeen = 0, oldSeen = 0;
-  for (int i = 0; i < 12; ++i) {
+  // Kills spread over the whole rebuild, the last well after its end.
+  for (int i = 0; i <= 11; ++i) {
+    long at = i < 11 ? took * i / 10 : 3 * took;
     WriteBytes(kNameIndexFileName, oldNames);
     WriteBytes(kNumberIndexFileName, oldNumbers);
-    testing::RunInChildKilledAfter(rebuild, took * i / 10);
+    testing::RunInChildKilledAfter(rebuild, at);
     for (auto [path, old, rebuilt] : {std::tuple{kNameIndexFileName, &oldNames, &newNames},
                                       std::tuple{kNumberIndexFileName, &oldNumbers, &newNumbers}}) {
       std::vector<uint8_t> now = ReadBytes(path);
-      EXPECT_TRUE(now == *old || now == *rebuilt) << path << " after a kill at " << took * i / 10 << " us";
+      EXPECT_TRUE(now == *old || now == *rebuilt) << path << " after a kill at " << at << " us";
       (now == *rebuilt ? rebuiltSeen : oldSeen)++;
     }
   }
