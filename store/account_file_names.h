@@ -17,4 +17,7 @@ constexpr char kNewDataFileName[] = "TEMPFUND.DBF";
 constexpr char kNewNameIndexFileName[] = "TEMPNAM.NDX";
 constexpr char kNewNumberIndexFileName[] = "TEMPNBR.NDX";
 
+// Left while index changes are not yet on the disk (change_mark.h).
+constexpr char kIndexChangeMarkFileName[] = "TITHORA.CHG";
+
 }  // namespace store

@@ -14,7 +14,10 @@
 #include "shell/data_path.h"
 #include "shell/end_program.h"
 #include "shell/session.h"
+#include "store/change_mark.h"
 #include "store/index_check.h"
+#include "store/index_repair.h"
+#include "store/index_step_check.h"
 #include "store/indexed_files.h"
 
 namespace store {
@@ -60,6 +63,7 @@ void ShowIndexWarning() {
 std::string AccountFileName(const char* baseName) { return shell::DataPath + baseName; }
 
 void OpenAccountFiles() {
+  ArmIndexChangeMark(AccountFileName(kIndexChangeMarkFileName));
   if (!DataFileOpen) {
     OpenFile(AccountDataFile, AccountFileName(kDataFileName), kAccountRecordLength);
     DataFileOpen = AccessOK;
@@ -95,6 +99,7 @@ void FlushAccountFiles() {
   FlushFile(AccountDataFile);
   FlushIndex(NameIndex);
   FlushIndex(NumberIndex);
+  ClearIndexChangeMark();
 }
 
 bool CheckAccountFiles() {
@@ -113,6 +118,9 @@ bool CheckAccountFiles() {
     shell::SetDataPath();
     OpenAccountFiles();
   }
+  // Indexes that a program killed in a task or damage may have put out of
+  // step with the data file are rebuilt, whatever the level.
+  if (NameIndexOpen && NumberIndexOpen && (IndexChangeMarkSet() || !IndexesInStep())) RepairIndexes();
   if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;
   kit::ErrorBeep();
   ShowIndexWarning();

@@ -36,11 +36,15 @@ void OpenAccountFiles();
 // Closes each file whose open flag is true, in the same order.
 void CloseAccountFiles();
 
-// Flushes the data file, then the name index, then the number index.
+// Flushes the data file, then the name index, then the number index; then
+// the mark of index changes not yet on disk goes.
 void FlushAccountFiles();
 
 // Called right after a log-on: makes sure the account files are usable for
-// the level logged on.  Returns true when the data file is open and either
+// the level logged on.  Indexes that may be out of step with the data file
+// (the mark of unflushed index changes is there, or the check of
+// index_step_check.h fails) are rebuilt by the index repair, whatever the
+// level.  Returns true when the data file is open and either
 // both indexes are open or a supervisor has been shown the index warning.
 // A user or a supervisor whose data file cannot be found is asked to reset
 // the data path; N ends the program with 253.  Returns false, with nothing

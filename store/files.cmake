@@ -10,6 +10,7 @@ add_library(store_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/repair_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/change_mark.cpp
 )
 # The fatal error is shown in a window of the screen kit, except in a
 # program on the console backend, which links a display of its own.

@@ -18,6 +18,7 @@
 #include "shell/color_scheme.h"
 #include "shell/config.h"
 #include "store/account_files.h"
+#include "store/change_mark.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
 
@@ -86,6 +87,8 @@ void RebuildBothIndexes(const RepairWindow& window) {
   if (last >= 1) CurrentAccount = DecodeAccount(record);
   Say(window, 11, "Successful completion.....");
   CompleteIndexRebuilds(shell::DataPath);
+  // Both indexes are on the disk and in step with the data file.
+  ClearIndexChangeMark();
 }
 
 }  // namespace

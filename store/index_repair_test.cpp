@@ -260,9 +260,9 @@ TEST_F(RepairTest, AKillAtAnyMomentLeavesEachIndexOldOrRebuilt) {
   ASSERT_TRUE(testing::RunInChildKilledAfter(rebuild, -1, &took));
   ASSERT_TRUE(ReadBytes(kNameIndexFileName) == newNames);
   int rebuiltSeen = 0, oldSeen = 0;
-  // Kills spread over the whole rebuild, the last well after its end.
+  // Kills spread over the whole rebuild; the last run is not killed.
   for (int i = 0; i <= 11; ++i) {
-    long at = i < 11 ? took * i / 10 : 3 * took;
+    long at = i < 11 ? took * i / 10 : -1;
     WriteBytes(kNameIndexFileName, oldNames);
     WriteBytes(kNumberIndexFileName, oldNumbers);
     testing::RunInChildKilledAfter(rebuild, at);

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "store/access_error.h"
+#include "store/change_mark.h"
 #include "store/index_tree.h"
 
 namespace store {
@@ -174,6 +175,7 @@ void AddKey(IndexControl& index, int32_t recordNumber, std::string& key) {
   using namespace detail;
   OperationScope scope("AddKey");
   RequireOpen(index.File);
+  NoteIndexChange(index);
   CutKey(index, key);
   index.Position.Depth = 0;
   const PageFormat format = FormatOf(index);
@@ -211,6 +213,7 @@ void DeleteKey(IndexControl& index, int32_t& recordNumber, std::string& key) {
   using namespace detail;
   OperationScope scope("DeleteKey");
   RequireOpen(index.File);
+  NoteIndexChange(index);
   CutKey(index, key);
   index.Position.Depth = 0;
   AccessOK = false;
