@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,75 @@ TEST_F(LogOnCheckTest, AfterTheRepairOfAMissingIndexAUserGetsNoQuestion) {
   EXPECT_TRUE(CheckAccountFiles()) << "no key is scripted: a question would end the test";
   EXPECT_EQ(CheckIndexFile(kNameIndexFileName, kNameKeyLength, true),
             (std::vector<IndexEntry>{{NameKey("ASH"), 1}, {NameKey("BIRCH"), 2}}));
+}
+
+// A log-on after an unclean end, at the user level: three accounts, both
+// indexes sound and flushed, files closed.
+class UncleanEndTest : public RepairTest {
+ protected:
+  void SetUp() override {
+    RepairTest::SetUp();
+    WriteAccounts({{"1", "Ash"}, {"2", "Birch"}, {"3", "Cedar"}});
+    Repair();
+    CloseAccountFiles();
+    shell::IsSupervisor = false;
+  }
+
+  // The log-on check; true when it showed the repair window.
+  bool LogOnRebuilt() {
+    int snapshots = host::headless::SnapshotCount();
+    host::headless::TypeSnapshot();
+    host::headless::Type(' ');
+    EXPECT_TRUE(CheckAccountFiles());
+    bool rebuilt = host::headless::SnapshotCount() > snapshots &&
+                   host::headless::SnapshotTextAt(snapshots, 30, 6, 22) == "REBUILDING INDEX FILES";
+    if (!rebuilt) host::headless::Reset();  // the key is not wanted
+    return rebuilt;
+  }
+};
+
+TEST_F(UncleanEndTest, TheFirstIndexChangeLeavesTheMarkAndTheFlushRemovesIt) {
+  OpenAccountFiles();
+  EXPECT_FALSE(fs::exists(kIndexChangeMarkFileName));
+  std::string key = NumberKey("4");
+  AddKey(NumberIndex, 3, key);
+  EXPECT_TRUE(fs::exists(kIndexChangeMarkFileName));
+  FlushAccountFiles();
+  EXPECT_FALSE(fs::exists(kIndexChangeMarkFileName));
+}
+
+TEST_F(UncleanEndTest, ALogOnRebuildsMarkedOrOutOfStepIndexesWhateverTheLevel) {
+  struct Case {
+    const char* What;
+    std::function<void()> Before;
+    bool Rebuilt;
+  };
+  const Case cases[] = {
+      {"sound files", [] {}, false},
+      {"the mark left by a kill", [] { WriteBytes(kIndexChangeMarkFileName, {}); }, true},
+      {"an account in neither index",
+       [] {
+         OpenFile(AccountDataFile, kDataFileName, kAccountRecordLength);
+         int32_t r = 0;
+         AddRec(AccountDataFile, r, AccountBytes("4", "Dogwood"));
+         CloseFile(AccountDataFile);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Before();
+    EXPECT_EQ(LogOnRebuilt(), c.Rebuilt);
+    EXPECT_TRUE(DataFileOpen && NameIndexOpen && NumberIndexOpen);
+    EXPECT_FALSE(fs::exists(kIndexChangeMarkFileName));
+    int32_t r = 0;
+    std::string key = NumberKey("4");
+    FindKey(NumberIndex, r, key);
+    EXPECT_EQ(AccessOK, std::string(c.What) == "an account in neither index");
+    CloseAccountFiles();
+    EXPECT_FALSE(LogOnRebuilt()) << "in step afterwards";
+    CloseAccountFiles();
+  }
 }
 
 }  // namespace
