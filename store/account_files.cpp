@@ -13,6 +13,7 @@
 #include "shell/config.h"
 #include "shell/data_path.h"
 #include "shell/end_program.h"
+#include "shell/program_window.h"
 #include "shell/session.h"
 #include "store/change_mark.h"
 #include "store/index_check.h"
@@ -42,13 +43,8 @@ bool AskToResetDataPath() {
 }
 
 void ShowIndexWarning() {
-  const shell::ColorSet& c = shell::ColorScheme;
-  uint8_t frame = kit::Attr(c.FrameColor, c.WindowColor);
-  uint8_t text = kit::Attr(c.TextColor, c.WindowColor);
-  kit::PushWindow({22, 7, 58, 15, kit::Frame::Blank, frame, text, true});
-  kit::HorizontalLine(7, 22, 58, frame, kit::kUpperHalfBlockChar);
-  kit::WriteCentredBetween(22, 58, 8, " WARNING ", text);
-  kit::HorizontalLine(9, 22, 58, text);
+  shell::PushProgramWindow(22, 7, 58, 15, " WARNING ");
+  uint8_t text = shell::WindowTextAttribute();
   kit::WriteText(24, 10, "Index files missing or corrupted.", text);
   kit::WriteText(24, 11, "Select \"Repair index files\" from", text);
   kit::WriteText(24, 12, "Maintenance Menu prior to running", text);

@@ -15,7 +15,7 @@
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
-#include "shell/color_scheme.h"
+#include "shell/program_window.h"
 #include "shell/config.h"
 #include "store/account_files.h"
 #include "store/change_mark.h"
@@ -36,14 +36,8 @@ struct RepairWindow {
 };
 
 RepairWindow PushRepairWindow() {
-  const shell::ColorSet& c = shell::ColorScheme;
-  uint8_t frame = kit::Attr(c.FrameColor, c.WindowColor);
-  uint8_t text = kit::Attr(c.TextColor, c.WindowColor);
-  kit::PushWindow({23, 5, 58, 13, kit::Frame::Blank, frame, text, true});
-  kit::HorizontalLine(5, 23, 58, frame, kit::kUpperHalfBlockChar);
-  kit::WriteCentredBetween(23, 58, 6, "REBUILDING INDEX FILES", text);
-  kit::HorizontalLine(7, 23, 58, text);
-  return {text};
+  shell::PushProgramWindow(23, 5, 58, 13, "REBUILDING INDEX FILES");
+  return {shell::WindowTextAttribute()};
 }
 
 void Say(const RepairWindow& window, int row, std::string_view text) {

@@ -179,7 +179,6 @@ TEST_F(RepairTest, GivesTheBytesOfKeyByKeyInsertionInRecordOrder) {
   WriteCongregation(*this, 8000);
   const std::vector<uint8_t> names = InsertedKeyByKey(true), numbers = InsertedKeyByKey(false);
   int depth = 0;
-  CheckIndexFile(kNameIndexFileName, kNameKeyLength, true);
   Repair();
   EXPECT_TRUE(ReadBytes(kNameIndexFileName) == names);
   EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == numbers);

@@ -21,6 +21,7 @@
 #include "kit/window.h"
 #include "shell/color_scheme.h"
 #include "shell/config.h"
+#include "shell/program_window.h"
 #include "store/account_files.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
@@ -37,37 +38,15 @@ constexpr int kRemoveNothing = 4;
 // The terminal is brought up to date with the count this often.
 constexpr int32_t kRecordsPerShownCount = 97;
 
-struct Colors {
-  uint8_t Frame;
-  uint8_t Text;
-  uint8_t Warning;
-};
-
-Colors ColorsOfScheme() {
-  const shell::ColorSet& c = shell::ColorScheme;
-  return {kit::Attr(c.FrameColor, c.WindowColor), kit::Attr(c.TextColor, c.WindowColor),
-          kit::Blink(kit::Attr(c.HighlightText, c.WindowColor))};
-}
-
-// A window of the program's style with its bar, its title centred on the
-// row below and a line under that.
-void PushTitledWindow(int x1, int y1, int x2, int y2, std::string_view title, const Colors& colors) {
-  kit::PushWindow({x1, y1, x2, y2, kit::Frame::Blank, colors.Frame, colors.Text, true});
-  kit::HorizontalLine(y1, x1, x2, colors.Frame, kit::kUpperHalfBlockChar);
-  if (!title.empty()) kit::WriteCentredBetween(x1, x2, y1 + 1, title, colors.Text);
-  kit::HorizontalLine(y1 + 2, x1, x2, colors.Text);
-}
-
 // Only Y or y goes on.
 bool ConfirmLoss() {
-  Colors colors = ColorsOfScheme();
+  const shell::ColorSet& c = shell::ColorScheme;
   kit::ErrorBeep();
-  kit::PushWindow({26, 7, 54, 12, kit::Frame::Blank, colors.Frame, colors.Text, true});
-  kit::HorizontalLine(7, 26, 54, colors.Frame, kit::kUpperHalfBlockChar);
-  kit::WriteCentredBetween(26, 54, 8, "* * * W A R N I N G * * *", colors.Warning);
-  kit::HorizontalLine(9, 26, 54, colors.Text);
-  kit::WriteCentredBetween(26, 54, 10, "Data is about to be LOST!", colors.Text);
-  kit::WriteCentredBetween(26, 54, 11, "Continue (Y/N)?", colors.Text);
+  shell::PushProgramWindow(26, 7, 54, 12, "* * * W A R N I N G * * *",
+                           kit::Blink(kit::Attr(c.HighlightText, c.WindowColor)));
+  uint8_t text = shell::WindowTextAttribute();
+  kit::WriteCentredBetween(26, 54, 10, "Data is about to be LOST!", text);
+  kit::WriteCentredBetween(26, 54, 11, "Continue (Y/N)?", text);
   int key = host::ReadKey();
   kit::PopWindow();
   return key == 'Y' || key == 'y';
@@ -93,32 +72,32 @@ int NewYearMenu() {
 }
 
 void ClearYear(bool withPledges) {
-  Colors colors = ColorsOfScheme();
-  PushTitledWindow(23, 7, 58, 13, "NEW YEAR SET UP", colors);
-  kit::WriteText(25, 10, withPledges ? "Removing Pledges & Contributions" : "Removing Contributions Only", colors.Text);
-  kit::WriteText(25, 11, "Clearing Account", colors.Text);
+  shell::PushProgramWindow(23, 7, 58, 13, "NEW YEAR SET UP");
+  const uint8_t text = shell::WindowTextAttribute();
+  kit::WriteText(25, 10, withPledges ? "Removing Pledges & Contributions" : "Removing Contributions Only", text);
+  kit::WriteText(25, 11, "Clearing Account", text);
   host::Flush();
   store::DataFileControl cleared;
   store::StartNewDataFile(cleared, shell::DataPath);
   std::array<uint8_t, store::kAccountRecordSize> record{};
   int32_t last = store::FileRecordCount(store::AccountDataFile) - 1;
   for (int32_t r = 1; r <= last; ++r) {
-    kit::WriteText(42, 11, std::to_string(r), colors.Text);
+    kit::WriteText(42, 11, std::to_string(r), text);
     if (r % kRecordsPerShownCount == 0 || r == last) host::Flush();
     store::CurrentRecordNumber = r;
     store::CopyRecordCleared(cleared, r, withPledges, record);
   }
   if (last >= 1) store::CurrentAccount = store::DecodeAccount(record);
-  kit::WriteText(25, 12, "Done.....", colors.Text);
+  kit::WriteText(25, 12, "Done.....", text);
   host::Flush();
   store::PutNewDataFileInPlace(cleared, shell::DataPath, true);
   kit::PopWindow();
 }
 
 void CreateEmptyFiles() {
-  Colors colors = ColorsOfScheme();
-  PushTitledWindow(28, 7, 51, 12, "NEW YEAR SET UP", colors);
-  kit::WriteCentredBetween(28, 51, 10, "Creating Empty Files", colors.Text);
+  shell::PushProgramWindow(28, 7, 51, 12, "NEW YEAR SET UP");
+  const uint8_t text = shell::WindowTextAttribute();
+  kit::WriteCentredBetween(28, 51, 10, "Creating Empty Files", text);
   host::Flush();
   if (store::NameIndexOpen) store::CloseIndex(store::NameIndex);
   if (store::NumberIndexOpen) store::CloseIndex(store::NumberIndex);
@@ -141,7 +120,7 @@ void CreateEmptyFiles() {
   store::StartNewDataFile(empty, shell::DataPath);
   // The old data file stays, open, when no new one can be made.
   if (store::AccessOK) store::PutNewDataFileInPlace(empty, shell::DataPath, false);
-  kit::WriteText(30, 11, "Done.....", colors.Text);
+  kit::WriteText(30, 11, "Done.....", text);
   host::Flush();
   kit::Delay(1000);
   kit::PopWindow();

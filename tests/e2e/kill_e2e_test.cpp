@@ -86,8 +86,22 @@ int32_t FindEnvelope(const std::string& number) {
   return store::AccessOK ? r : 0;
 }
 
-// The files after a kill and the next log-on: sound indexes, in step.
-void ExpectSoundFiles(const std::string& program) {
+// A kill at a random moment within the next 30 ms.
+void KillSoon(Session& session, std::mt19937& random) {
+  ::usleep(std::uniform_int_distribution<unsigned>(0, 30000)(random));
+  session.Signal(SIGKILL);
+}
+
+// After a kill: a user logs on (the indexes rebuilt when they must be) and
+// ends the program; then the account files are opened here, the indexes
+// sound and in step with the data file.
+void LogOnAgainAndCheckTheFiles(const std::string& program) {
+  {
+    Session session(TithoraIn(program));
+    ASSERT_TRUE(LogOnAfterKill(session, "pews", "User Main Menu"));
+    EndProgram(session);
+  }
+  OpenAccountFilesIn(program);
   store::testing::CheckIndexFile(program + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
   store::testing::CheckIndexFile(program + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
   EXPECT_TRUE(store::IndexesInStep());
@@ -124,8 +138,7 @@ TEST(Kill, AccountsConfirmedBeforeAKillAreFoundAfterTheNextLogOn) {
         session.Keys({"F10"});
         if (k == before) {
           // Killed somewhere in storing this one, or just after.
-          ::usleep(std::uniform_int_distribution<unsigned>(0, 30000)(random));
-          session.Signal(SIGKILL);
+          KillSoon(session, random);
           break;
         }
         ASSERT_TRUE(session.WaitForTextAt(65, 5, kDots4)) << "a fresh form: the account is stored";
@@ -133,13 +146,7 @@ TEST(Kill, AccountsConfirmedBeforeAKillAreFoundAfterTheNextLogOn) {
       }
       EXPECT_EQ(session.WaitForExit(), -SIGKILL);
     }
-    {
-      Session session(TithoraIn(program.Path));
-      ASSERT_TRUE(LogOnAfterKill(session, "pews", "User Main Menu"));
-      EndProgram(session);
-    }
-    OpenAccountFilesIn(program.Path);
-    ExpectSoundFiles(program.Path);
+    LogOnAgainAndCheckTheFiles(program.Path);
     EXPECT_EQ(FindEnvelope("3000"), 3000);
     for (const Added& account : confirmed) {
       int32_t r = FindEnvelope(account.Number);
@@ -181,8 +188,7 @@ TEST(Kill, GiftsConfirmedBeforeAKillAreInTheDataFile) {
         session.Keys({"F10"});
         ++sent[which];
         if (k == before) {
-          ::usleep(std::uniform_int_distribution<unsigned>(0, 30000)(random));
-          session.Signal(SIGKILL);
+          KillSoon(session, random);
           break;
         }
         ASSERT_TRUE(session.WaitForTextAt(26, 10, prompt)) << "the gift is written";
@@ -190,13 +196,7 @@ TEST(Kill, GiftsConfirmedBeforeAKillAreInTheDataFile) {
       }
       EXPECT_EQ(session.WaitForExit(), -SIGKILL);
     }
-    {
-      Session session(TithoraIn(program.Path));
-      ASSERT_TRUE(LogOnAfterKill(session, "pews", "User Main Menu"));
-      EndProgram(session);
-    }
-    OpenAccountFilesIn(program.Path);
-    ExpectSoundFiles(program.Path);
+    LogOnAgainAndCheckTheFiles(program.Path);
     for (size_t which = 0; which < 3; ++which) {
       int32_t r = FindEnvelope(envelopes[which]);
       ASSERT_GT(r, 0);
