@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "accounts/browse.h"
-#include "accounts/current_account.h"
+#include "store/current_account.h"
 #include "calendar/calendar.h"
 #include "kit/amount.h"
 #include "kit/beeps.h"
@@ -79,7 +79,7 @@ void ShowCurrentValues(int sunday) {
 }
 
 void ShowAccount(int sunday) {
-  ReadCurrentAccount();
+  store::ReadCurrentAccount();
   ShowCurrentValues(sunday);
 }
 

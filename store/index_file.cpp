@@ -75,6 +75,4 @@ void EraseIndexFile(IndexControl& index) {
 
 int32_t FileRecordCount(const IndexControl& index) { return index.File.NumberOfRecords; }
 
-void ResetIndexPosition(IndexControl& index) { index.Position.Depth = 0; }
-
 }  // namespace store

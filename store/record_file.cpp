@@ -12,7 +12,7 @@
 #include "host/dos_path.h"
 #include "store/access_error.h"
 #include "store/little_endian.h"
-#include "store/page_cache.h"
+#include "store/working_set.h"
 
 namespace store::detail {
 
