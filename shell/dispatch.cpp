@@ -21,7 +21,7 @@ void DispatchTask(int taskNumber) {
     case 2: reports::ShowAnalysis(); break;
     case 3: reports::PrintAnalysis(); break;
     case 4: reports::PrintLabels(); break;
-    case 5: EndProgram(kExitNormal);
+    case 5: EndProgram(host::kExitNormal);
     case 6: accounts::AddAccounts(); break;
     case 7: accounts::BrowseAccounts(); break;
     case 8: reports::PrintStatements(); break;

@@ -24,6 +24,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 #include "store/index_walk.h"
 #include "store/page_cache.h"
@@ -46,7 +47,7 @@ PageSlot& AllocatePage(IndexControl& index) {
   OperationScope scope("AddRec");
   int32_t n = detail::TakeFreeRecord(index.File);
   // A page on the free list that is a page of the tree: the list is damaged.
-  if (detail::IsPageCached(index.File, n)) FatalError(kErrorDiskRead, index.File.FileName, n);
+  if (detail::IsPageCached(index.File, n)) FatalError(host::kDiskReadError, index.File.FileName, n);
   return detail::NewPage(index.File, n);
 }
 

@@ -2,6 +2,7 @@
 // is taken, each reference checked before it is followed.
 #include "store/index_walk.h"
 
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 #include "store/index_file.h"
 #include "store/page_cache.h"
@@ -18,25 +19,25 @@ void CutKey(const IndexControl& index, std::string& key) {
 PageSlot& TreePage(IndexControl& index, int32_t n) {
   PageSlot& slot = FetchPage(index.File, n);
   int count = ItemCount(slot.Bytes);
-  if (count < 1 || count > kPageItems) FatalError(kErrorDiskRead, index.File.FileName, n);
+  if (count < 1 || count > kPageItems) FatalError(host::kDiskReadError, index.File.FileName, n);
   return slot;
 }
 
 int32_t ChildPage(IndexControl& index, const PageSlot& page, int c) {
   int32_t child = ChildOf(page.Bytes, FormatOf(index), c);
-  if (child == 0) FatalError(kErrorDiskRead, index.File.FileName, page.Page);
-  if (child < 0 || child >= index.File.NumberOfRecords) FatalError(kErrorDiskRead, index.File.FileName, child);
+  if (child == 0) FatalError(host::kDiskReadError, index.File.FileName, page.Page);
+  if (child < 0 || child >= index.File.NumberOfRecords) FatalError(host::kDiskReadError, index.File.FileName, child);
   return child;
 }
 
 void PushStep(IndexControl& index, IndexPath& path, int32_t page, int itemIndex) {
-  if (path.Depth == kMaxTreeDepth) FatalError(kErrorDiskRead, index.File.FileName, page);
+  if (path.Depth == kMaxTreeDepth) FatalError(host::kDiskReadError, index.File.FileName, page);
   path.Steps[path.Depth++] = {page, itemIndex};
 }
 
 int32_t RootOf(IndexControl& index) {
   int32_t root = index.RootPage;
-  if (root < 0 || root >= index.File.NumberOfRecords) FatalError(kErrorDiskRead, index.File.FileName, root);
+  if (root < 0 || root >= index.File.NumberOfRecords) FatalError(host::kDiskReadError, index.File.FileName, root);
   return root;
 }
 
@@ -120,7 +121,7 @@ int32_t EntryRecord(IndexControl& index, const IndexPath& path) {
   const IndexPathStep& last = path.Steps[path.Depth - 1];
   PageSlot& page = TreePage(index, last.Page);
   int32_t record = RecordRef(Item(page.Bytes, FormatOf(index), last.Index));
-  if (record <= 0) FatalError(kErrorDiskRead, index.File.FileName, last.Page);
+  if (record <= 0) FatalError(host::kDiskReadError, index.File.FileName, last.Page);
   return record;
 }
 

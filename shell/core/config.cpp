@@ -10,6 +10,9 @@
 
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
 #include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
@@ -35,29 +38,7 @@ std::string DataPath;
 
 namespace {
 
-constexpr int kConfigMissingExitCode = 254;
-constexpr int kReadPastEndError = 100;
-constexpr int kDiskWriteError = 101;
-
 using ConfigBytes = std::array<uint8_t, kConfigRecordSize>;
-
-// Repeats a read or a write until the whole record is through; false when
-// the file ends or fails first.
-template <typename Transfer>
-bool WholeRecord(Transfer transfer) {
-  size_t done = 0;
-  while (done < kConfigRecordSize) {
-    ssize_t n = transfer(done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool ReadRecord(int fd, ConfigBytes& bytes) {
-  return WholeRecord([&](size_t done) { return ::read(fd, bytes.data() + done, bytes.size() - done); });
-}
 
 bool IsDirectory(int fd) {
   struct stat st;
@@ -106,10 +87,7 @@ ConfigRecord DecodeConfig(std::span<const uint8_t, kConfigRecordSize> bytes) {
 bool WriteConfigRecord(int fd, const ConfigRecord& record) {
   ConfigBytes bytes{};
   EncodeConfig(record, bytes);
-  bool written = WholeRecord([&](size_t done) {
-    errno = 0;
-    return ::write(fd, bytes.data() + done, bytes.size() - done);
-  });
+  bool written = host::WriteAll(fd, bytes);
   // On the disk before the program goes on: the file was emptied before
   // it was written.
   return written && (::fsync(fd) == 0 || errno == EINVAL);
@@ -117,16 +95,16 @@ bool WriteConfigRecord(int fd, const ConfigRecord& record) {
 
 void LoadConfig() {
   int fd = host::OpenDosFile(kConfigFileName, O_RDONLY);
-  if (fd < 0) host::Halt(kConfigMissingExitCode);
+  if (fd < 0) host::Halt(host::kExitConfigMissing);
   // A directory of that name is no file that DOS could open.
   if (IsDirectory(fd)) {
     ::close(fd);
-    host::Halt(kConfigMissingExitCode);
+    host::Halt(host::kExitConfigMissing);
   }
   ConfigBytes bytes{};
-  if (!ReadRecord(fd, bytes)) {
+  if (!host::ReadAll(fd, bytes)) {
     ::close(fd);
-    host::Halt(kReadPastEndError);
+    host::Halt(host::kDiskReadError);
   }
   if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
 
@@ -148,7 +126,7 @@ void SaveConfig() {
   }
   if (!WriteConfigRecord(fd, Config)) {
     ::close(fd);
-    host::Halt(kDiskWriteError);
+    host::Halt(host::kDiskWriteError);
   }
   if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
 }
