@@ -26,8 +26,8 @@ void PushEditKeyHelp() {
 kit::Form EditForm() {
   kit::Form form = AccountForm();
   store::AccountRecord& a = store::CurrentAccount;
-  AddAccountAmountField(form, 23, 21, store::Gift(a.GeneralFund, BrowseSunday));
-  AddAccountAmountField(form, 61, 21, store::Gift(a.BuildingFund, BrowseSunday));
+  for (const AmountPlace& place : kGiftPlaces)
+    AddAccountAmountField(form, place.Column, place.Row, store::Gift(a.*place.Fund, BrowseSunday));
   return form;
 }
 

@@ -40,6 +40,26 @@ namespace {
 
 using ConfigBytes = std::array<uint8_t, kConfigRecordSize>;
 
+constexpr store::TextField<ConfigRecord> kTextFields[] = {
+    {&ConfigRecord::ChurchName, kChurchNameOffset, kChurchNameRoom},
+    {&ConfigRecord::ChurchStreet, kChurchStreetOffset, kChurchStreetRoom},
+    {&ConfigRecord::ChurchCity, kChurchCityOffset, kChurchCityRoom},
+    {&ConfigRecord::ChurchState, kChurchStateOffset, kChurchStateRoom},
+    {&ConfigRecord::ChurchZip, kChurchZipOffset, kChurchZipRoom},
+    {&ConfigRecord::ChurchPhone, kChurchPhoneOffset, kChurchPhoneRoom},
+    {&ConfigRecord::DataPath, kDataPathOffset, kDataPathRoom},
+};
+
+struct PasswordField {
+  host::PasswordRoom ConfigRecord::*Room;
+  size_t Offset;
+};
+
+constexpr PasswordField kPasswordFields[] = {
+    {&ConfigRecord::UserPassword, kUserPasswordOffset},
+    {&ConfigRecord::SupervisorPassword, kSupervisorPasswordOffset},
+};
+
 bool IsDirectory(int fd) {
   struct stat st;
   return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
@@ -57,30 +77,16 @@ void ShowUnableToSave() {
 }  // namespace
 
 void EncodeConfig(const ConfigRecord& record, std::span<uint8_t, kConfigRecordSize> out) {
-  store::WriteCountedText(out.subspan(kChurchNameOffset, kChurchNameRoom + 1), record.ChurchName);
-  store::WriteCountedText(out.subspan(kChurchStreetOffset, kChurchStreetRoom + 1), record.ChurchStreet);
-  store::WriteCountedText(out.subspan(kChurchCityOffset, kChurchCityRoom + 1), record.ChurchCity);
-  store::WriteCountedText(out.subspan(kChurchStateOffset, kChurchStateRoom + 1), record.ChurchState);
-  store::WriteCountedText(out.subspan(kChurchZipOffset, kChurchZipRoom + 1), record.ChurchZip);
-  store::WriteCountedText(out.subspan(kChurchPhoneOffset, kChurchPhoneRoom + 1), record.ChurchPhone);
-  std::ranges::copy(record.UserPassword, out.subspan<kUserPasswordOffset, host::kPasswordRoomSize>().begin());
-  std::ranges::copy(record.SupervisorPassword,
-                    out.subspan<kSupervisorPasswordOffset, host::kPasswordRoomSize>().begin());
-  store::WriteCountedText(out.subspan(kDataPathOffset, kDataPathRoom + 1), record.DataPath);
+  store::WriteTextFields<ConfigRecord>(record, kTextFields, out);
+  for (const PasswordField& field : kPasswordFields)
+    std::ranges::copy(record.*field.Room, out.subspan(field.Offset, host::kPasswordRoomSize).begin());
 }
 
 ConfigRecord DecodeConfig(std::span<const uint8_t, kConfigRecordSize> bytes) {
   ConfigRecord record;
-  record.ChurchName = store::ReadCountedText(bytes.subspan(kChurchNameOffset, kChurchNameRoom + 1));
-  record.ChurchStreet = store::ReadCountedText(bytes.subspan(kChurchStreetOffset, kChurchStreetRoom + 1));
-  record.ChurchCity = store::ReadCountedText(bytes.subspan(kChurchCityOffset, kChurchCityRoom + 1));
-  record.ChurchState = store::ReadCountedText(bytes.subspan(kChurchStateOffset, kChurchStateRoom + 1));
-  record.ChurchZip = store::ReadCountedText(bytes.subspan(kChurchZipOffset, kChurchZipRoom + 1));
-  record.ChurchPhone = store::ReadCountedText(bytes.subspan(kChurchPhoneOffset, kChurchPhoneRoom + 1));
-  std::ranges::copy(bytes.subspan<kUserPasswordOffset, host::kPasswordRoomSize>(), record.UserPassword.begin());
-  std::ranges::copy(bytes.subspan<kSupervisorPasswordOffset, host::kPasswordRoomSize>(),
-                    record.SupervisorPassword.begin());
-  record.DataPath = store::ReadCountedText(bytes.subspan(kDataPathOffset, kDataPathRoom + 1));
+  store::ReadTextFields<ConfigRecord>(record, kTextFields, bytes);
+  for (const PasswordField& field : kPasswordFields)
+    std::ranges::copy(bytes.subspan(field.Offset, host::kPasswordRoomSize), (record.*field.Room).begin());
   return record;
 }
 
