@@ -7,7 +7,7 @@
 // the program set (the "Turbo Access Error" window of the store's screens,
 // or lines in a console program) with its key, and the end of the program
 // with exit code 0 through the exit path (whose exit procedure then closes
-// the account files).  A program that sets no display ends at once once the
+// the account files).  A program that sets no display ends as soon as the
 // report is written.
 //
 // Each operation of the layer opens an OperationScope with its own name, so

@@ -11,8 +11,9 @@
 //
 // Keys given to FindKey, AddKey and DeleteKey are first cut to the key
 // length, in the caller's own text.  The search is declared in
-// index_search.h, the changes in index_change.h.  The key length and whether equal keys
-// are allowed are not stored in the file: they are given at each open.
+// index_search.h, the changes in index_change.h.  The key length and
+// whether equal keys are allowed are not stored in the file: they are
+// given at each open.
 //
 // The position of an index is none, or one entry, held as the path from
 // the root to it (index_walk.h).  Opening, creating, AddKey, DeleteKey and
