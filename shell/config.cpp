@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "host/dos_path.h"
 #include "host/exit.h"
@@ -133,6 +134,11 @@ bool SyncDirectoryOf(const std::string& path) {
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record) {
   std::string path = host::HostPath(fileName);
   if (path.empty()) return {ConfigFileWrite::NotCreated, ENOENT};
+  // A symbolic link stays: the file it names is replaced.
+  if (char* target = ::realpath(path.c_str(), nullptr)) {
+    path = target;
+    std::free(target);
+  }
   // A file that may not be written may not be replaced either.
   struct stat old;
   bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
