@@ -43,17 +43,19 @@ TEST(Settings, ANewUserPasswordLogsOnAfterTheNextLogOff) {
   ASSERT_TRUE(session.WaitForTextAt(26, 7, "Repeat User Password:" + std::string(10, '\xFA')));
   session.Type("hymn");
   session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitUntil([](const Screen& s) { return !s.Contains("Repeat User Password:"); },
-                                "the prompt gone"));
   ASSERT_TRUE(session.WaitForText("Supervisory Menu")) << "the supervisor stays logged on";
   shell::ConfigRecord saved = ConfigIn(program.Path);
   EXPECT_TRUE(host::PasswordMatches(saved.UserPassword, "hymn"));
   EXPECT_TRUE(host::PasswordMatches(saved.SupervisorPassword, "organ"));
 
   session.Keys({"Escape"});
-  ASSERT_TRUE(LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitUntil([](const Screen& s) { return s.Text(43, 9, 1) == "\xFA"; },
-                                "the old password refused: the prompt again, empty"));
+  ASSERT_TRUE(session.WaitForText(kLogOnPrompt));
+  session.Keys({"F10"});
+  ASSERT_TRUE(session.WaitForText(kPasswordPrompt));
+  session.Type("pews");
+  ASSERT_TRUE(session.WaitForTextAt(43, 9, "\x0F\x0F\x0F\x0F"));
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitForTextAt(43, 9, "\xFA")) << "the old password refused: the prompt again, empty";
   session.Type("hymn");
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitForText("User Main Menu"));
