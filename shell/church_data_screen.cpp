@@ -21,36 +21,29 @@ constexpr int kLeft = 10, kTop = 7, kRight = 69, kBottom = 13;
 const uint8_t kWindowAttr = kit::Attr(kit::Black, kit::Cyan);
 const uint8_t kCurrentFieldAttr = kit::Attr(kit::Yellow, kit::Red);
 
-struct Label {
-  int Column, Row;
-  std::string_view Text;
-};
-
-constexpr Label kLabels[] = {
-    {12, 9, "Name:"}, {12, 10, "Street:"}, {12, 11, "City:"}, {41, 11, "State:"}, {52, 11, "Zip:"}, {12, 12, "Phone:"},
-};
-
+// Each field on the row of its label; in the order of the form's chain.
 struct Field {
+  int LabelColumn;
+  std::string_view Label;
   int Column, Row;
   std::string ConfigRecord::*Variable;
   char PictureCode;
   size_t Length;
 };
 
-// In the order of the form's chain.
 constexpr Field kFields[] = {
-    {18, 9, &ConfigRecord::ChurchName, '*', kChurchNameRoom},
-    {20, 10, &ConfigRecord::ChurchStreet, '*', kChurchStreetRoom},
-    {18, 11, &ConfigRecord::ChurchCity, '*', kChurchCityRoom},
-    {48, 11, &ConfigRecord::ChurchState, '@', kChurchStateRoom},
-    {57, 11, &ConfigRecord::ChurchZip, '#', kChurchZipRoom},
-    {19, 12, &ConfigRecord::ChurchPhone, '#', kChurchPhoneRoom},
+    {12, "Name:", 18, 9, &ConfigRecord::ChurchName, '*', kChurchNameRoom},
+    {12, "Street:", 20, 10, &ConfigRecord::ChurchStreet, '*', kChurchStreetRoom},
+    {12, "City:", 18, 11, &ConfigRecord::ChurchCity, '*', kChurchCityRoom},
+    {41, "State:", 48, 11, &ConfigRecord::ChurchState, '@', kChurchStateRoom},
+    {52, "Zip:", 57, 11, &ConfigRecord::ChurchZip, '#', kChurchZipRoom},
+    {12, "Phone:", 19, 12, &ConfigRecord::ChurchPhone, '#', kChurchPhoneRoom},
 };
 
 void DrawChurchDataWindow() {
   kit::PushWindow({kLeft, kTop, kRight, kBottom, kit::Frame::Double, kWindowAttr, kWindowAttr, false});
   kit::WriteCentredBetween(kLeft, kRight, kTop, " CHURCH DATA ", kWindowAttr);
-  for (const Label& label : kLabels) kit::WriteText(label.Column, label.Row, label.Text, kWindowAttr);
+  for (const Field& field : kFields) kit::WriteText(field.LabelColumn, field.Row, field.Label, kWindowAttr);
   kit::WriteCentredBetween(kLeft, kRight, kBottom, " Press F10 when done ", kWindowAttr);
 }
 
@@ -64,7 +57,8 @@ void EditChurchData() {
   form.MessageRow = 24;
   form.MessageAttr = kWindowAttr;
   for (const Field& field : kFields)
-    kit::AddTextField(form, field.Column, field.Row, Config.*field.Variable, std::string(field.Length, field.PictureCode));
+    kit::AddTextField(form, field.Column, field.Row, Config.*field.Variable,
+                      std::string(field.Length, field.PictureCode));
   if (kit::RunForm(form) == host::KeyF10) SaveConfig();
   kit::PopWindow();
 }

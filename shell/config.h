@@ -96,7 +96,6 @@ struct ConfigFileResult {
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record);
 
 // The record as read, and the working values.
-
 extern ConfigRecord Config;
 extern host::PasswordRoom UserPasswordHash;
 extern host::PasswordRoom SupervisorPasswordHash;
@@ -109,10 +108,11 @@ extern std::string DataPath;
 void LoadConfig();
 
 // Writes the record, with the working values, as a new TITHORA.CFG
-// (WriteConfigFile).  When the file cannot be created the user is told ("UNABLE TO SAVE
-// CONFIGURATION", 5 seconds or a key) and the settings stay changed in
-// memory only; the caller is not told.  A failing write ends the program
-// with 101, a failing close with the failure's number.
+// (WriteConfigFile).  When the file cannot be created the user is told
+// ("UNABLE TO SAVE CONFIGURATION", 5 seconds or a key) and the settings
+// stay changed in memory only; the caller is not told.  A failing write
+// ends the program with 101, a failing close with the failure's number;
+// either way the old TITHORA.CFG stays whole.
 void SaveConfig();
 
 }  // namespace shell

@@ -55,25 +55,19 @@ void ShowPasswordsDiffer() {
   kit::PopWindow();
 }
 
-// The new password's hash, or false when nothing is to change.
+// Puts the new password's hash into fresh; false when nothing is to
+// change.  A repeat that differs, and a hash that cannot be made (too
+// little memory), sound the error beep.
 bool AskNewPassword(const PasswordScreen& screen, const host::PasswordRoom& current, host::PasswordRoom& fresh) {
   std::string first, repeated;
-  bool hashed = false;
-  if (ReadPassword(screen, screen.Prompt, first) && !first.empty() && !host::PasswordMatches(current, first)) {
-    if (ReadPassword(screen, screen.RepeatPrompt, repeated)) {
-      if (repeated == first) {
-        hashed = host::HashPassword(first, fresh);
-        if (!hashed) kit::ErrorBeep();  // no memory to hash it: nothing changes
-      } else {
-        kit::ErrorBeep();
-        host::WipePassword(first);
-        host::WipePassword(repeated);
-        ShowPasswordsDiffer();
-      }
-    }
-  }
+  bool repeatAsked = ReadPassword(screen, screen.Prompt, first) && !first.empty() &&
+                     !host::PasswordMatches(current, first) && ReadPassword(screen, screen.RepeatPrompt, repeated);
+  bool same = repeatAsked && repeated == first;
+  bool hashed = same && host::HashPassword(first, fresh);
   host::WipePassword(first);
   host::WipePassword(repeated);
+  if (repeatAsked && !hashed) kit::ErrorBeep();
+  if (repeatAsked && !same) ShowPasswordsDiffer();
   return hashed;
 }
 
