@@ -139,9 +139,11 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
     path = target;
     std::free(target);
   }
-  // A file that may not be written may not be replaced either.
+  // Only a file that may be written is replaced: never a directory or a
+  // device of that name.
   struct stat old;
-  bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  bool replacing = ::stat(path.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return {ConfigFileWrite::NotCreated, EACCES};
   if (replacing && ::access(path.c_str(), W_OK) != 0) return {ConfigFileWrite::NotCreated, errno};
 
   std::string temporary = path + ".tmp";

@@ -90,9 +90,9 @@ struct ConfigFileResult {
 // into a new file beside it (the name with ".tmp" added), is committed to
 // the disk, and that file is renamed over the old one, whose directory is
 // committed then.  NotCreated when the new file cannot be made or put in
-// place (a write-protected disk or file, a directory of that name); the
-// old file then stays as it was, as it does after WriteFailed and
-// CloseFailed.  The new file keeps the old one's permissions.
+// place (a write-protected disk or file, a directory or a device of that
+// name); the old file then stays as it was, as it does after WriteFailed
+// and CloseFailed.  The new file keeps the old one's permissions.
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record);
 
 // The record as read, and the working values.

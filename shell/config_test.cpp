@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -266,6 +267,14 @@ TEST_F(ConfigFileTest, AFileThatCannotBeCreatedShowsTheMessageAndKeepsTheChangeI
   EXPECT_EQ(shell::DataPath, "D:\\NEW\\");
   EXPECT_EQ(shell::Config.DataPath, "D:\\NEW\\");
   EXPECT_TRUE(fs::is_directory(work_ / "TITHORA.CFG"));
+
+  // Nor is a device (here a named pipe) that a link names replaced.
+  fs::remove(work_ / "TITHORA.CFG");
+  ASSERT_EQ(::mkfifo((work_ / "pipe").c_str(), 0644), 0);
+  fs::create_symlink(work_ / "pipe", work_ / "TITHORA.CFG");
+  shell::SaveConfig();
+  EXPECT_EQ(host::headless::BellCount(), 2);
+  EXPECT_TRUE(fs::is_fifo(work_ / "pipe"));
 }
 
 }  // namespace
