@@ -11,7 +11,7 @@
 #include "kit/form.h"
 #include "kit/text.h"
 #include "kit/window.h"
-#include "shell/config.h"
+#include "shell/core/config.h"
 #include "shell/settings.h"
 
 namespace shell {

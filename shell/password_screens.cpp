@@ -9,13 +9,13 @@
 
 #include "host/keys.h"
 #include "host/password.h"
+#include "kit/beeps.h"
 #include "kit/line_input.h"
-#include "kit/sound.h"
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
 #include "shell/settings.h"
 
 namespace shell {

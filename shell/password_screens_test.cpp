@@ -14,7 +14,7 @@
 #include "kit/text.h"
 #include "kit/window.h"
 #include "shell/logon.h"
-#include "shell/session.h"
+#include "shell/core/session.h"
 #include "shell/settings.h"
 #include "shell/shell_test_support.h"
 

@@ -17,9 +17,9 @@
 #include "host/headless.h"
 #include "host/password.h"
 #include "kit/window.h"
-#include "shell/background.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
+#include "shell/core/background.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
 
 namespace shell::testing {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "host/password.h"
-#include "shell/config.h"
-#include "store/files_test_support.h"
-#include "tests/e2e/tithora_support.h"
+#include "shell/core/config.h"
+#include "store/store_test_support.h"
+#include "tests/e2e/e2e_test_support.h"
 
 namespace e2e {
 namespace {
