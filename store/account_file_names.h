@@ -9,7 +9,6 @@ namespace store {
 constexpr char kDataFileName[] = "TITHORA.DAT";
 constexpr char kNameIndexFileName[] = "TITHORA.NAM";
 constexpr char kNumberIndexFileName[] = "TITHORA.NBR";
-constexpr int kAccountRecordLength = 775;
 
 // The new data file of the new year setup (cleared, or empty).
 constexpr char kNewDataFileName[] = "TEMPFUND.DBF";

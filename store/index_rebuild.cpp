@@ -9,6 +9,7 @@
 #include "store/counted_text.h"
 #include "store/data_file.h"
 #include "store/file_replace.h"
+#include "store/index_change.h"
 #include "store/index_file.h"
 #include "store/little_endian.h"
 #include "store/repair_cache.h"

@@ -17,7 +17,7 @@
 #include "store/index_file.h"
 #include "store/index_page.h"
 #include "store/little_endian.h"
-#include "store/page_cache.h"
+#include "store/working_set.h"
 
 namespace store {
 
@@ -117,7 +117,7 @@ struct TreeWalk {
     std::vector<uint8_t>& page = Pages[static_cast<size_t>(depth)];
     if (!ReadPage(n, page)) return false;
     const int count = detail::ItemCount(page.data());
-    if (count < (depth == 0 ? 1 : detail::kMinPageItems) || count > kPageItems) return false;
+    if (count < (depth == 0 ? 1 : kOrder) || count > kPageItems) return false;
     const bool leaf = detail::IsLeaf(page.data());
     if (leaf) {
       if (LeafDepth < 0) LeafDepth = depth;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "store/account_files.h"
-#include "store/files_test_support.h"
+#include "store/store_test_support.h"
 #include "store/index_step_check.h"
 #include "store/indexed_files.h"
 

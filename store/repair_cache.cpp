@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 
 namespace store::detail {
@@ -41,12 +42,12 @@ HeldFile* HeldFor(const DataFileControl& file) {
 
 HeldFile& RequireHeld(const DataFileControl& file) {
   HeldFile* h = HeldFor(file);
-  if (h == nullptr) FatalError(kErrorRangeCheck, file.FileName, 0);
+  if (h == nullptr) FatalError(host::kRangeCheckError, file.FileName, 0);
   return *h;
 }
 
 int32_t& SlotIndex(HeldFile& h, int32_t n) {
-  if (n < 0) FatalError(kErrorDiskRead, h.File->FileName, n);
+  if (n < 0) FatalError(host::kDiskReadError, h.File->FileName, n);
   if (static_cast<size_t>(n) >= h.SlotOf.size()) h.SlotOf.resize(static_cast<size_t>(n) + 1, -1);
   return h.SlotOf[static_cast<size_t>(n)];
 }
@@ -136,7 +137,7 @@ void HoldInRepairCache(DataFileControl& file) {
     }
   }
   // More than the two indexes at once: a fault of the caller.
-  FatalError(kErrorRangeCheck, file.FileName, 0);
+  FatalError(host::kRangeCheckError, file.FileName, 0);
 }
 
 void ReleaseFromRepairCache(DataFileControl& file) {

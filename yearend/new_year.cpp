@@ -15,13 +15,13 @@
 #include "host/keys.h"
 #include "host/screen.h"
 #include "kit/menu.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
-#include "shell/program_window.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "shell/core/program_window.h"
 #include "store/account_files.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
@@ -110,7 +110,7 @@ void CreateEmptyFiles() {
     if (store::NameIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Name);
     if (store::NumberIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Number);
     store::NameIndexOpen = store::NumberIndexOpen = false;
-    store::OpenAccountFiles();
+    store::OpenAccountFiles(shell::DataPath);
     kit::ErrorBeep();
     kit::PopWindow();
     return;

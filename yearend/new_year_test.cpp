@@ -10,10 +10,10 @@
 
 #include "host/headless.h"
 #include "host/keys.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
 #include "store/account_files.h"
-#include "store/files_test_support.h"
+#include "store/store_test_support.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
 #include "store/new_year_files.h"
@@ -166,7 +166,7 @@ TEST_F(NewYearTest, MakingEmptyFilesPausesASecondAndRemovesItsWindow) {
 TEST_F(NewYearTest, AFileOfNoAccountsIsClearedToItsHeader) {
   store::CloseAccountFiles();
   store::MakeFile(store::AccountDataFile, store::kDataFileName, store::kAccountRecordLength);
-  store::OpenAccountFiles();
+  store::OpenAccountFiles("");
   ClearYear(true);
   EXPECT_EQ(fs::file_size(store::kDataFileName), kRecord);
   EXPECT_EQ(Int32At(ReadBytes(store::kDataFileName), 0), -1);

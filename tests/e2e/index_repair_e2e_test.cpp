@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "store/account_files.h"
-#include "store/files_test_support.h"
+#include "store/store_test_support.h"
 #include "store/indexed_files.h"
-#include "tests/e2e/tithora_support.h"
+#include "tests/e2e/e2e_test_support.h"
 
 namespace e2e {
 namespace {
