@@ -5,7 +5,5 @@ namespace reports {
 
 void ShowAnalysis() {}
 void PrintAnalysis() {}
-void PrintStatements() {}
-void PrintLabels() {}
 
 }  // namespace reports
