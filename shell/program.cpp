@@ -6,6 +6,7 @@
 #include "kit/line_input.h"
 #include "kit/text.h"
 #include "kit/window.h"
+#include "reports/printer.h"
 #include "shell/background.h"
 #include "shell/color_scheme.h"
 #include "shell/config.h"
@@ -20,6 +21,7 @@
 namespace shell {
 
 void StartUp() {
+  reports::OpenPrinter();
   host::StartPlatform();
   kit::StartKit();
   store::StartAccessLayer();
@@ -35,6 +37,8 @@ void StartUp() {
   SlideInBackgroundScreen();
   const uint8_t blackOnCyan = kit::Attr(kit::Black, kit::Cyan);
   kit::SetPromptColors(blackOnCyan, blackOnCyan, blackOnCyan);
+  reports::SetKeyHook(reports::CancelPrintingHook);
+  reports::SetPrintLayout("", 0, 80);
   store::DataFileOpen = false;
   store::NameIndexOpen = false;
   store::NumberIndexOpen = false;
