@@ -5,12 +5,11 @@
 #include "accounts/current_account.h"
 #include "host/keys.h"
 #include "kit/form.h"
-#include "kit/line_input.h"
 #include "kit/sound.h"
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
-#include "reports/printer.h"
+#include "reports/print_task.h"
 #include "shell/color_scheme.h"
 #include "store/account_record.h"
 #include "store/indexed_files.h"
@@ -98,18 +97,6 @@ bool NumbersHeld(const std::string& first, const std::string& last, EnvelopeRang
   return stopHeld && startHeld;
 }
 
-// The question of a printer that is not ready, until it is ready or the
-// answer is Y.  False on Y.
-bool PrinterMadeReady() {
-  while (!PrinterReady()) {
-    kit::ErrorBeep();
-    char answer = 'N';
-    kit::ReadYesNo({42, 14, "Printer not ready - abort (Y/N)? ", 1, kit::Frame::Single}, answer);
-    if (answer == 'Y') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool AskEnvelopeRange(std::string_view title, std::string_view busyText, EnvelopeRange& range) {
@@ -134,12 +121,10 @@ bool AskEnvelopeRange(std::string_view title, std::string_view busyText, Envelop
   WriteWindowText(kNumberColumn, kLastRow, kit::PadRight(last, 4));
   WriteWindowText(kLabelColumn, kBusyRow, busyText);
   WriteWindowText(kHelpColumn, kHelpRow, "Press Esc to Halt Printing ");
-  PrintingOn = true;
-  if (!PrinterMadeReady()) {
+  if (!MakePrinterReady(42, 14)) {
     kit::PopWindow();
     return false;
   }
-  ResetPrinter();
   return true;
 }
 
