@@ -1,0 +1,100 @@
+// The fixture of the print task tests.
+#include "reports/tests/reports_test_support.h"
+
+#include "calendar/calendar.h"
+#include "contributions/tests/test_accounts.h"
+#include "host/headless.h"
+#include "host/printer_device.h"
+#include "reports/printer.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
+#include "store/account_files.h"
+#include "store/indexed_files.h"
+
+namespace reports::testing {
+
+void PrintTaskTest::SetUp() {
+  FilesTest::SetUp();
+  shell::ChooseColorScheme();
+  SetToday(2026, 12, 22);  // a Tuesday of Sunday 51; the year has 52 Sundays
+  shell::DataPath = "";
+  store::MakeFile(store::AccountDataFile, store::kDataFileName, store::kAccountRecordLength);
+  store::CloseFile(store::AccountDataFile);
+  store::MakeIndex(store::NameIndex, store::kNameIndexFileName, store::kNameKeyLength, true);
+  store::CloseIndex(store::NameIndex);
+  store::MakeIndex(store::NumberIndex, store::kNumberIndexFileName, store::kNumberKeyLength, false);
+  store::CloseIndex(store::NumberIndex);
+  store::DataFileOpen = store::NameIndexOpen = store::NumberIndexOpen = false;
+  store::OpenAccountFiles();
+  ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);
+
+  shell::Config.ChurchName = "First Church of Springfield";
+  shell::Config.ChurchStreet = "100 Church St";
+  shell::Config.ChurchCity = "Springfield";
+  shell::Config.ChurchState = "IL";
+  shell::Config.ChurchZip = "62701";
+  shell::Config.ChurchPhone = "555-1234";
+
+  OpenPrinter();
+  SetKeyHook(CancelPrintingHook);
+  SetPrintLayout("", 0, 80);
+  PrintingOn = false;
+
+  for (int row = 1; row <= host::ScreenRows; ++row)
+    for (int column = 1; column <= host::ScreenColumns; ++column)
+      host::CellAt(column, row) = host::Cell{static_cast<uint8_t>('a' + (column + row) % 26), 0x1E};
+  before_ = host::Display();
+}
+
+void PrintTaskTest::TearDown() {
+  host::ClosePrinterDevice();
+  store::CloseAccountFiles();
+  shell::Config = {};
+  FilesTest::TearDown();
+}
+
+void PrintTaskTest::SetToday(int year, int month, int day) {
+  host::headless::SetClock({year, month, day, 10, 0, 0, 0});
+  calendar::ComputeCalendar();
+}
+
+std::string PrintTaskTest::Printed() {
+  host::FlushPrinterDevice();
+  std::vector<uint8_t> bytes = store::testing::ReadBytes("LPT1");
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<uint8_t> PrintTaskTest::AccountFileBytes() {
+  std::vector<uint8_t> bytes;
+  for (const char* name : {store::kDataFileName, store::kNameIndexFileName, store::kNumberIndexFileName}) {
+    std::vector<uint8_t> file = store::testing::ReadBytes(name);
+    bytes.insert(bytes.end(), file.begin(), file.end());
+  }
+  return bytes;
+}
+
+store::AccountRecord Contributor(std::string envelope, std::string lastName, std::string firstName,
+                                 std::string street, std::string city, std::string state, std::string zip) {
+  store::AccountRecord account;
+  account.EnvelopeNumber = std::move(envelope);
+  account.LastName = std::move(lastName);
+  account.FirstName = std::move(firstName);
+  account.Street = std::move(street);
+  account.City = std::move(city);
+  account.State = std::move(state);
+  account.Zip = std::move(zip);
+  return account;
+}
+
+int32_t AddContributor(const store::AccountRecord& account) { return contributions::testing::AddAccount(account); }
+
+std::string LineOf(std::initializer_list<Placed> texts) {
+  std::string line;
+  for (const Placed& placed : texts) {
+    line.append(static_cast<size_t>(placed.Column - 1) - line.size(), ' ');
+    line += placed.Text;
+  }
+  return line;
+}
+
+}  // namespace reports::testing
