@@ -28,12 +28,7 @@ void PrintTaskTest::SetUp() {
   store::OpenAccountFiles();
   ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);
 
-  shell::Config.ChurchName = "First Church of Springfield";
-  shell::Config.ChurchStreet = "100 Church St";
-  shell::Config.ChurchCity = "Springfield";
-  shell::Config.ChurchState = "IL";
-  shell::Config.ChurchZip = "62701";
-  shell::Config.ChurchPhone = "555-1234";
+  SetTestChurch(shell::Config);
 
   OpenPrinter();
   SetKeyHook(CancelPrintingHook);
@@ -95,6 +90,51 @@ std::string LineOf(std::initializer_list<Placed> texts) {
     line += placed.Text;
   }
   return line;
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string Amount(const std::string& text) { return std::string(12 - text.size(), ' ') + text; }
+
+void SetTestChurch(shell::ConfigRecord& config) {
+  config.ChurchName = "First Church of Springfield";
+  config.ChurchStreet = "100 Church St";
+  config.ChurchCity = "Springfield";
+  config.ChurchState = "IL";
+  config.ChurchZip = "62701";
+  config.ChurchPhone = "555-1234";
+}
+
+std::string StatementHead(const std::string& dateLine, const std::string& envelope, const std::string& name,
+                          const std::string& street, const std::string& cityLine) {
+  return Lines({
+      "",
+      "",
+      LineOf({{27, "First Church of Springfield"}}),
+      LineOf({{34, "100 Church St"}}),
+      LineOf({{29, "Springfield, IL  62701"}}),
+      LineOf({{33, "Phone: 555-1234"}}),
+      "",
+      dateLine,
+      "",
+      "",
+      LineOf({{8, envelope}}),
+      LineOf({{8, name}}),
+      LineOf({{8, street}, {55, "Envelope Number " + envelope}}),
+      LineOf({{8, cityLine}}),
+      LineOf({{55, "THANK YOU FOR"}}),
+      LineOf({{55, "YOUR  SUPPORT"}}),
+      "",
+      "",
+      LineOf({{1, "--"}, {78, "--"}}),
+      LineOf({{19, "------- GENERAL FUND -------"}, {49, "------- BUILDING FUND ------"}}),
+      LineOf({{19, "Pledge Amount"}, {34, "Contributions"}, {49, "Pledge Amount"}, {64, "Contributions"}}),
+      LineOf({{19, "-------------"}, {34, "-------------"}, {49, "-------------"}, {64, "-------------"}}),
+  });
 }
 
 }  // namespace reports::testing

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/screen.h"
+#include "shell/config.h"
 #include "store/account_record.h"
 #include "store/files_test_support.h"
 
@@ -52,5 +53,20 @@ struct Placed {
   std::string Text;
 };
 std::string LineOf(std::initializer_list<Placed> texts);
+
+// Text lines, each ended as the printer ends a line.
+std::string Lines(std::initializer_list<std::string> lines);
+
+// An amount as it stands in its 12 columns.
+std::string Amount(const std::string& text);
+
+// The church of the tests: First Church of Springfield, 100 Church St,
+// Springfield, IL 62701, phone 555-1234.
+void SetTestChurch(shell::ConfigRecord& config);
+
+// Lines 1 to 22 of a statement for the church of the tests, with line 8,
+// the date line, as given.
+std::string StatementHead(const std::string& dateLine, const std::string& envelope, const std::string& name,
+                          const std::string& street, const std::string& cityLine);
 
 }  // namespace reports::testing

@@ -28,46 +28,8 @@ using host::headless::TypeSnapshot;
 using host::headless::TypeText;
 
 const std::string kEmptyField(4, '\xFA');
-
-// Text lines, each ended as the printer ends a line.
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-// An amount as it stands in its 12 columns.
-std::string Amount(const std::string& text) { return std::string(12 - text.size(), ' ') + text; }
-
-// Lines 1 to 22 of a statement printed on Tuesday 5 May 2026 for the
-// church of the fixture.
-std::string StatementHead(const std::string& envelope, const std::string& name, const std::string& street,
-                          const std::string& cityLine) {
-  return Lines({
-      "",
-      "",
-      LineOf({{27, "First Church of Springfield"}}),
-      LineOf({{34, "100 Church St"}}),
-      LineOf({{29, "Springfield, IL  62701"}}),
-      LineOf({{33, "Phone: 555-1234"}}),
-      "",
-      LineOf({{12, "Statement of Contributions Effective Tuesday May 5, 2026"}}),
-      "",
-      "",
-      LineOf({{8, envelope}}),
-      LineOf({{8, name}}),
-      LineOf({{8, street}, {55, "Envelope Number " + envelope}}),
-      LineOf({{8, cityLine}}),
-      LineOf({{55, "THANK YOU FOR"}}),
-      LineOf({{55, "YOUR  SUPPORT"}}),
-      "",
-      "",
-      LineOf({{1, "--"}, {78, "--"}}),
-      LineOf({{19, "------- GENERAL FUND -------"}, {49, "------- BUILDING FUND ------"}}),
-      LineOf({{19, "Pledge Amount"}, {34, "Contributions"}, {49, "Pledge Amount"}, {64, "Contributions"}}),
-      LineOf({{19, "-------------"}, {34, "-------------"}, {49, "-------------"}, {64, "-------------"}}),
-  });
-}
+// Line 8 of a statement printed on Tuesday 5 May 2026.
+const std::string kMay5 = LineOf({{12, "Statement of Contributions Effective Tuesday May 5, 2026"}});
 
 // The envelope numbers of the statements on each page, and whether the
 // output ends with a form feed.
@@ -132,7 +94,7 @@ TEST_F(StatementsTest, APageOfTwoStatementsIsPrintedByteForByte) {
   PrintStatements();
 
   const std::string adams =
-      StatementHead("7", " Adams", "", "Shelbyville, IL ") +
+      StatementHead(kMay5, "7", " Adams", "", "Shelbyville, IL ") +
       Lines({
           LineOf({{6, "1st Quarter"}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
                   {65, Amount("$0.00")}}),
@@ -145,7 +107,7 @@ TEST_F(StatementsTest, APageOfTwoStatementsIsPrintedByteForByte) {
                   {65, Amount("$0.00")}}),
       });
   const std::string smithText =
-      StatementHead("12", "John Smith", "1 Main St", "Springfield, IL 62701") +
+      StatementHead(kMay5, "12", "John Smith", "1 Main St", "Springfield, IL 62701") +
       Lines({
           LineOf({{6, "1st Quarter"}, {20, Amount("$325.00")}, {35, Amount("$55.50")}, {50, Amount("$162.50")},
                   {65, Amount("$12.50")}}),
