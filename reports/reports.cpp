@@ -1,10 +1,8 @@
-// The report tasks are not built yet: each returns to the menu at once.
+// The report tasks that are not built yet: each returns to the menu at once.
 #include "reports/reports.h"
 
 namespace reports {
 
-void ShowAnalysis() {}
-void PrintAnalysis() {}
 void PrintStatements() {}
 void PrintLabels() {}
 
