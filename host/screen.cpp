@@ -1,5 +1,6 @@
 #include "host/screen.h"
 
+#include <chrono>
 #include <cstddef>
 
 #include "host/core_state.h"
@@ -13,6 +14,11 @@ int cursorRow = 1;
 bool cursorVisible = true;
 bool colorDisplay = true;
 uint8_t startupAttribute = 0x07;
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFlushInterval = std::chrono::milliseconds(30);
+Clock::time_point lastFlushAt;
+bool flushOwed = false;
 
 // Code page 437 as Unicode.  0 shows as a blank; 1-31 and 127 are the
 // glyphs the PC shows for those codes.
@@ -66,7 +72,18 @@ uint8_t StartupAttribute() { return startupAttribute; }
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 
+void FlushIfDue() {
+  if (flushOwed || Clock::now() - lastFlushAt >= kFlushInterval) Flush();
+}
+
+void OweFlush() { flushOwed = true; }
+
 namespace core {
+void FlushDone() {
+  flushOwed = false;
+  lastFlushAt = Clock::now();
+}
+
 LocalTime LocalTimeOf(const std::tm& tm) {
   LocalTime t;
   t.Year = tm.tm_year + 1900;
@@ -86,6 +103,7 @@ void ResetState(bool isColor, uint8_t attributeAtStart) {
   cursorVisible = true;
   colorDisplay = isColor;
   startupAttribute = attributeAtStart;
+  flushOwed = false;
 }
 }  // namespace core
 

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "host/headless.h"
@@ -18,6 +16,7 @@
 #include "host/printer_device.h"
 #include "kit/window.h"
 #include "reports/print_task.h"
+#include "reports/reports_test_support.h"
 
 namespace reports {
 namespace {
@@ -27,40 +26,13 @@ using host::headless::Type;
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
-// Each test prints into LPT1 of a fresh directory of its own, with the
-// layer set up as the program sets it up.
-class PrinterTest : public ::testing::Test {
+// Each test prints into LPT1 of a fresh directory of its own.
+class PrinterTest : public testing::PrintTest {
  protected:
-  void SetUp() override {
-    host::headless::Reset();
-    kit::StartKit();
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "printer-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    fs::current_path(directory_);
-  }
-
-  void TearDown() override {
-    host::ClosePrinterDevice();
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
-
   static void StartAsTheProgram() {
-    OpenPrinter();
-    SetKeyHook(CancelPrintingHook);
-    SetPrintLayout("", 0, 80);
+    StartPrinterAsTheProgram();
     PrintingOn = true;
   }
-
-  static std::string Printed() {
-    std::ifstream in("LPT1", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path directory_;
-  fs::path previous_;
 };
 
 struct LayoutCase {

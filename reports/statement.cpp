@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calendar/calendar.h"
-#include "reports/dollar_text.h"
+#include "reports/figure_text.h"
 #include "reports/envelope_range.h"
 #include "reports/print_steps.h"
 #include "shell/config.h"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "host/dos_path.h"
+#include "host/screen.h"
 #include "store/access_error.h"
 #include "store/little_endian.h"
 #include "store/page_cache.h"
@@ -29,6 +30,8 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
 // of the file or a full disk; set after a failure.
 template <typename Transfer>
 bool TransferAt(Transfer transfer, off_t offset, size_t length) {
+  // What the screen announces is seen before the disk is waited for.
+  host::FlushIfDue();
   errno = 0;
   size_t done = 0;
   while (done < length) {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "reports/tests/reports_test_support.h"
+#include "reports/reports_test_support.h"
 #include "shell/config.h"
 #include "store/account_files.h"
 #include "store/files_test_support.h"

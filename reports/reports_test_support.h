@@ -1,34 +1,60 @@
-// What the headless tests of the print tasks share: a directory of the
-// test's own with empty account files opened as the program opens them, a
-// set clock with the calendar computed, the church data of a congregation
-// in memory, the printer layer set up as the program sets it up (LPT1 a
-// regular file of the directory), and a picture on the screen, so that a
-// test can see that a task gives back what its window covered.
+// What the headless tests of the reports share: a fresh working directory
+// (store::testing::FilesTest) whose LPT1 is a regular file, the printer
+// layer set up as the program sets it up, and the bytes printed so far;
+// for the print tasks over accounts, open account files, the accounts
+// stored in them and the lines a statement is expected to print.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "host/printer_device.h"
 #include "host/screen.h"
+#include "reports/printer.h"
 #include "shell/config.h"
 #include "store/account_record.h"
 #include "store/files_test_support.h"
 
 namespace reports::testing {
 
-class PrintTaskTest : public store::testing::FilesTest {
+class PrintTest : public store::testing::FilesTest {
+ protected:
+  void TearDown() override {
+    host::ClosePrinterDevice();
+    FilesTest::TearDown();
+  }
+
+  // OpenPrinter and the rest of the program's start-up for the printer.
+  static void StartPrinterAsTheProgram() {
+    OpenPrinter();
+    SetKeyHook(CancelPrintingHook);
+    SetPrintLayout("", 0, 80);
+  }
+
+  static std::string Printed() {
+    std::ifstream in("LPT1", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+// A print task run as the program runs it: PrintTest with empty account
+// files opened as the program opens them, a set clock with the calendar
+// computed, the church of the tests in memory, and a picture on the
+// screen, so that a test can see that a task gives back what its window
+// covered.
+class PrintTaskTest : public PrintTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // Sets the clock to a day (10:00) and computes the calendar again.
   static void SetToday(int year, int month, int day);
-
-  // Everything printed into LPT1 so far.
-  static std::string Printed();
 
   // The bytes of the three account files on disk.
   static std::vector<uint8_t> AccountFileBytes();

@@ -10,7 +10,7 @@
 #include "reports/labels.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
-#include "reports/tests/reports_test_support.h"
+#include "reports/reports_test_support.h"
 
 namespace reports::testing {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "host/headless.h"
 #include "host/keys.h"
-#include "reports/dollar_text.h"
+#include "reports/figure_text.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
 #include "reports/statement.h"
-#include "reports/tests/reports_test_support.h"
+#include "reports/reports_test_support.h"
 #include "shell/config.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"

@@ -1,5 +1,5 @@
 // The fixture of the print task tests.
-#include "reports/tests/reports_test_support.h"
+#include "reports/reports_test_support.h"
 
 #include "calendar/calendar.h"
 #include "contributions/tests/test_accounts.h"
@@ -14,7 +14,7 @@
 namespace reports::testing {
 
 void PrintTaskTest::SetUp() {
-  FilesTest::SetUp();
+  PrintTest::SetUp();
   shell::ChooseColorScheme();
   SetToday(2026, 12, 22);  // a Tuesday of Sunday 51; the year has 52 Sundays
   shell::DataPath = "";
@@ -30,9 +30,7 @@ void PrintTaskTest::SetUp() {
 
   SetTestChurch(shell::Config);
 
-  OpenPrinter();
-  SetKeyHook(CancelPrintingHook);
-  SetPrintLayout("", 0, 80);
+  StartPrinterAsTheProgram();
   PrintingOn = false;
 
   for (int row = 1; row <= host::ScreenRows; ++row)
@@ -42,21 +40,14 @@ void PrintTaskTest::SetUp() {
 }
 
 void PrintTaskTest::TearDown() {
-  host::ClosePrinterDevice();
   store::CloseAccountFiles();
   shell::Config = {};
-  FilesTest::TearDown();
+  PrintTest::TearDown();
 }
 
 void PrintTaskTest::SetToday(int year, int month, int day) {
   host::headless::SetClock({year, month, day, 10, 0, 0, 0});
   calendar::ComputeCalendar();
-}
-
-std::string PrintTaskTest::Printed() {
-  host::FlushPrinterDevice();
-  std::vector<uint8_t> bytes = store::testing::ReadBytes("LPT1");
-  return {bytes.begin(), bytes.end()};
 }
 
 std::vector<uint8_t> PrintTaskTest::AccountFileBytes() {
