@@ -2,12 +2,12 @@
 #include "reports/reports_test_support.h"
 
 #include "calendar/calendar.h"
-#include "contributions/tests/test_accounts.h"
+#include "contributions/contributions_test_support.h"
 #include "host/headless.h"
 #include "host/printer_device.h"
 #include "reports/printer.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 
@@ -25,7 +25,7 @@ void PrintTaskTest::SetUp() {
   store::MakeIndex(store::NumberIndex, store::kNumberIndexFileName, store::kNumberKeyLength, false);
   store::CloseIndex(store::NumberIndex);
   store::DataFileOpen = store::NameIndexOpen = store::NumberIndexOpen = false;
-  store::OpenAccountFiles();
+  store::OpenAccountFiles(shell::DataPath);
   ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);
 
   SetTestChurch(shell::Config);

@@ -17,9 +17,9 @@
 #include "host/printer_device.h"
 #include "host/screen.h"
 #include "reports/printer.h"
-#include "shell/config.h"
+#include "shell/core/config.h"
 #include "store/account_record.h"
-#include "store/files_test_support.h"
+#include "store/store_test_support.h"
 
 namespace reports::testing {
 

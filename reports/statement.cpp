@@ -7,7 +7,7 @@
 #include "reports/figure_text.h"
 #include "reports/envelope_range.h"
 #include "reports/print_steps.h"
-#include "shell/config.h"
+#include "shell/core/config.h"
 
 namespace reports {
 namespace {
