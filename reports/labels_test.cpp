@@ -17,7 +17,6 @@ namespace {
 
 using host::headless::Type;
 using host::headless::TypeSnapshot;
-using host::headless::TypeText;
 
 class LabelsTest : public PrintTaskTest {
  protected:
@@ -98,10 +97,7 @@ TEST_F(LabelsTest, EachRowTakesSixLinesAndOneFormFeedEndsTheRun) {
     TearDown();
     SetUp();
     AddEnvelopes(c.Accounts);
-    if (!c.First.empty()) TypeText(c.First);
-    Type(host::KeyEnter);
-    if (!c.Last.empty()) TypeText(c.Last);
-    Type(host::KeyF10);
+    TypeRange(c.First, c.Last);
     PrintLabels();
     const std::string printed = Printed();
     EXPECT_EQ(LinesIn(printed), c.Lines);

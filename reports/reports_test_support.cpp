@@ -4,6 +4,7 @@
 #include "calendar/calendar.h"
 #include "contributions/contributions_test_support.h"
 #include "host/headless.h"
+#include "host/keys.h"
 #include "host/printer_device.h"
 #include "reports/printer.h"
 #include "shell/core/color_scheme.h"
@@ -57,6 +58,13 @@ std::vector<uint8_t> PrintTaskTest::AccountFileBytes() {
     bytes.insert(bytes.end(), file.begin(), file.end());
   }
   return bytes;
+}
+
+void TypeRange(const std::string& first, const std::string& last) {
+  if (!first.empty()) host::headless::TypeText(first);
+  host::headless::Type(host::KeyEnter);
+  if (!last.empty()) host::headless::TypeText(last);
+  host::headless::Type(host::KeyF10);
 }
 
 store::AccountRecord Contributor(std::string envelope, std::string lastName, std::string firstName,

@@ -64,6 +64,10 @@ class PrintTaskTest : public PrintTest {
   host::ScreenImage before_;
 };
 
+// Types a range into the envelope range dialog: the first number, Enter,
+// the last number, F10.  An empty text keeps the number shown.
+void TypeRange(const std::string& first, const std::string& last);
+
 // An account with its address; pledges and gifts are set on the record.
 store::AccountRecord Contributor(std::string envelope, std::string lastName, std::string firstName = "",
                                  std::string street = "", std::string city = "", std::string state = "",

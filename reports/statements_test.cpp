@@ -25,7 +25,6 @@ using host::headless::SnapshotAttributeAt;
 using host::headless::SnapshotTextAt;
 using host::headless::Type;
 using host::headless::TypeSnapshot;
-using host::headless::TypeText;
 
 const std::string kEmptyField(4, '\xFA');
 // Line 8 of a statement printed on Tuesday 5 May 2026.
@@ -145,10 +144,7 @@ TEST_F(StatementsTest, TheRangeWalksTheNumberIndexTwoStatementsToAPage) {
     TearDown();
     SetUp();
     AddEnvelopes(c.Accounts);
-    if (!c.First.empty()) TypeText(c.First);
-    Type(host::KeyEnter);
-    if (!c.Last.empty()) TypeText(c.Last);
-    Type(host::KeyF10);
+    TypeRange(c.First, c.Last);
     PrintStatements();
     EXPECT_EQ(PagesOf(Printed()), c.Expected);
     EXPECT_EQ(host::headless::BellCount(), 0);
@@ -203,10 +199,7 @@ TEST_F(StatementsTest, NumbersThatNoAccountHasAreRefusedStopNumberFirst) {
     TearDown();
     SetUp();
     AddEnvelopes({"1", "2", "5", "7", "30"});
-    TypeText(c.First);
-    Type(host::KeyEnter);
-    TypeText(c.Last);
-    Type(host::KeyF10);
+    TypeRange(c.First, c.Last);
     for (size_t i = 0; i < c.Messages.size(); ++i) {
       TypeSnapshot();
       Type(' ');  // ends the message before its 5 seconds
