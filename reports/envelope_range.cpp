@@ -4,8 +4,8 @@
 
 #include "accounts/current_account.h"
 #include "host/keys.h"
-#include "kit/form.h"
 #include "kit/beeps.h"
+#include "kit/form.h"
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
@@ -29,6 +29,7 @@ constexpr int kEnvelopeColumn = 39;
 constexpr int kHelpColumn = 27;
 constexpr int kHelpRow = 14;
 constexpr int kFormMessageRow = 13;
+constexpr int kNotReadyColumn = 42, kNotReadyRow = 14;
 constexpr int kNoticeMilliseconds = 5000;
 
 constexpr std::string_view kInvalidStop = "    INVALID STOP NUMBER    ";
@@ -117,11 +118,11 @@ bool AskEnvelopeRange(std::string_view title, std::string_view busyText, Envelop
     }
   } while (!NumbersHeld(first, last, range));
   kit::HideCursor();
-  WriteWindowText(kNumberColumn, kFirstRow, kit::PadRight(first, 4));
-  WriteWindowText(kNumberColumn, kLastRow, kit::PadRight(last, 4));
+  WriteWindowText(kNumberColumn, kFirstRow, kit::PadRight(first, store::kEnvelopeNumberRoom));
+  WriteWindowText(kNumberColumn, kLastRow, kit::PadRight(last, store::kEnvelopeNumberRoom));
   WriteWindowText(kLabelColumn, kBusyRow, busyText);
   WriteWindowText(kHelpColumn, kHelpRow, "Press Esc to Halt Printing ");
-  if (!MakePrinterReady(42, 14)) {
+  if (!MakePrinterReady(kNotReadyColumn, kNotReadyRow)) {
     kit::PopWindow();
     return false;
   }

@@ -3,6 +3,7 @@
 #include "reports/labels.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "kit/window.h"
@@ -15,7 +16,7 @@
 namespace reports {
 namespace {
 
-constexpr int kPositions = 3;
+constexpr size_t kPositions = 3;
 constexpr uint8_t kPositionColumns[kPositions] = {3, 29, 55};
 constexpr size_t kLabelWidth = 20;
 
@@ -32,9 +33,9 @@ std::string FirstCharacters(const std::string& text, int count) {
 bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
   row = {};
   bool more = true;
-  for (int p = 0; p < kPositions && more; ++p) {
+  for (size_t p = 0; p < kPositions && more; ++p) {
     ReadAccount(recordNumber);
-    row[static_cast<size_t>(p)] = store::CurrentAccount;
+    row[p] = store::CurrentAccount;
     more = NextInRange(stopKey, recordNumber);
   }
   return more;
@@ -43,20 +44,19 @@ bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
 // An empty position prints nothing; a line whose last position is empty
 // is ended all the same.
 void PrintRow(const LabelRow& row) {
-  for (int line = 0; line < kLabelLines; ++line) {
+  std::array<std::optional<std::array<std::string, kLabelLines>>, kPositions> labels;
+  for (size_t p = 0; p < kPositions; ++p)
+    if (row[p]) labels[p] = LabelLines(*row[p]);
+  for (size_t line = 0; line < kLabelLines; ++line) {
     bool lastLine = line == kLabelLines - 1;
-    for (int p = 0; p < kPositions; ++p) {
-      const std::optional<store::AccountRecord>& account = row[static_cast<size_t>(p)];
+    for (size_t p = 0; p < kPositions; ++p) {
       bool lastPosition = p == kPositions - 1;
-      if (!account) {
+      if (!labels[p]) {
         if (lastPosition && !lastLine) StepNewLines(1);
-        continue;
-      }
-      std::string text = LabelLines(*account)[static_cast<size_t>(line)];
-      if (lastPosition && !lastLine) {
-        StepLineAt(kPositionColumns[p], text);
+      } else if (lastPosition && !lastLine) {
+        StepLineAt(kPositionColumns[p], (*labels[p])[line]);
       } else {
-        StepAt(kPositionColumns[p], text);
+        StepAt(kPositionColumns[p], (*labels[p])[line]);
       }
     }
   }

@@ -13,13 +13,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "store/account_record.h"
 
 namespace reports {
 
-constexpr int kLabelLines = 4;
+constexpr size_t kLabelLines = 4;
 
 std::array<std::string, kLabelLines> LabelLines(const store::AccountRecord& account);
 
