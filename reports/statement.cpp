@@ -4,8 +4,8 @@
 #include <string>
 
 #include "calendar/calendar.h"
-#include "reports/figure_text.h"
 #include "reports/envelope_range.h"
+#include "reports/figure_text.h"
 #include "reports/print_steps.h"
 #include "shell/core/config.h"
 

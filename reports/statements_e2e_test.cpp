@@ -17,8 +17,8 @@
 #include "reports/reports_test_support.h"
 #include "shell/core/config.h"
 #include "store/account_files.h"
-#include "store/store_test_support.h"
 #include "store/indexed_files.h"
+#include "store/store_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
 
 namespace reports::testing {
