@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "host/dos_path.h"
 #include "host/exit.h"
@@ -110,9 +111,60 @@ bool WriteConfigRecord(int fd, const ConfigRecord& record) {
     errno = 0;
     return ::write(fd, bytes.data() + done, bytes.size() - done);
   });
-  // On the disk before the program goes on: the file was emptied before
-  // it was written.
+  // On the disk before it takes the place of the old file.
   return written && (::fsync(fd) == 0 || errno == EINVAL);
+}
+
+namespace {
+
+// Commits the directory entry of a renamed file to the disk.
+bool SyncDirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+}  // namespace
+
+ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record) {
+  std::string path = host::HostPath(fileName);
+  if (path.empty()) return {ConfigFileWrite::NotCreated, ENOENT};
+  // A symbolic link stays: the file it names is replaced.
+  if (char* target = ::realpath(path.c_str(), nullptr)) {
+    path = target;
+    std::free(target);
+  }
+  // Only a file that may be written is replaced: never a directory or a
+  // device of that name.
+  struct stat old;
+  bool replacing = ::stat(path.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return {ConfigFileWrite::NotCreated, EACCES};
+  if (replacing && ::access(path.c_str(), W_OK) != 0) return {ConfigFileWrite::NotCreated, errno};
+
+  std::string temporary = path + ".tmp";
+  ::unlink(temporary.c_str());  // left by a save that was stopped
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return {ConfigFileWrite::NotCreated, errno};
+  auto failed = [&](ConfigFileWrite outcome, int error) {
+    ::unlink(temporary.c_str());
+    return ConfigFileResult{outcome, error};
+  };
+  if (replacing) ::fchmod(fd, old.st_mode & 07777);
+  if (!WriteConfigRecord(fd, record)) {
+    int error = errno;
+    ::close(fd);
+    return failed(ConfigFileWrite::WriteFailed, error);
+  }
+  if (::close(fd) != 0) return failed(ConfigFileWrite::CloseFailed, errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return failed(ConfigFileWrite::NotCreated, errno);
+  if (!SyncDirectoryOf(path)) return {ConfigFileWrite::WriteFailed, errno};
+  return {};
 }
 
 void LoadConfig() {
@@ -141,16 +193,13 @@ void SaveConfig() {
   Config.SupervisorPassword = SupervisorPasswordHash;
   Config.DataPath = DataPath.substr(0, kDataPathRoom);
 
-  int fd = host::OpenDosFile(kConfigFileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    ShowUnableToSave();
-    return;
+  ConfigFileResult result = WriteConfigFile(kConfigFileName, Config);
+  switch (result.Outcome) {
+    case ConfigFileWrite::Written: break;
+    case ConfigFileWrite::NotCreated: ShowUnableToSave(); break;
+    case ConfigFileWrite::WriteFailed: host::Halt(kDiskWriteError);
+    case ConfigFileWrite::CloseFailed: host::Halt(host::DosErrorCode(result.Error));
   }
-  if (!WriteConfigRecord(fd, Config)) {
-    ::close(fd);
-    host::Halt(kDiskWriteError);
-  }
-  if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
 }
 
 }  // namespace shell
