@@ -50,13 +50,4 @@ bool EncodeReal6(double value, std::span<uint8_t, kReal6Size> out) {
   return true;
 }
 
-double DecodeReal6(std::span<const uint8_t, kReal6Size> bytes) {
-  if (bytes[0] == 0) return 0.0;
-  uint64_t fraction = bytes[5] & 0x7F;
-  for (size_t i = 4; i >= 1; --i) fraction = (fraction << 8) | bytes[i];
-  double magnitude = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -kFractionBits),
-                                bytes[0] - kReal6Bias);
-  return (bytes[5] & kSignBit) != 0 ? -magnitude : magnitude;
-}
-
 }  // namespace store
