@@ -37,11 +37,13 @@
 namespace {
 
 constexpr int kAccounts = 5000;
-constexpr int kRuns = 5;
+// The reading is short and noisy: it is run more often.
+constexpr int kReadingRuns = 20;
+constexpr int kPrintingRuns = 5;
 
-double BestMilliseconds(const std::function<void()>& work) {
+double BestMilliseconds(int runs, const std::function<void()>& work) {
   double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     auto start = std::chrono::steady_clock::now();
     work();
     std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -139,8 +141,8 @@ int main(int argc, char** argv) {
   store::DataFileOpen = store::NameIndexOpen = store::NumberIndexOpen = true;
   WriteAccounts();
 
-  const double reading = BestMilliseconds(ReadInNumberOrder);
-  const double printing = BestMilliseconds(PrintAllStatements);
+  const double reading = BestMilliseconds(kReadingRuns, ReadInNumberOrder);
+  const double printing = BestMilliseconds(kPrintingRuns, PrintAllStatements);
   const auto printed = std::filesystem::file_size("LPT1");
 
   store::CloseAccountFiles();
