@@ -3,12 +3,16 @@
 // byte, the figures of the quarters, and a cancel during the printing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/headless.h"
 #include "host/keys.h"
+#include "host/printer_device.h"
 #include "reports/figure_text.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
@@ -239,6 +243,31 @@ TEST_F(StatementsTest, AnEmptyNumberIndexGivesEmptyDefaults) {
   EXPECT_EQ(SnapshotTextAt(0, 54, 11, 4), kEmptyField);
   EXPECT_EQ(host::headless::BellCount(), 2) << "both numbers refused";
   EXPECT_EQ(Printed(), "");
+}
+
+TEST_F(StatementsTest, APrinterNotReadyIsAskedAboutUntilY) {
+  AddEnvelopes({"1"});
+  host::ClosePrinterDevice();
+  std::filesystem::remove("LPT1");
+  ASSERT_EQ(::mkfifo("LPT1", 0600), 0);  // a pipe without a reader: not selected
+  StartPrinterAsTheProgram();
+  Type(host::KeyF10);
+  TypeSnapshot();
+  Type('n');
+  TypeSnapshot();
+  Type('y');
+  PrintStatements();
+
+  ASSERT_EQ(host::headless::SnapshotCount(), 2);
+  for (int shot = 0; shot < 2; ++shot) {
+    EXPECT_EQ(SnapshotTextAt(shot, 43, 14, 34), "Printer not ready - abort (Y/N)? N");
+    EXPECT_EQ(SnapshotTextAt(shot, 42, 13, 1), "\xDA") << "the single-line box";
+    EXPECT_EQ(SnapshotTextAt(shot, 77, 15, 1), "\xD9");
+    EXPECT_EQ(SnapshotAttributeAt(shot, 43, 14), 0x30) << "black on cyan";
+    EXPECT_EQ(SnapshotTextAt(shot, 27, 14, 15), "Press Esc to Ha") << "the dialog beneath";
+  }
+  EXPECT_EQ(host::headless::BellCount(), 2) << "the error beep before each question";
+  EXPECT_TRUE(ScreenAsBefore());
 }
 
 TEST_F(StatementsTest, NothingHappensWithoutAccountRecordsAndNothingIsWritten) {
