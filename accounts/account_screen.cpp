@@ -1,3 +1,5 @@
+// The contributor account screen: its frame, the values of an account and the
+// key help.
 #include "accounts/account_screen.h"
 
 #include <charconv>
@@ -6,8 +8,8 @@
 #include "accounts/current_account.h"
 #include "calendar/calendar.h"
 #include "kit/amount.h"
+#include "kit/beeps.h"
 #include "kit/error_box.h"
-#include "kit/sound.h"
 #include "kit/window.h"
 #include "store/account_record.h"
 
@@ -95,11 +97,9 @@ std::string AccountAmountText(double amount) {
   return std::string(text, end);
 }
 
-void ErrorBox(std::string_view message) { kit::ErrorBox(message); }
-
 bool Refuse(std::string_view message) {
   kit::ErrorBeep();
-  ErrorBox(message);
+  kit::ErrorBox(message);
   return false;
 }
 

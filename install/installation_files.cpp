@@ -1,3 +1,4 @@
+// The files of a new installation.
 #include "install/installation_files.h"
 
 #include <fcntl.h>
@@ -81,7 +82,7 @@ void MakeAndCloseIndex(store::IndexControl& index, const std::string& fileName, 
   store::CloseIndex(index);
 }
 
-int FailureNumber() { return errno != 0 ? host::DosErrorCode(errno) : kDiskWriteError; }
+int FailureNumber(int error) { return error != 0 ? host::DosErrorCode(error) : kDiskWriteError; }
 
 }  // namespace
 
@@ -102,14 +103,15 @@ void CopyProgramFile(std::string_view source, std::string_view destination) {
 }
 
 void WriteConfiguration(const shell::ConfigRecord& record, std::string_view fileName) {
-  int fd = host::OpenDosFile(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) FailInstallation();
-  if (!shell::WriteConfigRecord(fd, record)) {
-    int number = FailureNumber();
-    ::close(fd);
-    host::console::RunTimeError(number, "writing " + std::string(fileName));
+  shell::ConfigFileResult result = shell::WriteConfigFile(fileName, record);
+  switch (result.Outcome) {
+    case shell::ConfigFileWrite::Written: break;
+    case shell::ConfigFileWrite::NotCreated: FailInstallation();
+    case shell::ConfigFileWrite::WriteFailed:
+      host::console::RunTimeError(FailureNumber(result.Error), "writing " + std::string(fileName));
+    case shell::ConfigFileWrite::CloseFailed:
+      host::console::RunTimeError(host::DosErrorCode(result.Error), "closing " + std::string(fileName));
   }
-  if (::close(fd) != 0) host::console::RunTimeError(host::DosErrorCode(errno), "closing " + std::string(fileName));
 }
 
 void MakeAccountFiles(std::string_view prefix) {

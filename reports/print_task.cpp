@@ -2,7 +2,7 @@
 #include "reports/print_task.h"
 
 #include "kit/line_input.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "reports/printer.h"
 
 namespace reports {

@@ -11,7 +11,7 @@
 
 #include "host/printer_device.h"
 #include "reports/printer.h"
-#include "store/files_test_support.h"
+#include "store/store_test_support.h"
 
 namespace reports::testing {
 

@@ -1,3 +1,4 @@
+// TITHORA.EXE from start to end.
 #include "shell/program.h"
 
 #include "calendar/calendar.h"
@@ -7,16 +8,18 @@
 #include "kit/text.h"
 #include "kit/window.h"
 #include "reports/printer.h"
-#include "shell/background.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
+#include "shell/core/background.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "shell/core/end_program.h"
 #include "shell/dispatch.h"
-#include "shell/end_program.h"
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
-#include "store/indexed_files.h"
 #include "store/account_files.h"
+#include "store/indexed_files.h"
+#include "store/screens/access_error_window.h"
+#include "store/screens/logon_check.h"
 
 namespace shell {
 
@@ -24,6 +27,7 @@ void StartUp() {
   reports::OpenPrinter();
   host::StartPlatform();
   kit::StartKit();
+  store::SetFatalErrorDisplay(store::ShowAccessErrorWindow);
   store::StartAccessLayer();
   host::SetExitProcedure(ExitHandler);
   ChooseColorScheme();
