@@ -1,6 +1,7 @@
-// Statements on a real terminal: a range printed into LPT1 after a stop
-// number that no account has was refused, and a cancel while the printer
-// (a pipe that nobody empties) is busy, after which nothing more comes.
+// Statements and labels on a real terminal: a range of statements printed
+// into LPT1 after a stop number that no account has was refused, a cancel
+// while the printer (a pipe that nobody empties) is busy, after which
+// nothing more comes, and labels printed from the user's menu.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -63,8 +64,8 @@ void InstallWithAccounts(const std::string& directory, const std::vector<store::
   return session.WaitForTextAt(30, 8, "PRINTING STATEMENTS");
 }
 
-::testing::AssertionResult DialogGone(Session& session) {
-  return session.WaitUntil([](const Screen& s) { return !s.Contains("PRINTING STATEMENTS"); }, "the dialog gone");
+::testing::AssertionResult DialogGone(Session& session, std::string_view title = "PRINTING STATEMENTS") {
+  return session.WaitUntil([&](const Screen& s) { return !s.Contains(title); }, "the dialog gone");
 }
 
 void LogOffAndExit(Session& session) {
@@ -180,6 +181,32 @@ TEST(Statements, ACancelWhileThePrinterIsBusyStopsTheOutput) {
     ++statements;
   EXPECT_GT(statements, 1u);
   EXPECT_LT(statements, 100u) << "the printing stopped in the middle";
+}
+
+TEST(Labels, TheUserPrintsARowOfLabels) {
+  e2e::TestDirectory program;
+  InstallWithAccounts(program.Path, {Contributor("12", "Smith", "John", "1 Main St", "Springfield", "IL", "62701"),
+                                     Contributor("5", "Baker", "Mary", "22 Oak Ave", "Shelbyville", "IL", "")});
+  Session session(e2e::TithoraIn(program.Path));
+  ASSERT_TRUE(e2e::LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  session.Type("l");
+  ASSERT_TRUE(session.WaitForTextAt(30, 8, "PRINT MAILING LABELS"));
+  session.Keys({"F10"});
+  ASSERT_TRUE(DialogGone(session, "PRINT MAILING LABELS"));
+  LogOffAndExit(session);
+
+  const std::string expected = Lines({
+                                   LineOf({{3, "5"}, {29, "12"}}),
+                                   LineOf({{3, "Mary Baker"}, {29, "John Smith"}}),
+                                   LineOf({{3, "22 Oak Ave"}, {29, "1 Main St"}}),
+                                   LineOf({{3, "Shelbyville, IL "}, {29, "Springfiel, IL 62701"}}),
+                                   "",
+                                   "",
+                               }) +
+                               "\r\f";
+  std::vector<uint8_t> printed = store::testing::ReadBytes(program.Path + "/LPT1");
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), expected);
 }
 
 }  // namespace
