@@ -2,7 +2,6 @@
 // of the number index through the range.
 #include "reports/envelope_range.h"
 
-#include "accounts/current_account.h"
 #include "host/keys.h"
 #include "kit/beeps.h"
 #include "kit/form.h"
@@ -12,6 +11,7 @@
 #include "reports/print_task.h"
 #include "shell/core/color_scheme.h"
 #include "store/account_record.h"
+#include "store/current_account.h"
 #include "store/indexed_files.h"
 
 namespace reports {
@@ -143,7 +143,7 @@ bool NextInRange(const std::string& stopKey, int32_t& recordNumber) {
 
 void ReadAccount(int32_t recordNumber) {
   store::CurrentRecordNumber = recordNumber;
-  accounts::ReadCurrentAccount();
+  store::ReadCurrentAccount();
 }
 
 }  // namespace reports

@@ -29,7 +29,7 @@ using e2e::Screen;
 using e2e::Session;
 
 // The date line of a statement printed on the sessions' date.
-const std::string kDateLine = LineOf({{9, "Statement of Contributions Effective Tuesday December 22, 2026"}});
+const std::string kDateLine = PrintedLine({{9, "Statement of Contributions Effective Tuesday December 22, 2026"}});
 
 // An installation of the church of the tests whose account files hold the
 // accounts before the program starts.
@@ -107,25 +107,25 @@ TEST(Statements, ARangeIsPrintedIntoLpt1AfterARefusedStopNumber) {
   const std::string bakerText =
       StatementHead(kDateLine, "5", "Mary Baker", "22 Oak Ave", "Springfield, IL 62704") +
       Lines({
-          LineOf({{6, "1st Quarter"}, {20, Amount("$130.00")}, {35, Amount("$10.00")}, {50, Amount("$65.00")},
+          PrintedLine({{6, "1st Quarter"}, {20, Amount("$130.00")}, {35, Amount("$10.00")}, {50, Amount("$65.00")},
                   {65, Amount("$0.00")}}),
-          LineOf({{6, "2nd Quarter"}, {20, Amount("$130.00")}, {35, Amount("$0.00")}, {50, Amount("$65.00")},
+          PrintedLine({{6, "2nd Quarter"}, {20, Amount("$130.00")}, {35, Amount("$0.00")}, {50, Amount("$65.00")},
                   {65, Amount("$0.00")}}),
-          LineOf({{6, "3rd Quarter"}, {20, Amount("$130.00")}, {35, Amount("$0.00")}, {50, Amount("$65.00")},
+          PrintedLine({{6, "3rd Quarter"}, {20, Amount("$130.00")}, {35, Amount("$0.00")}, {50, Amount("$65.00")},
                   {65, Amount("$7.50")}}),
-          LineOf({{6, "4th Quarter"}, {20, Amount("$130.00")}, {35, Amount("$15.25")}, {50, Amount("$65.00")},
+          PrintedLine({{6, "4th Quarter"}, {20, Amount("$130.00")}, {35, Amount("$15.25")}, {50, Amount("$65.00")},
                   {65, Amount("$0.00")}}),
-          "",
-          LineOf({{6, "Total"}, {20, Amount("$520.00")}, {35, Amount("$25.25")}, {50, Amount("$260.00")},
+          "\r\n",
+          PrintedLine({{6, "Total"}, {20, Amount("$520.00")}, {35, Amount("$25.25")}, {50, Amount("$260.00")},
                   {65, Amount("$7.50")}}),
       });
   auto nothing = [](const char* label) {
-    return LineOf({{6, label}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
+    return PrintedLine({{6, label}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
                    {65, Amount("$0.00")}});
   };
   const std::string smithText =
       StatementHead(kDateLine, "12", "John Smith", "1 Main St", "Springfield, IL 62701") +
-      Lines({nothing("1st Quarter"), nothing("2nd Quarter"), nothing("3rd Quarter"), nothing("4th Quarter"), "",
+      Lines({nothing("1st Quarter"), nothing("2nd Quarter"), nothing("3rd Quarter"), nothing("4th Quarter"), "\r\n",
              nothing("Total")});
   std::vector<uint8_t> printed = store::testing::ReadBytes(program.Path + "/LPT1");
   EXPECT_EQ(std::string(printed.begin(), printed.end()), bakerText + "\r\n\r\n\r\n" + smithText + "\r\f");
@@ -197,12 +197,12 @@ TEST(Labels, TheUserPrintsARowOfLabels) {
   LogOffAndExit(session);
 
   const std::string expected = Lines({
-                                   LineOf({{3, "5"}, {29, "12"}}),
-                                   LineOf({{3, "Mary Baker"}, {29, "John Smith"}}),
-                                   LineOf({{3, "22 Oak Ave"}, {29, "1 Main St"}}),
-                                   LineOf({{3, "Shelbyville, IL "}, {29, "Springfiel, IL 62701"}}),
-                                   "",
-                                   "",
+                                   PrintedLine({{3, "5"}, {29, "12"}}),
+                                   PrintedLine({{3, "Mary Baker"}, {29, "John Smith"}}),
+                                   PrintedLine({{3, "22 Oak Ave"}, {29, "1 Main St"}}),
+                                   PrintedLine({{3, "Shelbyville, IL "}, {29, "Springfiel, IL 62701"}}),
+                                   "\r\n",
+                                   "\r\n",
                                }) +
                                "\r\f";
   std::vector<uint8_t> printed = store::testing::ReadBytes(program.Path + "/LPT1");

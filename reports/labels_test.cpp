@@ -67,15 +67,15 @@ TEST_F(LabelsTest, RowsOfThreeArePrintedByteForByteAfterTheLayoutIsSetAgain) {
   PrintLabels();
 
   const std::string expected =
-      LineOf({{3, "1"}, {29, "2"}, {55, "3"}}) + "\r\n" +
-      LineOf({{3, "Ann Adams"}, {29, "Bob Baker"}, {55, "Cy Clark"}}) + "\r\n" +
-      LineOf({{3, "1 Oak St"}, {29, "2 Elm St"}, {55, "3 Ash St"}}) + "\r\n" +
-      LineOf({{3, "Springfiel, IL 62701"}, {29, "Shelbyvill, IL 62565"}, {55, "Capital Ci, IL 62702"}}) +
-      "\r\n\r\n\r\n" +
-      LineOf({{3, "10"}}) + "\r\n" +
-      LineOf({{3, "Dee Davis"}}) + "\r\n" +
-      LineOf({{3, "10 Pine Rd"}}) + "\r\n" +
-      LineOf({{3, "Ogdenville, IL "}}) + "\r\n\r\n\r\n" + "\r\f";
+      PrintedLine({{3, "1"}, {29, "2"}, {55, "3"}}) +
+      PrintedLine({{3, "Ann Adams"}, {29, "Bob Baker"}, {55, "Cy Clark"}}) +
+      PrintedLine({{3, "1 Oak St"}, {29, "2 Elm St"}, {55, "3 Ash St"}}) +
+      PrintedLine({{3, "Springfiel, IL 62701"}, {29, "Shelbyvill, IL 62565"}, {55, "Capital Ci, IL 62702"}}) +
+      "\r\n\r\n" +
+      PrintedLine({{3, "10"}}) +
+      PrintedLine({{3, "Dee Davis"}}) +
+      PrintedLine({{3, "10 Pine Rd"}}) +
+      PrintedLine({{3, "Ogdenville, IL "}}) + "\r\n\r\n" + "\r\f";
   EXPECT_EQ(Printed(), expected);
   EXPECT_TRUE(ScreenAsBefore()) << "the window is gone";
 }

@@ -1,3 +1,4 @@
+// The printer layer on LPT1 as a file and as a pipe: placement, paging, status codes, the cancel.
 #include "reports/printer.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
+#include "host/run_time_errors.h"
 #include "kit/window.h"
 #include "reports/print_task.h"
 #include "reports/reports_test_support.h"
@@ -215,7 +217,7 @@ TEST_F(PrinterTest, AFailedWriteEndsTheProgramWithTheErrorsNumber) {
     PrintAt(1, "A");
     FAIL() << "the program went on";
   } catch (const host::headless::ProgramEnded& end) {
-    EXPECT_EQ(end.ExitCode, ENOSPC);
+    EXPECT_EQ(end.ExitCode, host::kDiskWriteError);
   }
 }
 

@@ -82,18 +82,9 @@ store::AccountRecord Contributor(std::string envelope, std::string lastName, std
 
 int32_t AddContributor(const store::AccountRecord& account) { return contributions::testing::AddAccount(account); }
 
-std::string LineOf(std::initializer_list<Placed> texts) {
-  std::string line;
-  for (const Placed& placed : texts) {
-    line.append(static_cast<size_t>(placed.Column - 1) - line.size(), ' ');
-    line += placed.Text;
-  }
-  return line;
-}
-
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : lines) text += line;
   return text;
 }
 
@@ -111,28 +102,28 @@ void SetTestChurch(shell::ConfigRecord& config) {
 std::string StatementHead(const std::string& dateLine, const std::string& envelope, const std::string& name,
                           const std::string& street, const std::string& cityLine) {
   return Lines({
-      "",
-      "",
-      LineOf({{27, "First Church of Springfield"}}),
-      LineOf({{34, "100 Church St"}}),
-      LineOf({{29, "Springfield, IL  62701"}}),
-      LineOf({{33, "Phone: 555-1234"}}),
-      "",
+      "\r\n",
+      "\r\n",
+      PrintedLine({{27, "First Church of Springfield"}}),
+      PrintedLine({{34, "100 Church St"}}),
+      PrintedLine({{29, "Springfield, IL  62701"}}),
+      PrintedLine({{33, "Phone: 555-1234"}}),
+      "\r\n",
       dateLine,
-      "",
-      "",
-      LineOf({{8, envelope}}),
-      LineOf({{8, name}}),
-      LineOf({{8, street}, {55, "Envelope Number " + envelope}}),
-      LineOf({{8, cityLine}}),
-      LineOf({{55, "THANK YOU FOR"}}),
-      LineOf({{55, "YOUR  SUPPORT"}}),
-      "",
-      "",
-      LineOf({{1, "--"}, {78, "--"}}),
-      LineOf({{19, "------- GENERAL FUND -------"}, {49, "------- BUILDING FUND ------"}}),
-      LineOf({{19, "Pledge Amount"}, {34, "Contributions"}, {49, "Pledge Amount"}, {64, "Contributions"}}),
-      LineOf({{19, "-------------"}, {34, "-------------"}, {49, "-------------"}, {64, "-------------"}}),
+      "\r\n",
+      "\r\n",
+      PrintedLine({{8, envelope}}),
+      PrintedLine({{8, name}}),
+      PrintedLine({{8, street}, {55, "Envelope Number " + envelope}}),
+      PrintedLine({{8, cityLine}}),
+      PrintedLine({{55, "THANK YOU FOR"}}),
+      PrintedLine({{55, "YOUR  SUPPORT"}}),
+      "\r\n",
+      "\r\n",
+      PrintedLine({{1, "--"}, {78, "--"}}),
+      PrintedLine({{19, "------- GENERAL FUND -------"}, {49, "------- BUILDING FUND ------"}}),
+      PrintedLine({{19, "Pledge Amount"}, {34, "Contributions"}, {49, "Pledge Amount"}, {64, "Contributions"}}),
+      PrintedLine({{19, "-------------"}, {34, "-------------"}, {49, "-------------"}, {64, "-------------"}}),
   });
 }
 

@@ -1,17 +1,21 @@
-// What the headless tests of the reports share: a fresh working directory
+// What the tests of the reports share: a fresh working directory
 // (store::testing::FilesTest) whose LPT1 is a regular file, the printer
 // layer set up as the program sets it up, and the bytes printed so far;
-// for the print tasks over accounts, open account files, the accounts
-// stored in them and the lines a statement is expected to print.
+// the printed page of the contribution analysis, laid out on its own; for
+// the print tasks over accounts, open account files, the accounts stored
+// in them and the lines a statement is expected to print.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/printer_device.h"
@@ -42,6 +46,46 @@ class PrintTest : public store::testing::FilesTest {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 };
+
+// A printed line: texts placed at columns, then CR LF.
+inline std::string PrintedLine(std::initializer_list<std::pair<int, std::string_view>> placed) {
+  std::string line;
+  for (const auto& [column, text] : placed) {
+    line.resize(static_cast<size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line + "\r\n";
+}
+
+// The General Fund and Building Fund figures of the eleven lines of the
+// analysis, in their order; a line whose figures are empty shows its label
+// only (a quarter that has not begun).
+using AnalysisFigures = std::array<std::array<std::string_view, 2>, 11>;
+
+// The printed page of the contribution analysis: five empty lines, the
+// centred heads, the column heads, the lines of labels and figures with
+// their empty lines between the groups, and CR FF.
+inline std::string AnalysisPage(std::string_view churchName, std::string_view date, const AnalysisFigures& figures) {
+  static constexpr std::string_view kLabels[] = {
+      "Number Of People Pledging", "Number Of People Contributing", "Total Annual Pledge",
+      "Pledges Due To Date",       "Contributions To Date",         "1st Quarter Contributions",
+      "2nd Quarter Contributions", "3rd Quarter Contributions",     "4th Quarter Contributions",
+      "Average Weekly Pledge",     "Average Weekly Contribution"};
+  auto centred = [](std::string_view text) {
+    return PrintedLine({{40 - static_cast<int>(text.size()) / 2, text}}) + "\r\n";
+  };
+  std::string page = "\r\n\r\n\r\n\r\n\r\n" + centred(churchName) + centred("CONTRIBUTION ANALYSIS") +
+                     centred(date) + "\r\n" + PrintedLine({{41, "General Fund"}, {60, "Building Fund"}}) +
+                     PrintedLine({{41, "------------"}, {60, "-------------"}}) + "\r\n";
+  for (size_t i = 0; i < figures.size(); ++i) {
+    if (figures[i][0].empty())
+      page += PrintedLine({{5, kLabels[i]}});
+    else
+      page += PrintedLine({{5, kLabels[i]}, {41, figures[i][0]}, {61, figures[i][1]}});
+    if (i == 1 || i == 4 || i == 8) page += "\r\n";
+  }
+  return page + "\r\f";
+}
 
 // A print task run as the program runs it: PrintTest with empty account
 // files opened as the program opens them, a set clock with the calendar
@@ -77,14 +121,8 @@ store::AccountRecord Contributor(std::string envelope, std::string lastName, std
 // number.
 int32_t AddContributor(const store::AccountRecord& account);
 
-// A printed line: each text placed at its column, with blanks before it.
-struct Placed {
-  int Column;
-  std::string Text;
-};
-std::string LineOf(std::initializer_list<Placed> texts);
-
-// Text lines, each ended as the printer ends a line.
+// Printed lines one after the other, each ended already (PrintedLine, or
+// "\r\n" for an empty line).
 std::string Lines(std::initializer_list<std::string> lines);
 
 // An amount as it stands in its 12 columns.
@@ -95,7 +133,7 @@ std::string Amount(const std::string& text);
 void SetTestChurch(shell::ConfigRecord& config);
 
 // Lines 1 to 22 of a statement for the church of the tests, with line 8,
-// the date line, as given.
+// the date line (a PrintedLine), as given.
 std::string StatementHead(const std::string& dateLine, const std::string& envelope, const std::string& name,
                           const std::string& street, const std::string& cityLine);
 

@@ -32,7 +32,7 @@ using host::headless::TypeSnapshot;
 
 const std::string kEmptyField(4, '\xFA');
 // Line 8 of a statement printed on Tuesday 5 May 2026.
-const std::string kMay5 = LineOf({{12, "Statement of Contributions Effective Tuesday May 5, 2026"}});
+const std::string kMay5 = PrintedLine({{12, "Statement of Contributions Effective Tuesday May 5, 2026"}});
 
 // The envelope numbers of the statements on each page, and whether the
 // output ends with a form feed.
@@ -99,27 +99,27 @@ TEST_F(StatementsTest, APageOfTwoStatementsIsPrintedByteForByte) {
   const std::string adams =
       StatementHead(kMay5, "7", " Adams", "", "Shelbyville, IL ") +
       Lines({
-          LineOf({{6, "1st Quarter"}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
+          PrintedLine({{6, "1st Quarter"}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
                   {65, Amount("$0.00")}}),
-          LineOf({{6, "2nd Quarter"}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
+          PrintedLine({{6, "2nd Quarter"}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
                   {65, Amount("$0.00")}}),
-          LineOf({{6, "3rd Quarter"}, {20, Amount("$0.00")}, {50, Amount("$0.00")}}),
-          LineOf({{6, "4th Quarter"}, {20, Amount("$0.00")}, {50, Amount("$0.00")}}),
-          "",
-          LineOf({{6, "Total"}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
+          PrintedLine({{6, "3rd Quarter"}, {20, Amount("$0.00")}, {50, Amount("$0.00")}}),
+          PrintedLine({{6, "4th Quarter"}, {20, Amount("$0.00")}, {50, Amount("$0.00")}}),
+          "\r\n",
+          PrintedLine({{6, "Total"}, {20, Amount("$0.00")}, {35, Amount("$0.00")}, {50, Amount("$0.00")},
                   {65, Amount("$0.00")}}),
       });
   const std::string smithText =
       StatementHead(kMay5, "12", "John Smith", "1 Main St", "Springfield, IL 62701") +
       Lines({
-          LineOf({{6, "1st Quarter"}, {20, Amount("$325.00")}, {35, Amount("$55.50")}, {50, Amount("$162.50")},
+          PrintedLine({{6, "1st Quarter"}, {20, Amount("$325.00")}, {35, Amount("$55.50")}, {50, Amount("$162.50")},
                   {65, Amount("$12.50")}}),
-          LineOf({{6, "2nd Quarter"}, {20, Amount("$325.00")}, {35, Amount("$30.13")}, {50, Amount("$162.50")},
+          PrintedLine({{6, "2nd Quarter"}, {20, Amount("$325.00")}, {35, Amount("$30.13")}, {50, Amount("$162.50")},
                   {65, Amount("$0.00")}}),
-          LineOf({{6, "3rd Quarter"}, {20, Amount("$325.00")}, {50, Amount("$162.50")}}),
-          LineOf({{6, "4th Quarter"}, {20, Amount("$325.00")}, {50, Amount("$162.50")}}),
-          "",
-          LineOf({{6, "Total"}, {20, Amount("$1300.00")}, {35, Amount("$85.63")}, {50, Amount("$650.00")},
+          PrintedLine({{6, "3rd Quarter"}, {20, Amount("$325.00")}, {50, Amount("$162.50")}}),
+          PrintedLine({{6, "4th Quarter"}, {20, Amount("$325.00")}, {50, Amount("$162.50")}}),
+          "\r\n",
+          PrintedLine({{6, "Total"}, {20, Amount("$1300.00")}, {35, Amount("$85.63")}, {50, Amount("$650.00")},
                   {65, Amount("$12.50")}}),
       });
   EXPECT_EQ(Printed(), adams + "\r\n\r\n\r\n" + smithText + "\r\f");
