@@ -1,3 +1,4 @@
+// The printer device on a named pipe: a reader that goes away, a pipe that is full.
 #include "host/printer_device.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The printer layer on LPT1 as a file and as a pipe: placement, paging, status codes, the cancel.
 #include "reports/printer.h"
 
 #include <fcntl.h>

@@ -8,10 +8,6 @@
 namespace store {
 namespace {
 
-constexpr int kReal6Bias = 129;
-constexpr int kDoubleBias = 1023;
-constexpr int kFractionBits = 39;
-constexpr int kDroppedBits = 52 - kFractionBits;
 constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
 constexpr uint64_t kHalfOfDropped = uint64_t{1} << (kDroppedBits - 1);
 constexpr uint8_t kSignBit = 0x80;
