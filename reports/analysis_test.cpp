@@ -202,34 +202,19 @@ TEST_F(AnalysisTest, TheScreenShowsTheFiguresUntilAKey) {
   shell::DisposeBackgroundScreen();
 }
 
-// A printed line from texts placed at columns.
-std::string Line(std::initializer_list<std::pair<int, std::string>> placed) {
-  std::string line;
-  for (const auto& [column, text] : placed) {
-    line.resize(static_cast<size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line + "\r\n";
-}
-
 std::string FixturePage() {
-  auto figures = [](const char* label, const char* general, const char* building) {
-    return Line({{5, label}, {41, general}, {61, building}});
-  };
-  return std::string("\r\n\r\n\r\n\r\n\r\n") + Line({{27, "First Church of Springfield"}}) + "\r\n" +
-         Line({{30, "CONTRIBUTION ANALYSIS"}}) + "\r\n" + Line({{29, "Wednesday May 10, 2023"}}) + "\r\n\r\n" +
-         Line({{41, "General Fund"}, {60, "Building Fund"}}) +
-         Line({{41, "------------"}, {60, "-------------"}}) + "\r\n" +
-         figures("Number Of People Pledging", "           3", "           1") +
-         figures("Number Of People Contributing", "           2", "           2") + "\r\n" +
-         figures("Total Annual Pledge", "    $3120.00", "     $104.00") +
-         figures("Pledges Due To Date", "    $1140.00", "      $38.00") +
-         figures("Contributions To Date", "      $60.00", "       $5.63") + "\r\n" +
-         figures("1st Quarter Contributions", "      $40.00", "      $-1.88") +
-         figures("2nd Quarter Contributions", "      $20.00", "       $7.50") +
-         Line({{5, "3rd Quarter Contributions"}}) + Line({{5, "4th Quarter Contributions"}}) + "\r\n" +
-         figures("Average Weekly Pledge", "      $19.62", "       $1.96") +
-         figures("Average Weekly Contribution", "       $1.58", "       $0.15") + "\r\f";
+  return testing::AnalysisPage("First Church of Springfield", "Wednesday May 10, 2023",
+                               {{{"           3", "           1"},
+                                 {"           2", "           2"},
+                                 {"    $3120.00", "     $104.00"},
+                                 {"    $1140.00", "      $38.00"},
+                                 {"      $60.00", "       $5.63"},
+                                 {"      $40.00", "      $-1.88"},
+                                 {"      $20.00", "       $7.50"},
+                                 {"", ""},
+                                 {"", ""},
+                                 {"      $19.62", "       $1.96"},
+                                 {"       $1.58", "       $0.15"}}});
 }
 
 TEST_F(AnalysisTest, ThePrintedPageByteForByte) {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 
 #include "contributions/contributions_test_support.h"
+#include "reports/reports_test_support.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 #include "tests/e2e/e2e_test_support.h"
@@ -42,34 +42,19 @@ void InstallTwoAccounts(const std::string& directory) {
   store::CloseIndex(store::NumberIndex);
 }
 
-std::string Line(std::initializer_list<std::pair<int, std::string>> placed) {
-  std::string line;
-  for (const auto& [column, text] : placed) {
-    line.resize(static_cast<size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line + "\r\n";
-}
-
 std::string ExpectedPage() {
-  auto figures = [](const char* label, const char* general, const char* building) {
-    return Line({{5, label}, {41, general}, {61, building}});
-  };
-  return std::string("\r\n\r\n\r\n\r\n\r\n") + Line({{27, "*** CHURCH DATA NOT SET ***"}}) + "\r\n" +
-         Line({{30, "CONTRIBUTION ANALYSIS"}}) + "\r\n" + Line({{28, "Tuesday December 22, 2026"}}) + "\r\n\r\n" +
-         Line({{41, "General Fund"}, {60, "Building Fund"}}) +
-         Line({{41, "------------"}, {60, "-------------"}}) + "\r\n" +
-         figures("Number Of People Pledging", "           1", "           1") +
-         figures("Number Of People Contributing", "           1", "           1") + "\r\n" +
-         figures("Total Annual Pledge", "     $520.00", "     $260.00") +
-         figures("Pledges Due To Date", "     $510.00", "     $255.00") +
-         figures("Contributions To Date", "      $25.00", "       $7.50") + "\r\n" +
-         figures("1st Quarter Contributions", "      $25.00", "       $0.00") +
-         figures("2nd Quarter Contributions", "       $0.00", "       $0.00") +
-         figures("3rd Quarter Contributions", "       $0.00", "       $0.00") +
-         figures("4th Quarter Contributions", "       $0.00", "       $7.50") + "\r\n" +
-         figures("Average Weekly Pledge", "      $10.00", "       $5.00") +
-         figures("Average Weekly Contribution", "       $0.49", "       $0.15") + "\r\f";
+  return reports::testing::AnalysisPage("*** CHURCH DATA NOT SET ***", "Tuesday December 22, 2026",
+                                        {{{"           1", "           1"},
+                                          {"           1", "           1"},
+                                          {"     $520.00", "     $260.00"},
+                                          {"     $510.00", "     $255.00"},
+                                          {"      $25.00", "       $7.50"},
+                                          {"      $25.00", "       $0.00"},
+                                          {"       $0.00", "       $0.00"},
+                                          {"       $0.00", "       $0.00"},
+                                          {"       $0.00", "       $7.50"},
+                                          {"      $10.00", "       $5.00"},
+                                          {"       $0.49", "       $0.15"}}});
 }
 
 std::string FileText(const std::string& path) {
