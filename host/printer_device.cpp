@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "host/dos_path.h"
 #include "host/exit.h"
 
 namespace host {
@@ -57,9 +58,11 @@ void CloseDevice() {
   device = -1;
 }
 
+// The failure's number, as the program numbers the operating system's
+// failures: a full disk is 101.
 [[noreturn]] void WriteFailed(int error) {
   pending.clear();
-  Halt(error);
+  Halt(DosErrorCode(error));
 }
 
 // A regular file takes everything; only a real failure stops it.

@@ -17,7 +17,8 @@
 // file, a pipe with room and a device without status are always 90h.
 //
 // A write that the system refuses otherwise (disk full, I/O error on a
-// file) ends the program through host::Halt with the error's number.
+// file) ends the program through host::Halt with the error's number
+// (DosErrorCode: a full disk is 101).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "host/console.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
 
 namespace install {
 namespace {
@@ -60,6 +61,6 @@ void FailInstallation() {
   EndInstaller();
 }
 
-void EndInstaller() { host::Halt(0); }
+void EndInstaller() { host::Halt(host::kExitNormal); }
 
 }  // namespace install

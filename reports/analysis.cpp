@@ -9,6 +9,7 @@
 #include "host/screen.h"
 #include "kit/text.h"
 #include "store/account_record.h"
+#include "store/current_account.h"
 #include "store/data_file.h"
 
 namespace reports {
@@ -74,22 +75,19 @@ void ComputeAnalysis(int column, int row, int foreground, int background) {
                                             std::min<int>(calendar::QuarterLastSunday(q), currentSunday)};
   const int lastGiftSunday = std::max(0, quarters[3].Last);
 
-  // Only the status and the runs of the funds are read for each record;
+  // Only the status and the runs of the funds are decoded for each record;
   // CurrentAccount receives the last record whole.
-  std::array<uint8_t, store::kAccountRecordSize> bytes;
   store::FundRun general{}, building{};
   const int32_t recordCount = store::FileRecordCount(store::AccountDataFile);
   for (int32_t r = 1; r < recordCount; ++r) {
     store::CurrentRecordNumber = r;
-    store::GetRec(store::AccountDataFile, r, bytes);
+    const int32_t status = store::ReadAccountFunds(r, general, building, lastGiftSunday);
     if (showProgress) ShowProgress(column, row, progressAttr, r);
-    if (store::DecodeRecordStatus(bytes) != 0) continue;
-    store::DecodeFundRun(bytes, store::kGeneralFundOffset, general, lastGiftSunday);
-    store::DecodeFundRun(bytes, store::kBuildingFundOffset, building, lastGiftSunday);
+    if (status != 0) continue;
     AddAccount(general, currentSunday, quarters, ContributionAnalysis[kGeneralFundIndex]);
     AddAccount(building, currentSunday, quarters, ContributionAnalysis[kBuildingFundIndex]);
   }
-  if (recordCount > 1) store::CurrentAccount = store::DecodeAccount(bytes);
+  if (recordCount > 1) store::ReadCurrentAccount();
 
   const int sundaysOfTheYear = calendar::QuarterLastSunday(4);
   for (FundFigures& figures : ContributionAnalysis) {

@@ -15,6 +15,7 @@
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
+#include "host/run_time_errors.h"
 #include "kit/window.h"
 #include "reports/print_task.h"
 #include "reports/reports_test_support.h"
@@ -216,7 +217,7 @@ TEST_F(PrinterTest, AFailedWriteEndsTheProgramWithTheErrorsNumber) {
     PrintAt(1, "A");
     FAIL() << "the program went on";
   } catch (const host::headless::ProgramEnded& end) {
-    EXPECT_EQ(end.ExitCode, ENOSPC);
+    EXPECT_EQ(end.ExitCode, host::kDiskWriteError);
   }
 }
 

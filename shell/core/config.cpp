@@ -11,6 +11,9 @@
 
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
 #include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
@@ -36,29 +39,27 @@ std::string DataPath;
 
 namespace {
 
-constexpr int kConfigMissingExitCode = 254;
-constexpr int kReadPastEndError = 100;
-constexpr int kDiskWriteError = 101;
-
 using ConfigBytes = std::array<uint8_t, kConfigRecordSize>;
 
-// Repeats a read or a write until the whole record is through; false when
-// the file ends or fails first.
-template <typename Transfer>
-bool WholeRecord(Transfer transfer) {
-  size_t done = 0;
-  while (done < kConfigRecordSize) {
-    ssize_t n = transfer(done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+constexpr store::TextField<ConfigRecord> kTextFields[] = {
+    {&ConfigRecord::ChurchName, kChurchNameOffset, kChurchNameRoom},
+    {&ConfigRecord::ChurchStreet, kChurchStreetOffset, kChurchStreetRoom},
+    {&ConfigRecord::ChurchCity, kChurchCityOffset, kChurchCityRoom},
+    {&ConfigRecord::ChurchState, kChurchStateOffset, kChurchStateRoom},
+    {&ConfigRecord::ChurchZip, kChurchZipOffset, kChurchZipRoom},
+    {&ConfigRecord::ChurchPhone, kChurchPhoneOffset, kChurchPhoneRoom},
+    {&ConfigRecord::DataPath, kDataPathOffset, kDataPathRoom},
+};
 
-bool ReadRecord(int fd, ConfigBytes& bytes) {
-  return WholeRecord([&](size_t done) { return ::read(fd, bytes.data() + done, bytes.size() - done); });
-}
+struct PasswordField {
+  host::PasswordRoom ConfigRecord::*Room;
+  size_t Offset;
+};
+
+constexpr PasswordField kPasswordFields[] = {
+    {&ConfigRecord::UserPassword, kUserPasswordOffset},
+    {&ConfigRecord::SupervisorPassword, kSupervisorPasswordOffset},
+};
 
 bool IsDirectory(int fd) {
   struct stat st;
@@ -77,40 +78,23 @@ void ShowUnableToSave() {
 }  // namespace
 
 void EncodeConfig(const ConfigRecord& record, std::span<uint8_t, kConfigRecordSize> out) {
-  store::WriteCountedText(out.subspan(kChurchNameOffset, kChurchNameRoom + 1), record.ChurchName);
-  store::WriteCountedText(out.subspan(kChurchStreetOffset, kChurchStreetRoom + 1), record.ChurchStreet);
-  store::WriteCountedText(out.subspan(kChurchCityOffset, kChurchCityRoom + 1), record.ChurchCity);
-  store::WriteCountedText(out.subspan(kChurchStateOffset, kChurchStateRoom + 1), record.ChurchState);
-  store::WriteCountedText(out.subspan(kChurchZipOffset, kChurchZipRoom + 1), record.ChurchZip);
-  store::WriteCountedText(out.subspan(kChurchPhoneOffset, kChurchPhoneRoom + 1), record.ChurchPhone);
-  std::ranges::copy(record.UserPassword, out.subspan<kUserPasswordOffset, host::kPasswordRoomSize>().begin());
-  std::ranges::copy(record.SupervisorPassword,
-                    out.subspan<kSupervisorPasswordOffset, host::kPasswordRoomSize>().begin());
-  store::WriteCountedText(out.subspan(kDataPathOffset, kDataPathRoom + 1), record.DataPath);
+  store::WriteTextFields<ConfigRecord>(record, kTextFields, out);
+  for (const PasswordField& field : kPasswordFields)
+    std::ranges::copy(record.*field.Room, out.subspan(field.Offset, host::kPasswordRoomSize).begin());
 }
 
 ConfigRecord DecodeConfig(std::span<const uint8_t, kConfigRecordSize> bytes) {
   ConfigRecord record;
-  record.ChurchName = store::ReadCountedText(bytes.subspan(kChurchNameOffset, kChurchNameRoom + 1));
-  record.ChurchStreet = store::ReadCountedText(bytes.subspan(kChurchStreetOffset, kChurchStreetRoom + 1));
-  record.ChurchCity = store::ReadCountedText(bytes.subspan(kChurchCityOffset, kChurchCityRoom + 1));
-  record.ChurchState = store::ReadCountedText(bytes.subspan(kChurchStateOffset, kChurchStateRoom + 1));
-  record.ChurchZip = store::ReadCountedText(bytes.subspan(kChurchZipOffset, kChurchZipRoom + 1));
-  record.ChurchPhone = store::ReadCountedText(bytes.subspan(kChurchPhoneOffset, kChurchPhoneRoom + 1));
-  std::ranges::copy(bytes.subspan<kUserPasswordOffset, host::kPasswordRoomSize>(), record.UserPassword.begin());
-  std::ranges::copy(bytes.subspan<kSupervisorPasswordOffset, host::kPasswordRoomSize>(),
-                    record.SupervisorPassword.begin());
-  record.DataPath = store::ReadCountedText(bytes.subspan(kDataPathOffset, kDataPathRoom + 1));
+  store::ReadTextFields<ConfigRecord>(record, kTextFields, bytes);
+  for (const PasswordField& field : kPasswordFields)
+    std::ranges::copy(bytes.subspan(field.Offset, host::kPasswordRoomSize), (record.*field.Room).begin());
   return record;
 }
 
 bool WriteConfigRecord(int fd, const ConfigRecord& record) {
   ConfigBytes bytes{};
   EncodeConfig(record, bytes);
-  bool written = WholeRecord([&](size_t done) {
-    errno = 0;
-    return ::write(fd, bytes.data() + done, bytes.size() - done);
-  });
+  bool written = host::WriteAll(fd, bytes);
   // On the disk before it takes the place of the old file.
   return written && (::fsync(fd) == 0 || errno == EINVAL);
 }
@@ -169,16 +153,16 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
 
 void LoadConfig() {
   int fd = host::OpenDosFile(kConfigFileName, O_RDONLY);
-  if (fd < 0) host::Halt(kConfigMissingExitCode);
+  if (fd < 0) host::Halt(host::kExitConfigMissing);
   // A directory of that name is no file that DOS could open.
   if (IsDirectory(fd)) {
     ::close(fd);
-    host::Halt(kConfigMissingExitCode);
+    host::Halt(host::kExitConfigMissing);
   }
   ConfigBytes bytes{};
-  if (!ReadRecord(fd, bytes)) {
+  if (!host::ReadAll(fd, bytes)) {
     ::close(fd);
-    host::Halt(kReadPastEndError);
+    host::Halt(host::kDiskReadError);
   }
   if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
 
@@ -197,7 +181,7 @@ void SaveConfig() {
   switch (result.Outcome) {
     case ConfigFileWrite::Written: break;
     case ConfigFileWrite::NotCreated: ShowUnableToSave(); break;
-    case ConfigFileWrite::WriteFailed: host::Halt(kDiskWriteError);
+    case ConfigFileWrite::WriteFailed: host::Halt(host::kDiskWriteError);
     case ConfigFileWrite::CloseFailed: host::Halt(host::DosErrorCode(result.Error));
   }
 }
