@@ -17,18 +17,19 @@ std::string NumberKeyOf(const std::string& envelopeNumber) {
   return store::MakeKey(envelopeNumber, store::kNumberKeyKind);
 }
 
-bool DeleteOwnNumberKey(const std::string& envelopeNumber, int32_t recordNumber) {
+NumberEntry DeleteOwnNumberKey(const std::string& envelopeNumber, int32_t recordNumber) {
   std::string key = NumberKeyOf(envelopeNumber);
   int32_t owner = 0;
   store::FindKey(store::NumberIndex, owner, key);
   if (!store::AccessOK || owner != recordNumber) {
+    NumberEntry found = store::AccessOK ? NumberEntry::HeldByAnother : NumberEntry::Missing;
     // As a DeleteKey that finds no entry: no position, AccessOK false.
     store::ResetIndexPosition(store::NumberIndex);
     store::AccessOK = false;
-    return false;
+    return found;
   }
   store::DeleteKey(store::NumberIndex, owner, key);
-  return store::AccessOK;
+  return store::AccessOK ? NumberEntry::Removed : NumberEntry::Missing;
 }
 
 }  // namespace accounts
