@@ -24,10 +24,21 @@ bool NumberIndexOpen = false;
 
 namespace {
 
-// Takes the lock of the data file just opened; false when another program
-// holds it.
-bool LockDataFile() {
-  return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0;
+void OpenDataFile() {
+  OpenFile(AccountDataFile, AccountFileName(kDataFileName), kAccountRecordLength);
+  DataFileOpen = AccessOK;
+}
+
+// Opens the data file when it is not open and takes its lock before
+// anything can be written; false when another program holds the lock: the
+// file is then closed again without a byte written, for closing it the
+// usual way would write its header over the other program's.
+bool OpenLockedDataFile() {
+  if (!DataFileOpen) OpenDataFile();
+  if (!DataFileOpen || ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0) return true;
+  CloseFileWithoutWriting(AccountDataFile);
+  DataFileOpen = false;
+  return false;
 }
 
 // Esc counts as N.
@@ -59,10 +70,7 @@ void ShowIndexWarning() {
 std::string AccountFileName(const char* baseName) { return shell::DataPath + baseName; }
 
 void OpenAccountFiles() {
-  if (!DataFileOpen) {
-    OpenFile(AccountDataFile, AccountFileName(kDataFileName), kAccountRecordLength);
-    DataFileOpen = AccessOK;
-  }
+  if (!DataFileOpen) OpenDataFile();
   if (!NameIndexOpen) {
     OpenIndex(NameIndex, AccountFileName(kNameIndexFileName), kNameKeyLength, true);
     NameIndexOpen = AccessOK;
@@ -95,20 +103,19 @@ void FlushAccountFiles() {
 }
 
 bool CheckAccountFiles() {
-  OpenAccountFiles();
   for (;;) {
-    if (DataFileOpen && !LockDataFile()) {
+    if (!OpenLockedDataFile()) {
       CloseAccountFiles();
       kit::ErrorBeep();
       kit::ErrorBox("DATA FILES IN USE");
       return false;
     }
+    OpenAccountFiles();
     if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
     CloseAccountFiles();
     kit::ErrorBeep();
     if (!AskToResetDataPath()) shell::EndProgram(shell::kExitDataFilesMissing);
     shell::SetDataPath();
-    OpenAccountFiles();
   }
   if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;
   kit::ErrorBeep();
