@@ -2,7 +2,6 @@
 
 #include <sys/file.h>
 
-#include "host/keys.h"
 #include "kit/error_box.h"
 #include "kit/line_input.h"
 #include "kit/sound.h"
@@ -41,11 +40,11 @@ bool OpenLockedDataFile() {
   return false;
 }
 
-// Esc counts as N.
+// Esc, like Enter, takes the answer shown.
 bool AskToResetDataPath() {
   char answer = 'Y';
-  int key = kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
-  return key != host::KeyEsc && answer == 'Y';
+  kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
+  return answer == 'Y';
 }
 
 void ShowIndexWarning() {

@@ -1,5 +1,5 @@
-// The log-on check of the account files on the headless machine: a data
-// directory that another copy holds.
+// The log-on check of the account files on the headless machine: the
+// data-path question and a data directory that another copy holds.
 #include "store/account_files.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,25 @@ class AccountFilesTest : public FilesTest {
     FilesTest::TearDown();
   }
 };
+
+TEST_F(AccountFilesTest, EscOrTheRightButtonAtTheDataFilesQuestionKeepsYesAndOpensTheDataPathScreen) {
+  for (int key : {int(host::KeyEsc), int(host::KeyRightButton)}) {
+    shell::DataPath = "NOWHERE\\";
+    host::headless::Type(key);
+    host::headless::TypeSnapshot();  // the data-path screen
+    host::headless::Type(host::KeyAltD);
+    host::headless::TypeText("data");
+    host::headless::Type(host::KeyEnter);
+    EXPECT_TRUE(CheckAccountFiles()) << key;
+    EXPECT_EQ(shell::DataPath, "DATA\\");
+    EXPECT_TRUE(DataFileOpen && NameIndexOpen && NumberIndexOpen);
+    EXPECT_EQ(kit::WindowDepth(), 0);
+    ASSERT_EQ(host::headless::SnapshotCount(), 1);
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 16, 7, 8), "NOWHERE\\") << "the data-path screen, after " << key;
+    CloseAccountFiles();
+    host::headless::Reset();
+  }
+}
 
 // While another copy holds the lock of the data file, the check opens
 // nothing for good and writes nothing: the files keep their bytes and
