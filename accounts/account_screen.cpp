@@ -1,7 +1,5 @@
 #include "accounts/account_screen.h"
 
-#include <charconv>
-
 #include "accounts/browse.h"
 #include "accounts/current_account.h"
 #include "calendar/calendar.h"
@@ -89,10 +87,9 @@ void SetPositionMark(bool positioned) {
 
 std::string AccountAmountText(double amount) {
   if (amount == 0) return {};
-  char text[64];
-  auto [end, error] = std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 2);
-  if (error != std::errc{} || end - text > kAmountWidth) return kit::FieldAmountText(amount, kAmountWidth, true);
-  return std::string(text, end);
+  std::string text = kit::TwoDecimalText(amount);
+  if (static_cast<int>(text.size()) > kAmountWidth) return kit::FieldAmountText(amount, kAmountWidth, true);
+  return text;
 }
 
 void ErrorBox(std::string_view message) { kit::ErrorBox(message); }
