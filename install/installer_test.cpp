@@ -194,6 +194,14 @@ TEST_F(InstallerTest, WithoutTheProgramFileAHardDiskInstallationFailsAfterMaking
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.EXE"));
 }
 
+TEST_F(InstallerTest, AProgramFileBeyondTheFileSizeLimitFailsTheInstallation) {
+  fileSizeLimit_ = 65536;  // below the program file's 70,001 bytes
+  InstallerRun run = Run(HardDiskAnswers());
+  EXPECT_EQ(run.ExitCode, 0) << "not ended by the limit's signal";
+  EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+  EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
+}
+
 TEST_F(InstallerTest, TwoFloppyDrivesPutTheProgramAndTheDataOnDriveB) {
   fs::create_directories(home_ + "/B");
   // y, then a key for each disk.

@@ -1,6 +1,7 @@
 #include "install/installer_test_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +33,11 @@ std::vector<uint8_t> ProgramFileBytes() {
 }
 
 [[noreturn]] void RunInChild(const std::string& workDirectory, const std::string& home, int input,
-                             const std::string& outputPath, const std::string& errorsPath) {
+                             const std::string& outputPath, const std::string& errorsPath, long fileSizeLimit) {
+  if (fileSizeLimit > 0) {
+    rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+  }
   int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
@@ -69,7 +74,7 @@ InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_
   pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeFds[1]);
-    RunInChild(workDirectory, home_, pipeFds[0], outputPath, errorsPath);
+    RunInChild(workDirectory, home_, pipeFds[0], outputPath, errorsPath, fileSizeLimit_);
   }
   ::close(pipeFds[0]);
   // The answers are far smaller than a pipe holds: written whole at once.

@@ -38,6 +38,7 @@ class InstallerTest : public ::testing::Test {
   InstallerRun RunIn(const std::string& workDirectory, std::string_view input, const std::string& outputFile = {});
 
   e2e::TestDirectory root_;
+  long fileSizeLimit_ = 0;  // bytes the installer may write to one file; 0: no limit
   std::string home_;
   std::string work_;
   std::vector<uint8_t> programFile_;
