@@ -106,7 +106,7 @@ void StartEditing(FieldEditor& editor, std::string_view picture, std::string_vie
 
 EditResult EditField(FieldEditor& editor, int key) {
   EditResult result = Carry(editor, key);
-  if (result == EditResult::Refused) ShortBeep();
+  if (result == EditResult::Refused) RefusalBeep();
   if (result == EditResult::Changed || result == EditResult::Moved) editor.Fresh = false;
   return result;
 }

@@ -1,6 +1,7 @@
 #include "kit/sound.h"
 
 #include "host/clock.h"
+#include "host/keys.h"
 #include "host/sound.h"
 
 namespace kit {
@@ -15,6 +16,11 @@ void ErrorBeep() {
 void ShortBeep() {
   host::Bell();
   host::Sleep(75);
+}
+
+void RefusalBeep() {
+  host::Bell();
+  if (!host::KeyPressed()) host::Sleep(75);
 }
 
 }  // namespace kit
