@@ -45,30 +45,23 @@ bool ByteWithin(int milliseconds) {
   return ::poll(&input, 1, milliseconds) > 0;
 }
 
-bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
+// A key without a code here (a sequence of a key the PC has not) is still
+// a key, KeyNone, which the caller refuses.
 int TerminalKey() {
-  for (;;) {
-    if (pending.empty()) {
-      char byte;
-      if (!ReadByte(byte)) return kEndOfInput;
-      pending.push_back(byte);
-    }
-    terminal::DecodedKey key = terminal::DecodeKey(pending, false, mouse);
-    while (key.Length == 0) {
-      char byte;
-      bool more = ByteWithin(kEscDelayMs) && ReadByte(byte);
-      if (more) pending.push_back(byte);
-      key = terminal::DecodeKey(pending, !more, mouse);
-    }
-    char first = pending[0];
-    pending.erase(0, key.Length);
-    if (key.Key != KeyNone) return key.Key;
-    // A key without a code here (a character outside ASCII, a sequence of
-    // a key the PC has not) is still a key, which the caller refuses; the
-    // further bytes of a UTF-8 character belong to its first.
-    if (!IsUtf8Continuation(first)) return KeyNone;
+  if (pending.empty()) {
+    char byte;
+    if (!ReadByte(byte)) return kEndOfInput;
+    pending.push_back(byte);
   }
+  terminal::DecodedKey key = terminal::DecodeKey(pending, false, mouse);
+  while (key.Length == 0) {
+    char byte;
+    bool more = ByteWithin(kEscDelayMs) && ReadByte(byte);
+    if (more) pending.push_back(byte);
+    key = terminal::DecodeKey(pending, !more, mouse);
+  }
+  pending.erase(0, key.Length);
+  return key.Key;
 }
 
 int ByteKey() {

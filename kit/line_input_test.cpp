@@ -264,6 +264,8 @@ TEST_F(LineInputTest, YesNoAnswers) {
       {"Esc leaves Y", 'Y', {host::KeyEsc}, 'Y', host::KeyEsc, 0, 0},
       {"other characters beep, other keys are ignored", 'N', {'x', host::KeyBackspace, host::KeyAltD, KeyEnter}, 'N',
        KeyEnter, 0, 1},
+      {"characters beyond ASCII beep", 'N', {host::PcCharacterKey(129), host::KeyForeignCharacter, KeyEnter}, 'N',
+       KeyEnter, 0, 2},
       {"the left button is Enter", 'N', {host::KeyLeftButton}, 'N', KeyEnter, 0, 0},
   };
   for (const YesNoCase& c : cases) {
