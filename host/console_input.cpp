@@ -115,6 +115,9 @@ bool KeyPressed() {
   return !console::pending.empty() || console::ByteWithin(0);
 }
 
+// The console has no mouse.
+bool KeyOrButtonPressed() { return KeyPressed(); }
+
 int ReadKey() {
   int key = console::ReadKey();
   return key == console::kEndOfInput ? KeyEsc : key;

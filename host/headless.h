@@ -49,6 +49,12 @@ void TypeText(std::string_view text);
 // Puts keys straight into the keyboard buffer.
 void TypeAhead(std::initializer_list<int> keys);
 
+// Appends to the script a mouse button going down.  A wait for a key or a
+// button (KeyOrButtonPressed) ends there; its click, which would come when
+// the button is released, is discarded with the keys at the end of the
+// wait, so nothing else ever sees it.
+void TypeButtonDown();
+
 // Appends a snapshot to the script: when the program comes to it, as it
 // would come to the next key, the display is copied (see Snapshot) and the
 // script goes on with the key after it.  So a test sees what a window shows

@@ -68,6 +68,12 @@ int AltLetterKey(char letter);
 // True when a key is waiting.  Never blocks.
 bool KeyPressed();
 
+// True when a key is waiting or a mouse button has gone down since keys
+// were last discarded: what ends a wait for "a key or a mouse button".  A
+// click arrives as a key only when its button comes up, so that pressing
+// both buttons is one key; a wait must not wait for that.  Never blocks.
+bool KeyOrButtonPressed();
+
 // Waits for a key and returns its code.
 int ReadKey();
 
