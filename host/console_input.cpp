@@ -1,8 +1,7 @@
-// The keys and lines of the console backend.
+// The keys of the console backend.
 //
 // Bytes are read from the input one at a time, so that nothing typed is
-// held by the program longer than it takes to decode one key: a line read
-// after a key starts with the very next byte typed.
+// held by the program longer than it takes to decode one key.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -72,17 +71,6 @@ int ByteKey() {
 }
 
 // The bytes up to the next LF; false when the input ends first.
-bool ReadLineBytes(std::string& line) {
-  char byte;
-  for (;;) {
-    if (!ReadByte(byte)) return false;
-    if (byte == '\n') break;
-    if (line.size() < kMaxLineLength) line.push_back(byte);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
 }  // namespace
 
 int ReadKey() { return InputIsTerminal() ? TerminalKey() : ByteKey(); }
@@ -91,21 +79,6 @@ void DiscardTypedAhead() {
   if (!InputIsTerminal()) return;
   pending.clear();
   ::tcflush(STDIN_FILENO, TCIFLUSH);
-}
-
-bool ReadLine(std::string& line) {
-  line.clear();
-  if (!InputIsTerminal()) {
-    if (!ReadLineBytes(line)) return false;
-    WriteLine(line);
-    return true;
-  }
-  pending.clear();
-  detail::UseLineMode();
-  bool complete = ReadLineBytes(line);
-  detail::UseKeyMode();
-  if (complete) detail::NoteLineEnded();
-  return complete;
 }
 
 }  // namespace console
