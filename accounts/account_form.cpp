@@ -1,3 +1,5 @@
+// The entry form of an account: its fields, their checks and the keys of the
+// form.
 #include "accounts/account_form.h"
 
 #include <string>

@@ -1,11 +1,13 @@
+// The contributor account screen: its frame, the values of an account and the
+// key help.
 #include "accounts/account_screen.h"
 
 #include "accounts/browse.h"
 #include "accounts/current_account.h"
 #include "calendar/calendar.h"
 #include "kit/amount.h"
+#include "kit/beeps.h"
 #include "kit/error_box.h"
-#include "kit/sound.h"
 #include "kit/window.h"
 #include "store/account_record.h"
 
@@ -92,11 +94,9 @@ std::string AccountAmountText(double amount) {
   return text;
 }
 
-void ErrorBox(std::string_view message) { kit::ErrorBox(message); }
-
 bool Refuse(std::string_view message) {
   kit::ErrorBeep();
-  ErrorBox(message);
+  kit::ErrorBox(message);
   return false;
 }
 

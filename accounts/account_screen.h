@@ -54,10 +54,6 @@ void SetPositionMark(bool positioned);
 // for its place is shown with an exponent rather than cut.
 std::string AccountAmountText(double amount);
 
-// A message in the error box (five seconds or a key); callers sound the
-// error beep just before.
-void ErrorBox(std::string_view message);
-
 // The error beep, then the message in the error box; false, for the
 // callers that refuse what was typed.
 bool Refuse(std::string_view message);

@@ -1,3 +1,4 @@
+// Adding accounts, one form after another.
 #include "accounts/add_accounts.h"
 
 #include "accounts/account_form.h"
@@ -6,7 +7,7 @@
 #include "accounts/current_account.h"
 #include "host/keys.h"
 #include "kit/window.h"
-#include "shell/background.h"
+#include "shell/core/background.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 

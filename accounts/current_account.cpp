@@ -1,3 +1,4 @@
+// CurrentAccount to and from the data file, and the keys of its index entries.
 #include "accounts/current_account.h"
 
 #include "store/indexed_files.h"

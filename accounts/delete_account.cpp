@@ -11,8 +11,8 @@
 #include "accounts/browse.h"
 #include "accounts/current_account.h"
 #include "host/keys.h"
+#include "kit/beeps.h"
 #include "kit/line_input.h"
-#include "kit/sound.h"
 #include "store/indexed_files.h"
 
 namespace accounts {

@@ -1,3 +1,4 @@
+// Editing the account the browse shows.
 #include "accounts/edit_account.h"
 
 #include "accounts/account_form.h"

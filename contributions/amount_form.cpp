@@ -1,3 +1,4 @@
+// The amount form of one envelope.
 #include "contributions/amount_form.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 #include "kit/message.h"
 #include "kit/text.h"
 #include "kit/wait.h"
-#include "shell/color_scheme.h"
+#include "shell/core/color_scheme.h"
 #include "store/account_record.h"
 #include "store/indexed_files.h"
 

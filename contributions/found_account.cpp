@@ -1,3 +1,4 @@
+// Finding the account of an envelope and showing it.
 #include "contributions/found_account.h"
 
 #include <array>
@@ -6,7 +7,7 @@
 
 #include "contributions/entry_window.h"
 #include "host/keys.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "kit/text.h"
 #include "store/account_record.h"
 #include "store/indexed_files.h"

@@ -21,7 +21,7 @@
 #include "host/exit.h"
 #include "host/platform.h"
 #include "host/screen.h"
-#include "host/sound.h"
+#include "host/speaker.h"
 #include "host/terminal_colors.h"
 #include "host/terminal_signals.h"
 

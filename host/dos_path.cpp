@@ -1,3 +1,4 @@
+// DOS file names mapped onto the host's files.
 #include "host/dos_path.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// Password hashes: checked, made, matched and wiped.
 #include "host/password.h"
 
 #include <algorithm>

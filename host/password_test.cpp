@@ -1,3 +1,4 @@
+// Tests of the password hashes and their rooms.
 #include "host/password.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The installer's console dialogue.
 #include "install/dialogue.h"
 
 #include "host/console.h"

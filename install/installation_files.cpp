@@ -1,3 +1,4 @@
+// The files of a new installation.
 #include "install/installation_files.h"
 
 #include <fcntl.h>

@@ -4,12 +4,14 @@
 
 #include "host/console.h"
 #include "host/platform.h"
+#include "install/access_error_console.h"
 #include "install/installer.h"
 #include "store/indexed_files.h"
 
 int main() {
   try {
     host::StartPlatform();
+    store::SetFatalErrorDisplay(install::ShowAccessErrorLines);
     store::StartAccessLayer();
     install::RunInstallation();
   } catch (const std::bad_alloc&) {

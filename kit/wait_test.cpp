@@ -5,7 +5,7 @@
 
 #include "host/headless.h"
 #include "host/keys.h"
-#include "kit/test_support.h"
+#include "kit/kit_test_support.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Windows pushed and popped.
 #include "kit/window.h"
 
 #include <vector>

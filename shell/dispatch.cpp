@@ -1,12 +1,13 @@
+// The dispatch table.
 #include "shell/dispatch.h"
 
 #include "accounts/accounts.h"
 #include "contributions/contributions.h"
 #include "reports/reports.h"
-#include "shell/data_path.h"
-#include "shell/end_program.h"
+#include "shell/core/data_path.h"
+#include "shell/core/end_program.h"
 #include "shell/settings.h"
-#include "store/index_repair.h"
+#include "store/screens/index_repair.h"
 #include "yearend/new_year.h"
 
 namespace shell {

@@ -1,13 +1,14 @@
+// The exit handler.
 #include "shell/exit_handler.h"
 
 #include "host/exit.h"
 #include "host/keys.h"
 #include "host/screen.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
-#include "shell/background.h"
-#include "shell/end_program.h"
+#include "shell/core/background.h"
+#include "shell/core/end_program.h"
 #include "store/account_files.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 // TITHORA.EXE keeps the contribution records of one congregation.
 #include <new>
 
-#include "shell/end_program.h"
+#include "shell/core/end_program.h"
 #include "shell/program.h"
 
 int main() {

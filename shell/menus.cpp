@@ -1,9 +1,10 @@
+// The main menus and the maintenance menu.
 #include "shell/menus.h"
 
 #include "kit/menu.h"
-#include "shell/background.h"
-#include "shell/color_scheme.h"
-#include "shell/session.h"
+#include "shell/core/background.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/session.h"
 
 namespace shell {
 namespace {

@@ -1,3 +1,5 @@
+// The fatal error of the indexed-file layer: its report, its texts and the
+// names of the operations under way.
 #include "store/access_error.h"
 
 #include <array>
@@ -8,8 +10,7 @@
 #include "host/clock.h"
 #include "host/dos_path.h"
 #include "host/exit.h"
-#include "host/sound.h"
-#include "store/access_error_display.h"
+#include "host/speaker.h"
 
 namespace store {
 
@@ -22,6 +23,7 @@ constexpr size_t kMaxNamedScopes = 8;
 std::array<const char*, kMaxNamedScopes> scopeNames{};
 int scopeDepth = 0;
 bool fatalErrorUnderWay = false;
+FatalErrorDisplay fatalErrorDisplay = nullptr;
 
 struct ErrorEntry {
   int Number;
@@ -94,8 +96,6 @@ OperationScope::OperationScope(const char* operationName) : OuterDepth(scopeDept
 
 OperationScope::~OperationScope() { scopeDepth = OuterDepth; }
 
-namespace detail {
-
 std::string ErrorLine(int errorNumber) {
   std::string line = std::to_string(errorNumber);
   std::string_view text = ErrorText(errorNumber);
@@ -110,14 +110,14 @@ std::string_view ReportFileLine(bool reportWritten) {
   return reportWritten ? "See TACCESS.ERR for more information" : "Could not create error file TACCESS.ERR";
 }
 
-}  // namespace detail
+void SetFatalErrorDisplay(FatalErrorDisplay display) { fatalErrorDisplay = display; }
 
 std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t record) {
   host::LocalTime now = host::Now();
   std::string report = "Turbo Access Fatal Error generated at  ";
   report += std::to_string(now.Hour) + ":" + std::to_string(now.Minute) + ":" + std::to_string(now.Second);
   report += " " + std::to_string(now.Month) + "/" + std::to_string(now.Day) + "/" + std::to_string(now.Year);
-  report += "\n\nError " + detail::ErrorLine(errorNumber) + "\n\n";
+  report += "\n\nError " + ErrorLine(errorNumber) + "\n\n";
   if (!fileName.empty()) {
     report += "File: " + std::string(fileName) + "\n";
     report += "Record: " + std::to_string(record) + "\n";
@@ -142,7 +142,7 @@ void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   bool reportWritten = WriteReportFile(ErrorReport(errorNumber, fileName, record));
   // The exit procedure closes the files with a scope stack of its own.
   scopeDepth = 0;
-  if (!host::EndedBySignal()) detail::ShowFatalError(errorNumber, reportWritten);
+  if (fatalErrorDisplay != nullptr && !host::EndedBySignal()) fatalErrorDisplay(errorNumber, reportWritten);
   host::Halt(0);
 }
 

@@ -1,3 +1,4 @@
+// The account record coded field by field, and its keys.
 #include "store/account_record.h"
 
 #include "store/counted_text.h"

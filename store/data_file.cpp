@@ -1,3 +1,4 @@
+// Data files: records added, read, written and deleted through the free list.
 #include "store/data_file.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Index files: made, opened, closed and flushed.
 #include "store/index_file.h"
 
 #include "host/dos_path.h"

@@ -1,3 +1,4 @@
+// Searching an index: FindKey, SearchKey, NextKey and PrevKey.
 #include "store/access_error.h"
 #include "store/index_tree.h"
 

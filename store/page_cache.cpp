@@ -1,3 +1,4 @@
+// The page cache of the index files.
 #include "store/page_cache.h"
 
 #include <algorithm>

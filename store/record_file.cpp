@@ -1,3 +1,5 @@
+// Files of fixed-length records: the header, whole-record reads and
+// writes, the read-ahead window and the free-list checks.
 #include "store/record_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The demo installation written into the working directory.
 #include "tools/demo_installation.h"
 
 #include <fcntl.h>
