@@ -50,8 +50,8 @@ void SetPositionMark(bool positioned);
 
 // An amount as the screen shows it: two decimals (kit::TwoDecimalText:
 // halves away from zero), a leading minus when negative, no leading
-// blanks; the empty text for 0.  An amount too large
-// for its place is shown with an exponent rather than cut.
+// blanks; the empty text for 0.  An amount too large for its place is
+// shown with an exponent rather than cut.
 std::string AccountAmountText(double amount);
 
 // The error beep, then the message in the error box; false, for the

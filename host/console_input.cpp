@@ -70,7 +70,6 @@ int ByteKey() {
   return terminal::DecodeKey(std::string_view(&byte, 1), true, mouse).Key;
 }
 
-// The bytes up to the next LF; false when the input ends first.
 }  // namespace
 
 int ReadKey() { return InputIsTerminal() ? TerminalKey() : ByteKey(); }

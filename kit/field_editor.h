@@ -15,8 +15,9 @@
 //
 // Editing keys: character keys (host::IsCharacterKey) are inserted at the
 // cursor as their PC codes (a full field, or a place that does not take the
-// character, refuses it with the short beep; so does an insertion that would push an accepted character
-// into a place that does not take it, such as a digit typed before a sign);
+// character, refuses it with the short beep; so does an insertion that
+// would push an accepted character into a place that does not take it,
+// such as a digit typed before a sign);
 // Left, Right, Home, End move; Backspace and Del delete (always allowed);
 // Alt-D empties the field.
 //

@@ -22,7 +22,7 @@
 namespace store::testing {
 namespace {
 
-class AccountFilesTest : public FilesTest {
+class LogOnCheckTest : public FilesTest {
  protected:
   // Empty account files in DATA/ of the test's directory.
   void SetUp() override {
@@ -44,7 +44,7 @@ class AccountFilesTest : public FilesTest {
   }
 };
 
-TEST_F(AccountFilesTest, EscOrTheRightButtonAtTheDataFilesQuestionKeepsYesAndOpensTheDataPathScreen) {
+TEST_F(LogOnCheckTest, EscOrTheRightButtonAtTheDataFilesQuestionKeepsYesAndOpensTheDataPathScreen) {
   for (int key : {int(host::KeyEsc), int(host::KeyRightButton)}) {
     shell::DataPath = "NOWHERE\\";
     host::headless::Type(key);
@@ -66,7 +66,7 @@ TEST_F(AccountFilesTest, EscOrTheRightButtonAtTheDataFilesQuestionKeepsYesAndOpe
 // While another copy holds the lock of the data file, the check opens
 // nothing for good and writes nothing: the files keep their bytes and
 // their modification time.
-TEST_F(AccountFilesTest, ARefusedCopyWritesNoByteOfTheAccountFiles) {
+TEST_F(LogOnCheckTest, ARefusedCopyWritesNoByteOfTheAccountFiles) {
   shell::DataPath = "DATA\\";
   const std::string names[] = {"DATA/TITHORA.DAT", "DATA/TITHORA.NAM", "DATA/TITHORA.NBR"};
   int other = ::open(names[0].c_str(), O_RDWR);
