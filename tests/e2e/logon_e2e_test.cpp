@@ -146,11 +146,15 @@ TEST(LogOn, EqualPasswordsGiveTheSupervisorLevel) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-TEST(AccountFilesCheck, AUserWithAMissingNameIndexIsAskedAndNEndsWith253) {
-  TestDirectory program;
+void WriteInstallationWithoutNameIndex(const std::string& programDirectory) {
   InstallationOptions noNameIndex;
   noNameIndex.WithNameIndex = false;
-  WriteInstallation(program.Path, noNameIndex);
+  WriteInstallation(programDirectory, noNameIndex);
+}
+
+TEST(AccountFilesCheck, AUserWithAMissingNameIndexIsAskedAndNEndsWith253) {
+  TestDirectory program;
+  WriteInstallationWithoutNameIndex(program.Path);
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(session, kUserPassword));
   ASSERT_TRUE(session.WaitForTextAt(18, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? "));
@@ -162,9 +166,7 @@ TEST(AccountFilesCheck, AUserWithAMissingNameIndexIsAskedAndNEndsWith253) {
 
 TEST(AccountFilesCheck, ASupervisorWithAMissingNameIndexIsWarnedAndReachesTheMenu) {
   TestDirectory program;
-  InstallationOptions noNameIndex;
-  noNameIndex.WithNameIndex = false;
-  WriteInstallation(program.Path, noNameIndex);
+  WriteInstallationWithoutNameIndex(program.Path);
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(session, kSupervisorPassword));
   ASSERT_TRUE(session.WaitForTextAt(36, 8, " WARNING "));
@@ -182,9 +184,7 @@ TEST(AccountFilesCheck, ASupervisorWithAMissingNameIndexIsWarnedAndReachesTheMen
 // then acts on nothing (in the menu it would choose "eXit to DOS").
 TEST(AccountFilesCheck, TheIndexWarningEndsWhenAMouseButtonGoesDown) {
   TestDirectory program;
-  InstallationOptions noNameIndex;
-  noNameIndex.WithNameIndex = false;
-  WriteInstallation(program.Path, noNameIndex);
+  WriteInstallationWithoutNameIndex(program.Path);
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(session, kSupervisorPassword));
   ASSERT_TRUE(session.WaitForTextAt(36, 8, " WARNING "));
