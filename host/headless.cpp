@@ -160,7 +160,10 @@ void Type(std::initializer_list<int> keys) {
 }
 void Type(int key) { script.push_back(key); }
 void TypeText(std::string_view text) {
-  for (char c : text) script.push_back(static_cast<unsigned char>(c));
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    script.push_back(code >= 128 ? PcCharacterKey(code) : code);
+  }
 }
 void TypeAhead(std::initializer_list<int> keys) {
   for (int k : keys) keyboardBuffer.push_back(k);

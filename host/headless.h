@@ -44,7 +44,8 @@ long ElapsedMilliseconds();
 // Appends keys to the script.
 void Type(std::initializer_list<int> keys);
 void Type(int key);
-// Appends the characters of a text, one key each.
+// Appends the characters of a text (PC codes), one key each, as a terminal
+// types them: a character above 127 as its PcCharacterKey.
 void TypeText(std::string_view text);
 // Puts keys straight into the keyboard buffer.
 void TypeAhead(std::initializer_list<int> keys);
