@@ -11,7 +11,7 @@
 #include "accounts/accounts.h"
 #include "accounts/accounts_test_support.h"
 #include "accounts/browse.h"
-#include "accounts/current_account.h"
+#include "store/current_account.h"
 #include "accounts/edit_account.h"
 #include "host/headless.h"
 #include "host/keys.h"
@@ -111,7 +111,7 @@ TEST_F(EditAccountTest, ARefusedEditWritesNothing) {
   AddAccount({"7", "Brown"});
   const std::vector<uint8_t> before = Record(1);
   store::CurrentRecordNumber = 1;
-  ReadCurrentAccount();
+  store::ReadCurrentAccount();
   store::CurrentAccount.EnvelopeNumber = "7";
   store::CurrentAccount.LastName = "Zed";
   Type(' ');  // closes the error box

@@ -3,6 +3,7 @@
 
 #include "host/console.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
 #include "host/keys.h"
 
 namespace install {
@@ -83,6 +84,6 @@ void FailInstallation() {
   EndInstaller();
 }
 
-void EndInstaller() { host::Halt(0); }
+void EndInstaller() { host::Halt(host::kExitNormal); }
 
 }  // namespace install

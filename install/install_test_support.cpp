@@ -35,16 +35,18 @@ std::vector<uint8_t> ProgramFileBytes() {
 
 [[noreturn]] void RunInChild(const std::string& workDirectory, const std::string& home, int input,
                              const std::string& outputPath, const std::string& errorsPath, long fileSizeLimit) {
-  if (fileSizeLimit > 0) {
-    rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
-  }
   int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
       ::dup2(errors, STDERR_FILENO) < 0 || ::chdir(workDirectory.c_str()) != 0)
     _exit(126);
   ::setenv("HOME", home.c_str(), 1);
+  if (fileSizeLimit > 0) {
+    // The installer itself must take a write past the limit as failing
+    // with EFBIG: its signal is not ignored here.
+    rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
   ::execl(INSTALL_EXE, INSTALL_EXE, static_cast<char*>(nullptr));
   _exit(127);
 }

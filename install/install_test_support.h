@@ -37,8 +37,9 @@ class InstallerTest : public ::testing::Test {
   // The installer run in another working directory.
   InstallerRun RunIn(const std::string& workDirectory, std::string_view input, const std::string& outputFile = {});
 
+  // The size in bytes that files may grow to in the next runs; 0: no limit.
+  long fileSizeLimit_ = 0;
   e2e::TestDirectory root_;
-  long fileSizeLimit_ = 0;  // bytes the installer may write to one file; 0: no limit
   std::string home_;
   std::string work_;
   std::vector<uint8_t> programFile_;

@@ -377,13 +377,22 @@ TEST_F(InstallerTest, AFatalErrorOfTheFileLayerIsShownOnTheConsoleAndReportedInT
 }
 
 TEST_F(InstallerTest, FailingToWriteTheConfigurationOrTheConsoleIsARunTimeError) {
-  fs::create_directories(home_ + "/GIFTS");
-  fs::create_symlink("/dev/full", home_ + "/GIFTS/TITHORA.CFG");
-  InstallerRun run = Run(HardDiskAnswers());
+  // Installed from the new directory itself, so that no program file is
+  // copied, onto a disk where files may grow to 100 bytes only: the output
+  // goes to a device, which has no such limit.
+  std::string programDirectory = home_ + "/GIFTS";
+  fs::create_directories(programDirectory);
+  WriteBytes(programDirectory + "/TITHORA.EXE", programFile_);
+  std::vector<uint8_t> old(1000, 'x');
+  WriteBytes(programDirectory + "/TITHORA.CFG", old);
+  fileSizeLimit_ = 100;
+  InstallerRun run = RunIn(programDirectory, HardDiskAnswers(), "/dev/null");
+  fileSizeLimit_ = 0;
   EXPECT_EQ(run.ExitCode, 101);
-  EXPECT_TRUE(run.Output.ends_with("Making configuration file (TITHORA.CFG).....\n")) << run.Output;
   EXPECT_EQ(run.Errors, "Runtime error 101: writing C:\\GIFTS\\TITHORA.CFG\n");
-  EXPECT_FALSE(fs::exists(home_ + "/GIFTS/DATA/TITHORA.DAT"));
+  EXPECT_EQ(ReadBytes(programDirectory + "/TITHORA.CFG"), old) << "the old file stays whole";
+  EXPECT_FALSE(fs::exists(programDirectory + "/TITHORA.CFG.tmp"));
+  EXPECT_FALSE(fs::exists(programDirectory + "/DATA/TITHORA.DAT"));
 
   InstallerRun console = Run(HardDiskAnswers(), "/dev/full");
   EXPECT_EQ(console.ExitCode, 101);

@@ -46,14 +46,14 @@ void TitleScreen() {
   for (;;) {
     int key = host::ReadKey();
     if (key == host::KeyF10) break;
-    if (key == host::KeyAltX) EndProgram(kExitNormal);
+    if (key == host::KeyAltX) EndProgram(host::kExitNormal);
   }
   kit::PopWindow();
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     if (AskPassword()) return;
     kit::ErrorBeep();
   }
-  EndProgram(kExitInvalidPassword);
+  EndProgram(host::kExitInvalidPassword);
 }
 
 bool AskPassword() {

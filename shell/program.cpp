@@ -33,7 +33,7 @@ void StartUp() {
   kit::ClearScreen(host::StartupAttribute());
   calendar::ComputeCalendar();
   if (calendar::TodayYear == 1980 && calendar::TodayMonth == 1 && calendar::TodayDay == 1)
-    EndProgram(kExitClockNotSet);
+    EndProgram(host::kExitClockNotSet);
   LoadConfig();
   BuildBackgroundScreen();
   SlideInBackgroundScreen();

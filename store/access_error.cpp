@@ -3,13 +3,15 @@
 #include "store/access_error.h"
 
 #include <array>
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "host/clock.h"
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
 #include "host/speaker.h"
 
 namespace store {
@@ -42,17 +44,17 @@ constexpr ErrorEntry kErrorTexts[] = {
     {15, "Invalid drive number"},
     {16, "Cannot remove current directory"},
     {17, "Cannot rename across drives"},
-    {100, "Disk read error"},
-    {101, "Disk write error"},
+    {host::kDiskReadError, "Disk read error"},
+    {host::kDiskWriteError, "Disk write error"},
     {102, "File not assigned"},
-    {103, "File not open"},
+    {host::kFileNotOpenError, "File not open"},
     {104, "File not open for input"},
     {105, "File not open for output"},
     {106, "Invalid numeric format"},
     {200, "Division by zero"},
-    {201, "Range check error"},
+    {host::kRangeCheckError, "Range check error"},
     {202, "Stack overflow error"},
-    {203, "Heap overflow error"},
+    {host::kHeapOverflowError, "Heap overflow error"},
     {204, "Invalid pointer operation"},
     {1000, "Record size is greater than MaxDataRecSize"},
     {1001, "Record size is too small"},
@@ -70,15 +72,9 @@ const char* ScopeName(int depth) {
 bool WriteReportFile(const std::string& report) {
   int fd = host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return false;
-  size_t written = 0;
-  while (written < report.size()) {
-    ssize_t n = ::write(fd, report.data() + written, report.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
+  bool written = host::WriteAll(fd, {reinterpret_cast<const uint8_t*>(report.data()), report.size()});
   bool closed = ::close(fd) == 0;
-  return written == report.size() && closed;
+  return written && closed;
 }
 
 }  // namespace
@@ -131,7 +127,7 @@ std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t reco
 
 void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   AccessStatus = errorNumber;
-  if (fatalErrorUnderWay) host::Halt(0);
+  if (fatalErrorUnderWay) host::Halt(host::kExitNormal);
   fatalErrorUnderWay = true;
   // In the test backend Halt throws; the next program starts afresh.
   struct FatalErrorEnd {
@@ -143,7 +139,7 @@ void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   // The exit procedure closes the files with a scope stack of its own.
   scopeDepth = 0;
   if (fatalErrorDisplay != nullptr && !host::EndedBySignal()) fatalErrorDisplay(errorNumber, reportWritten);
-  host::Halt(0);
+  host::Halt(host::kExitNormal);
 }
 
 void ResetErrorState() {

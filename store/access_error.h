@@ -7,7 +7,7 @@
 // the program set (the "Turbo Access Error" window of the store's screens,
 // or lines in a console program) with its key, and the end of the program
 // with exit code 0 through the exit path (whose exit procedure then closes
-// the account files).  A program that sets no display ends at once once the
+// the account files).  A program that sets no display ends as soon as the
 // report is written.
 //
 // Each operation of the layer opens an OperationScope with its own name, so
@@ -26,12 +26,11 @@ extern bool AccessOK;
 // 0, an operating-system error number, or one of the layer's 1000..1005.
 extern int AccessStatus;
 
-// Error numbers raised by the layer itself (the others come from the
-// operating system through host::DosErrorCode).
-constexpr int kErrorDiskRead = 100;       // also: a record outside the file, a damaged page
-constexpr int kErrorDiskWrite = 101;
-constexpr int kErrorFileNotOpen = 103;
-constexpr int kErrorRangeCheck = 201;     // a record number or buffer the layer cannot take
+// Error numbers raised by the layer itself, besides the run-time errors
+// it raises (host/run_time_errors.h: 100 also for a record outside the file
+// or a damaged page, 201 for a record number or buffer the layer cannot
+// take); the others come from the operating system through
+// host::DosErrorCode.
 constexpr int kErrorRecordTooLarge = 1000;
 constexpr int kErrorRecordTooSmall = 1001;
 constexpr int kErrorKeyTooLong = 1002;

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "store/account_record.h"  // the key lengths of the two indexes
+#include "store/account_record.h"  // the record length, the key lengths of the two indexes
 
 namespace store {
 
@@ -28,7 +28,6 @@ extern bool NumberIndexOpen;
 constexpr char kDataFileName[] = "TITHORA.DAT";
 constexpr char kNameIndexFileName[] = "TITHORA.NAM";
 constexpr char kNumberIndexFileName[] = "TITHORA.NBR";
-constexpr int kAccountRecordLength = 775;
 
 // The data path followed by a file name.
 std::string AccountFileName(const std::string& dataPath, const char* baseName);

@@ -1,12 +1,15 @@
-# The indexed-file layer: data files, index files, page cache, fatal errors.
+# The indexed-file layer: data files, index files, the page cache over the
+# working set, fatal errors.
 add_library(store_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/access_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/working_set.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_search.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/index_tree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_walk.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_change.cpp
 )
 target_link_libraries(store_files PUBLIC host)
 

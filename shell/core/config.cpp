@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
 #include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
@@ -35,29 +39,27 @@ std::string DataPath;
 
 namespace {
 
-constexpr int kConfigMissingExitCode = 254;
-constexpr int kReadPastEndError = 100;
-constexpr int kDiskWriteError = 101;
-
 using ConfigBytes = std::array<uint8_t, kConfigRecordSize>;
 
-// Repeats a read or a write until the whole record is through; false when
-// the file ends or fails first.
-template <typename Transfer>
-bool WholeRecord(Transfer transfer) {
-  size_t done = 0;
-  while (done < kConfigRecordSize) {
-    ssize_t n = transfer(done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+constexpr store::TextField<ConfigRecord> kTextFields[] = {
+    {&ConfigRecord::ChurchName, kChurchNameOffset, kChurchNameRoom},
+    {&ConfigRecord::ChurchStreet, kChurchStreetOffset, kChurchStreetRoom},
+    {&ConfigRecord::ChurchCity, kChurchCityOffset, kChurchCityRoom},
+    {&ConfigRecord::ChurchState, kChurchStateOffset, kChurchStateRoom},
+    {&ConfigRecord::ChurchZip, kChurchZipOffset, kChurchZipRoom},
+    {&ConfigRecord::ChurchPhone, kChurchPhoneOffset, kChurchPhoneRoom},
+    {&ConfigRecord::DataPath, kDataPathOffset, kDataPathRoom},
+};
 
-bool ReadRecord(int fd, ConfigBytes& bytes) {
-  return WholeRecord([&](size_t done) { return ::read(fd, bytes.data() + done, bytes.size() - done); });
-}
+struct PasswordField {
+  host::PasswordRoom ConfigRecord::*Room;
+  size_t Offset;
+};
+
+constexpr PasswordField kPasswordFields[] = {
+    {&ConfigRecord::UserPassword, kUserPasswordOffset},
+    {&ConfigRecord::SupervisorPassword, kSupervisorPasswordOffset},
+};
 
 bool IsDirectory(int fd) {
   struct stat st;
@@ -76,57 +78,91 @@ void ShowUnableToSave() {
 }  // namespace
 
 void EncodeConfig(const ConfigRecord& record, std::span<uint8_t, kConfigRecordSize> out) {
-  store::WriteCountedText(out.subspan(kChurchNameOffset, kChurchNameRoom + 1), record.ChurchName);
-  store::WriteCountedText(out.subspan(kChurchStreetOffset, kChurchStreetRoom + 1), record.ChurchStreet);
-  store::WriteCountedText(out.subspan(kChurchCityOffset, kChurchCityRoom + 1), record.ChurchCity);
-  store::WriteCountedText(out.subspan(kChurchStateOffset, kChurchStateRoom + 1), record.ChurchState);
-  store::WriteCountedText(out.subspan(kChurchZipOffset, kChurchZipRoom + 1), record.ChurchZip);
-  store::WriteCountedText(out.subspan(kChurchPhoneOffset, kChurchPhoneRoom + 1), record.ChurchPhone);
-  std::ranges::copy(record.UserPassword, out.subspan<kUserPasswordOffset, host::kPasswordRoomSize>().begin());
-  std::ranges::copy(record.SupervisorPassword,
-                    out.subspan<kSupervisorPasswordOffset, host::kPasswordRoomSize>().begin());
-  store::WriteCountedText(out.subspan(kDataPathOffset, kDataPathRoom + 1), record.DataPath);
+  store::WriteTextFields<ConfigRecord>(record, kTextFields, out);
+  for (const PasswordField& field : kPasswordFields)
+    std::ranges::copy(record.*field.Room, out.subspan(field.Offset, host::kPasswordRoomSize).begin());
 }
 
 ConfigRecord DecodeConfig(std::span<const uint8_t, kConfigRecordSize> bytes) {
   ConfigRecord record;
-  record.ChurchName = store::ReadCountedText(bytes.subspan(kChurchNameOffset, kChurchNameRoom + 1));
-  record.ChurchStreet = store::ReadCountedText(bytes.subspan(kChurchStreetOffset, kChurchStreetRoom + 1));
-  record.ChurchCity = store::ReadCountedText(bytes.subspan(kChurchCityOffset, kChurchCityRoom + 1));
-  record.ChurchState = store::ReadCountedText(bytes.subspan(kChurchStateOffset, kChurchStateRoom + 1));
-  record.ChurchZip = store::ReadCountedText(bytes.subspan(kChurchZipOffset, kChurchZipRoom + 1));
-  record.ChurchPhone = store::ReadCountedText(bytes.subspan(kChurchPhoneOffset, kChurchPhoneRoom + 1));
-  std::ranges::copy(bytes.subspan<kUserPasswordOffset, host::kPasswordRoomSize>(), record.UserPassword.begin());
-  std::ranges::copy(bytes.subspan<kSupervisorPasswordOffset, host::kPasswordRoomSize>(),
-                    record.SupervisorPassword.begin());
-  record.DataPath = store::ReadCountedText(bytes.subspan(kDataPathOffset, kDataPathRoom + 1));
+  store::ReadTextFields<ConfigRecord>(record, kTextFields, bytes);
+  for (const PasswordField& field : kPasswordFields)
+    std::ranges::copy(bytes.subspan(field.Offset, host::kPasswordRoomSize), (record.*field.Room).begin());
   return record;
 }
 
 bool WriteConfigRecord(int fd, const ConfigRecord& record) {
   ConfigBytes bytes{};
   EncodeConfig(record, bytes);
-  bool written = WholeRecord([&](size_t done) {
-    errno = 0;
-    return ::write(fd, bytes.data() + done, bytes.size() - done);
-  });
-  // On the disk before the program goes on: the file was emptied before
-  // it was written.
+  bool written = host::WriteAll(fd, bytes);
+  // On the disk before it takes the place of the old file.
   return written && (::fsync(fd) == 0 || errno == EINVAL);
+}
+
+namespace {
+
+// Commits the directory entry of a renamed file to the disk.
+bool SyncDirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+}  // namespace
+
+ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record) {
+  std::string path = host::HostPath(fileName);
+  if (path.empty()) return {ConfigFileWrite::NotCreated, ENOENT};
+  // A symbolic link stays: the file it names is replaced.
+  if (char* target = ::realpath(path.c_str(), nullptr)) {
+    path = target;
+    std::free(target);
+  }
+  // Only a file that may be written is replaced: never a directory or a
+  // device of that name.
+  struct stat old;
+  bool replacing = ::stat(path.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return {ConfigFileWrite::NotCreated, EACCES};
+  if (replacing && ::access(path.c_str(), W_OK) != 0) return {ConfigFileWrite::NotCreated, errno};
+
+  std::string temporary = path + ".tmp";
+  ::unlink(temporary.c_str());  // left by a save that was stopped
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return {ConfigFileWrite::NotCreated, errno};
+  auto failed = [&](ConfigFileWrite outcome, int error) {
+    ::unlink(temporary.c_str());
+    return ConfigFileResult{outcome, error};
+  };
+  if (replacing) ::fchmod(fd, old.st_mode & 07777);
+  if (!WriteConfigRecord(fd, record)) {
+    int error = errno;
+    ::close(fd);
+    return failed(ConfigFileWrite::WriteFailed, error);
+  }
+  if (::close(fd) != 0) return failed(ConfigFileWrite::CloseFailed, errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return failed(ConfigFileWrite::NotCreated, errno);
+  if (!SyncDirectoryOf(path)) return {ConfigFileWrite::WriteFailed, errno};
+  return {};
 }
 
 void LoadConfig() {
   int fd = host::OpenDosFile(kConfigFileName, O_RDONLY);
-  if (fd < 0) host::Halt(kConfigMissingExitCode);
+  if (fd < 0) host::Halt(host::kExitConfigMissing);
   // A directory of that name is no file that DOS could open.
   if (IsDirectory(fd)) {
     ::close(fd);
-    host::Halt(kConfigMissingExitCode);
+    host::Halt(host::kExitConfigMissing);
   }
   ConfigBytes bytes{};
-  if (!ReadRecord(fd, bytes)) {
+  if (!host::ReadAll(fd, bytes)) {
     ::close(fd);
-    host::Halt(kReadPastEndError);
+    host::Halt(host::kDiskReadError);
   }
   if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
 
@@ -141,16 +177,13 @@ void SaveConfig() {
   Config.SupervisorPassword = SupervisorPasswordHash;
   Config.DataPath = DataPath.substr(0, kDataPathRoom);
 
-  int fd = host::OpenDosFile(kConfigFileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    ShowUnableToSave();
-    return;
+  ConfigFileResult result = WriteConfigFile(kConfigFileName, Config);
+  switch (result.Outcome) {
+    case ConfigFileWrite::Written: break;
+    case ConfigFileWrite::NotCreated: ShowUnableToSave(); break;
+    case ConfigFileWrite::WriteFailed: host::Halt(host::kDiskWriteError);
+    case ConfigFileWrite::CloseFailed: host::Halt(host::DosErrorCode(result.Error));
   }
-  if (!WriteConfigRecord(fd, Config)) {
-    ::close(fd);
-    host::Halt(kDiskWriteError);
-  }
-  if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
 }
 
 }  // namespace shell

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "host/password.h"
 
@@ -69,14 +70,32 @@ struct ConfigRecord {
 void EncodeConfig(const ConfigRecord& record, std::span<uint8_t, kConfigRecordSize> out);
 ConfigRecord DecodeConfig(std::span<const uint8_t, kConfigRecordSize> bytes);
 
-// The record as read, and the working values.
 // Writes the record into a file open for writing: all 512 bytes, then
 // commits them to the disk (a file that cannot be synced, a device, counts
 // as written once the write returns).  False when a write or the commit
 // fails, with errno set by the failing call, or 0 when a write took
-// nothing (a full disk).
+// nothing (a full disk).  For a fresh file; WriteConfigFile replaces one.
 bool WriteConfigRecord(int fd, const ConfigRecord& record);
 
+// How writing a configuration file ended; Error is the errno of the
+// failing call (0 when a write took nothing: a full disk).
+enum class ConfigFileWrite { Written, NotCreated, WriteFailed, CloseFailed };
+struct ConfigFileResult {
+  ConfigFileWrite Outcome = ConfigFileWrite::Written;
+  int Error = 0;
+};
+
+// Writes the record as the file of that DOS name so that a stop at any
+// moment leaves either the old file whole or the new one: the record goes
+// into a new file beside it (the name with ".tmp" added), is committed to
+// the disk, and that file is renamed over the old one, whose directory is
+// committed then.  NotCreated when the new file cannot be made or put in
+// place (a write-protected disk or file, a directory or a device of that
+// name); the old file then stays as it was, as it does after WriteFailed
+// and CloseFailed.  The new file keeps the old one's permissions.
+ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record);
+
+// The record as read, and the working values.
 extern ConfigRecord Config;
 extern host::PasswordRoom UserPasswordHash;
 extern host::PasswordRoom SupervisorPasswordHash;
@@ -88,11 +107,12 @@ extern std::string DataPath;
 // when closing it fails.
 void LoadConfig();
 
-// Writes the record, with the working values, as a new TITHORA.CFG.  When
-// the file cannot be created the user is told ("UNABLE TO SAVE
-// CONFIGURATION", 5 seconds or a key) and the settings stay changed in
-// memory only; the caller is not told.  A failing write ends the program
-// with 101, a failing close with the failure's number.
+// Writes the record, with the working values, as a new TITHORA.CFG
+// (WriteConfigFile).  When the file cannot be created the user is told
+// ("UNABLE TO SAVE CONFIGURATION", 5 seconds or a key) and the settings
+// stay changed in memory only; the caller is not told.  A failing write
+// ends the program with 101, a failing close with the failure's number;
+// either way the old TITHORA.CFG stays whole.
 void SaveConfig();
 
 }  // namespace shell

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -177,11 +181,65 @@ TEST_F(ConfigFileTest, SaveWritesTheWorkingValuesIntoANewFile) {
   EXPECT_EQ(host::headless::BellCount(), 0);
 }
 
-TEST_F(ConfigFileTest, AFailingWriteEndsTheProgramWithDiskWriteError101) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-  fs::create_symlink("/dev/full", work_ / "TITHORA.CFG");  // every write finds the disk full
+// Files may grow to 100 bytes only, as on a disk that is nearly full: the
+// write of the record stops short and then fails.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = 100;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(ConfigFileTest, AFailingWriteEndsTheProgramWithDiskWriteError101AndLeavesTheOldFileWhole) {
+  Bytes old = Encoded(SampleConfig());
+  WriteConfigFile({old.begin(), old.end()});
+  shell::LoadConfig();
+  shell::DataPath = "D:\\NEW\\";
+  {
+    FileSizeLimit limit;
+    EXPECT_EQ(ExitCodeOf(shell::SaveConfig), 101);
+  }
+  EXPECT_EQ(ConfigFileBytes(), std::vector<uint8_t>(old.begin(), old.end()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()), 1) << "no file left beside it";
+}
+
+TEST_F(ConfigFileTest, ASaveReplacesTheFileWholeKeepingItsPermissionsAndLinks) {
+  // What a stopped save left beside the file is no obstacle.
+  {
+    std::ofstream stale(work_ / "TITHORA.CFG.tmp");
+    stale << "left by a stopped save";
+  }
   shell::Config = SampleConfig();
-  EXPECT_EQ(ExitCodeOf(shell::SaveConfig), 101);
+  shell::SaveConfig();
+  EXPECT_EQ(ConfigFileBytes().size(), shell::kConfigRecordSize);
+  EXPECT_FALSE(fs::exists(work_ / "TITHORA.CFG.tmp"));
+
+  fs::permissions(work_ / "TITHORA.CFG", fs::perms::owner_read | fs::perms::owner_write);
+  shell::SaveConfig();
+  EXPECT_EQ(fs::status(work_ / "TITHORA.CFG").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  // A symbolic link stays; the file it names is replaced.
+  fs::create_directory(work_ / "elsewhere");
+  fs::rename(work_ / "TITHORA.CFG", work_ / "elsewhere" / "TITHORA.CFG");
+  fs::create_symlink(work_ / "elsewhere" / "TITHORA.CFG", work_ / "TITHORA.CFG");
+  shell::Config.ChurchCity = "Shelbyville";
+  shell::SaveConfig();
+  EXPECT_TRUE(fs::is_symlink(work_ / "TITHORA.CFG"));
+  EXPECT_FALSE(fs::exists(work_ / "elsewhere" / "TITHORA.CFG.tmp"));
+  EXPECT_EQ(shell::DecodeConfig(std::span<const uint8_t, shell::kConfigRecordSize>(ConfigFileBytes())).ChurchCity,
+            "Shelbyville");
 }
 
 TEST_F(ConfigFileTest, AFileThatCannotBeCreatedShowsTheMessageAndKeepsTheChangeInMemory) {
@@ -210,6 +268,14 @@ TEST_F(ConfigFileTest, AFileThatCannotBeCreatedShowsTheMessageAndKeepsTheChangeI
   EXPECT_EQ(shell::DataPath, "D:\\NEW\\");
   EXPECT_EQ(shell::Config.DataPath, "D:\\NEW\\");
   EXPECT_TRUE(fs::is_directory(work_ / "TITHORA.CFG"));
+
+  // Nor is a device (here a named pipe) that a link names replaced.
+  fs::remove(work_ / "TITHORA.CFG");
+  ASSERT_EQ(::mkfifo((work_ / "pipe").c_str(), 0644), 0);
+  fs::create_symlink(work_ / "pipe", work_ / "TITHORA.CFG");
+  shell::SaveConfig();
+  EXPECT_EQ(host::headless::BellCount(), 2);
+  EXPECT_TRUE(fs::is_fifo(work_ / "pipe"));
 }
 
 }  // namespace

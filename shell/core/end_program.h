@@ -5,15 +5,9 @@
 #pragma once
 
 #include "host/exit.h"
+#include "host/exit_codes.h"  // the exit codes of TITHORA.EXE
 
 namespace shell {
-
-// Exit codes of TITHORA.EXE.
-constexpr int kExitNormal = 0;
-constexpr int kExitClockNotSet = 252;
-constexpr int kExitDataFilesMissing = 253;
-constexpr int kExitConfigMissing = 254;
-constexpr int kExitInvalidPassword = 255;
 
 [[noreturn]] inline void EndProgram(int exitCode) { host::Halt(exitCode); }
 

@@ -56,7 +56,7 @@ bool CheckAccountFiles() {
     if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
     CloseAccountFiles();
     kit::ErrorBeep();
-    if (!AskToResetDataPath()) shell::EndProgram(shell::kExitDataFilesMissing);
+    if (!AskToResetDataPath()) shell::EndProgram(host::kExitDataFilesMissing);
     shell::SetDataPath();
   }
   if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;

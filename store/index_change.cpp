@@ -1,39 +1,53 @@
 // Changing the tree: AddKey and DeleteKey, with the split, redistribution
-// and merge rules of the B-tree of order 36.
+// and merge rules of the B-tree of order kOrder (36).
 //
-// Split: a page of 72 items that must take one more divides the 73: the
-// lowest 36 stay, the 37th moves up into the parent, the highest 36 go to
-// a new page whose LeftPageRef is the ChildRef of the item that moved up
-// (and whose number that item's ChildRef becomes).  A root that splits
-// gets a new root above it holding that one item.
+// Split: a page of 2 kOrder items that must take one more divides the
+// 2 kOrder + 1: the lowest kOrder stay, the next one moves up into the
+// parent, the highest kOrder go to a new page whose LeftPageRef is the
+// ChildRef of the item that moved up (and whose number that item's ChildRef
+// becomes).  A root that splits gets a new root above it holding that one
+// item.
 //
-// Underflow: a page other than the root that falls below 36 items takes
-// (n - 35) div 2 items through the parent from its right neighbour (from
-// its left one when it is the last child), n being the neighbour's items;
-// when that is less than 1, the two pages and the parent item between them
-// become one page and the right page of the two is freed.  A root left
-// without items gives way to its LeftPageRef (0 when the index is empty)
-// and is freed.
+// Underflow: a page other than the root that falls below kOrder items
+// takes (n - (kOrder - 1)) div 2 items through the parent from its right
+// neighbour (from its left one when it is the last child), n being the
+// neighbour's items; when that is less than 1, the two pages and the parent
+// item between them become one page and the right page of the two is
+// freed.  A root left without items gives way to its LeftPageRef (0 when
+// the index is empty) and is freed.
+//
+// Invariants, asserted: a split takes a full page and a position 1 ..
+// 2 kOrder + 1; the pages a step holds at once stay in their cache slots
+// while it works on them.
+#include "store/index_change.h"
+
+#include <cassert>
 #include <cstring>
 
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
-#include "store/index_tree.h"
+#include "store/index_walk.h"
+#include "store/page_cache.h"
 
 namespace store {
 
 namespace {
 
+using detail::kMaxItemSize;
 using detail::PageFormat;
 using detail::PageSlot;
 
-constexpr int kMaxItemSize = kMaxKeyLen + 9;
+// Whether a slot still holds page n of the index.
+bool Holds(const PageSlot& slot, const IndexControl& index, int32_t n) {
+  return slot.Owner == &index.File && slot.Page == n;
+}
 
 // A page for the tree: the most recently freed page, or one at the end.
 PageSlot& AllocatePage(IndexControl& index) {
   OperationScope scope("AddRec");
   int32_t n = detail::TakeFreeRecord(index.File);
   // A page on the free list that is a page of the tree: the list is damaged.
-  if (detail::IsPageCached(index.File, n)) FatalError(kErrorDiskRead, index.File.FileName, n);
+  if (detail::IsPageCached(index.File, n)) FatalError(host::kDiskReadError, index.File.FileName, n);
   return detail::NewPage(index.File, n);
 }
 
@@ -47,31 +61,35 @@ void CopyItem(uint8_t* to, const uint8_t* from, const PageFormat& format) {
   std::memcpy(to, from, static_cast<size_t>(format.ItemSize));
 }
 
-// Splits a full page that must take carried at item at (1..73); carried
-// becomes the item that moves up, pointing at the new page.
+// Splits a full page that must take carried at item at (1..2 kOrder + 1);
+// carried becomes the item that moves up, pointing at the new page.
 void SplitPage(IndexControl& index, PageSlot& page, int at, uint8_t* carried) {
   using namespace detail;
+  assert(ItemCount(page.Bytes) == kPageItems && "only a full page splits");
+  assert(at >= 1 && at <= kPageItems + 1);
+  const int32_t pageNumber = page.Page;
   const PageFormat format = FormatOf(index);
   PageSlot& right = AllocatePage(index);
+  assert(Holds(page, index, pageNumber));
   uint8_t* left = page.Bytes;
   uint8_t middle[kMaxItemSize];
-  if (at <= 36) {
-    CopyItem(middle, Item(left, format, 36), format);
-    CopyItems(right.Bytes, 1, left, 37, 36, format);
-    SetItemCount(right.Bytes, 36);
-    SetItemCount(left, 35);
+  if (at <= kOrder) {
+    CopyItem(middle, Item(left, format, kOrder), format);
+    CopyItems(right.Bytes, 1, left, kOrder + 1, kOrder, format);
+    SetItemCount(right.Bytes, kOrder);
+    SetItemCount(left, kOrder - 1);
     InsertItem(left, format, at, carried);
-  } else if (at == 37) {
+  } else if (at == kOrder + 1) {
     CopyItem(middle, carried, format);
-    CopyItems(right.Bytes, 1, left, 37, 36, format);
-    SetItemCount(right.Bytes, 36);
-    SetItemCount(left, 36);
+    CopyItems(right.Bytes, 1, left, kOrder + 1, kOrder, format);
+    SetItemCount(right.Bytes, kOrder);
+    SetItemCount(left, kOrder);
   } else {
-    CopyItem(middle, Item(left, format, 37), format);
-    CopyItems(right.Bytes, 1, left, 38, 35, format);
-    SetItemCount(right.Bytes, 35);
-    InsertItem(right.Bytes, format, at - 37, carried);
-    SetItemCount(left, 36);
+    CopyItem(middle, Item(left, format, kOrder + 1), format);
+    CopyItems(right.Bytes, 1, left, kOrder + 2, kOrder - 1, format);
+    SetItemCount(right.Bytes, kOrder - 1);
+    InsertItem(right.Bytes, format, at - (kOrder + 1), carried);
+    SetItemCount(left, kOrder);
   }
   SetLeftPageRef(right.Bytes, ChildRef(middle));
   SetChildRef(middle, right.Page);
@@ -116,6 +134,7 @@ void MoveFromLeft(const PageFormat& format, PageSlot& page, uint8_t* separator, 
 void Merge(const PageFormat& format, uint8_t* left, const uint8_t* separator, const uint8_t* right) {
   using namespace detail;
   int a = ItemCount(left), n = ItemCount(right);
+  assert(a + 1 + n <= kPageItems && "a merge fills at most one page");
   uint8_t* down = Item(left, format, a + 1);
   CopyItem(down, separator, format);
   SetChildRef(down, LeftPageRef(right));
@@ -131,15 +150,16 @@ void Rebalance(IndexControl& index, const IndexPath& path) {
     // Pages of the path were checked on the way down; they may hold fewer
     // items now.
     PageSlot& page = FetchPage(index.File, path.Steps[level].Page);
-    if (ItemCount(page.Bytes) >= kMinPageItems) return;
+    if (ItemCount(page.Bytes) >= kOrder) return;
     PageSlot& parent = FetchPage(index.File, path.Steps[level - 1].Page);
     int c = path.Steps[level - 1].Index;
     bool fromRight = c < ItemCount(parent.Bytes);
     int separatorIndex = fromRight ? c + 1 : c;
     PageSlot& neighbour = TreePage(index, ChildPage(index, parent, fromRight ? c + 1 : c - 1));
+    assert(Holds(page, index, path.Steps[level].Page) && Holds(parent, index, path.Steps[level - 1].Page));
     uint8_t* separator = Item(parent.Bytes, format, separatorIndex);
     page.Changed = parent.Changed = neighbour.Changed = true;
-    int k = (ItemCount(neighbour.Bytes) - 35) / 2;
+    int k = (ItemCount(neighbour.Bytes) - (kOrder - 1)) / 2;
     if (k >= 1) {
       if (fromRight)
         MoveFromRight(format, page.Bytes, separator, neighbour, k);
@@ -230,6 +250,7 @@ void DeleteKey(IndexControl& index, int32_t& recordNumber, std::string& key) {
     DescendToEdge(index, path, ChildPage(index, page, found.Index - 1), true);
     PageSlot& leaf = FetchPage(index.File, path.Steps[path.Depth - 1].Page);
     PageSlot& inner = FetchPage(index.File, found.Page);
+    assert(Holds(leaf, index, path.Steps[path.Depth - 1].Page));
     uint8_t* target = Item(inner.Bytes, format, found.Index);
     int32_t child = ChildRef(target);
     CopyItem(target, Item(leaf.Bytes, format, ItemCount(leaf.Bytes)), format);

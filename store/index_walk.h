@@ -1,28 +1,50 @@
-// Walking and changing the B-tree of an index: the pieces shared by the
-// search operations (index_search.cpp) and the changes (index_tree.cpp).
-// Every page is checked as it is taken from the cache, and every reference
-// before it is followed, so that a damaged file ends in a fatal error
-// instead of a crash or an endless walk.
+// The walk down and along the B-tree of an index, and the position path it
+// leaves: the pieces shared by the search (index_search.h) and the changes
+// (index_change.h).  Every page is checked as it is taken from the cache,
+// and every reference before it is followed, so that a damaged file ends in
+// a fatal error instead of a crash or an endless walk.
+//
+// The position of an index is none, or one entry, held as the path from
+// the root to it: one step per page, the root first.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "store/index_file.h"
 #include "store/index_page.h"
-#include "store/page_cache.h"
 
-namespace store::detail {
+namespace store {
 
-inline PageFormat FormatOf(const IndexControl& index) { return FormatFor(index.KeyLength); }
+// Far deeper than any index of 2^31 records: with at least 37 children per
+// inner page, depth 10 holds more than 10^14 keys.
+constexpr int kMaxTreeDepth = 10;
+
+struct IndexPathStep {
+  int32_t Page = 0;
+  // Below the last step: the child taken (0 LeftPageRef, i item i's
+  // ChildRef).  In the last step: the item of the entry (1..ItemCount).
+  int Index = 0;
+};
+
+struct IndexPath {
+  int Depth = 0;  // 0: no position
+  std::array<IndexPathStep, kMaxTreeDepth> Steps{};
+};
+
+struct IndexControl;
+
+namespace detail {
+
+struct PageSlot;
+
+PageFormat FormatOf(const IndexControl& index);
 
 // Cuts a key to the key length, in the caller's own text.
-inline void CutKey(const IndexControl& index, std::string& key) {
-  if (key.size() > static_cast<size_t>(index.KeyLength)) key.resize(static_cast<size_t>(index.KeyLength));
-}
+void CutKey(const IndexControl& index, std::string& key);
 
-// Page n of the tree, with 1 to 72 items.
+// Page n of the tree, with 1 to kPageItems items.
 PageSlot& TreePage(IndexControl& index, int32_t n);
 
 // The page below child c of a tree page; a reference to record 0 or
@@ -56,4 +78,5 @@ bool StepBack(IndexControl& index, IndexPath& path, bool betweenItems);
 int32_t EntryRecord(IndexControl& index, const IndexPath& path);
 std::string_view EntryKey(IndexControl& index, const IndexPath& path);
 
-}  // namespace store::detail
+}  // namespace detail
+}  // namespace store
