@@ -79,6 +79,12 @@ void FlushIfDue() {
 
 void OweFlush() { flushOwed = true; }
 
+uint8_t UnicodeToCp437(char32_t codePoint) {
+  for (int code = 128; code <= 255; ++code)
+    if (kCp437[code] == codePoint) return static_cast<uint8_t>(code);
+  return 0;
+}
+
 namespace core {
 void FlushDone() {
   flushOwed = false;
