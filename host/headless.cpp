@@ -18,11 +18,16 @@ namespace {
 
 // A script entry of this value is a snapshot, not a key.
 constexpr int kSnapshotMarker = -1;
+// And of this one, a mouse button going down.
+constexpr int kButtonDownMarker = -2;
 
 std::deque<int> script;
 std::vector<host::ScreenImage> snapshots;
 std::deque<int> keyboardBuffer;
+bool buttonDown = false;  // since keys were last discarded
 int bells = 0;
+int flushes = 0;
+host::ScreenImage shown;  // what the terminal would show: the display at the last flush
 long elapsedMs = 0;
 long idleMs = 0;
 LocalTime clockStart;
@@ -41,6 +46,12 @@ void TakeOneScriptedKey(bool lookingForKey = true) {
   while (!script.empty() && script.front() == kSnapshotMarker) {
     snapshots.push_back(Display());
     script.pop_front();
+  }
+  if (!script.empty() && script.front() == kButtonDownMarker) {
+    buttonDown = true;
+    script.pop_front();
+    idleMs = 0;
+    return;
   }
   if (!script.empty()) {
     keyboardBuffer.push_back(script.front());
@@ -78,15 +89,25 @@ bool KeyPressed() {
   return !keyboardBuffer.empty();
 }
 
-int ReadKey() {
+bool KeyOrButtonPressed() {
   TakeOneScriptedKey();
+  return !keyboardBuffer.empty() || buttonDown;
+}
+
+int ReadKey() {
+  // A button gone down is no key.
+  do TakeOneScriptedKey();
+  while (keyboardBuffer.empty() && !script.empty());
   if (keyboardBuffer.empty()) throw headless::ScriptExhausted();
   int key = keyboardBuffer.front();
   keyboardBuffer.pop_front();
   return key;
 }
 
-void DiscardKeys() { keyboardBuffer.clear(); }
+void DiscardKeys() {
+  keyboardBuffer.clear();
+  buttonDown = false;
+}
 
 LocalTime Now() { return AddMilliseconds(clockStart, elapsedMs); }
 
@@ -99,7 +120,11 @@ void Sleep(int milliseconds) {
   TakeOneScriptedKey(false);
 }
 
-void Flush() {}
+void Flush() {
+  ++flushes;
+  shown = Display();
+  core::FlushDone();
+}
 
 void Bell() { ++bells; }
 
@@ -120,7 +145,10 @@ void Reset(bool isColor) {
   script.clear();
   snapshots.clear();
   keyboardBuffer.clear();
+  buttonDown = false;
   bells = 0;
+  flushes = 0;
+  shown = host::ScreenImage{};
   elapsedMs = 0;
   idleMs = 0;
   clockStart = LocalTime{2026, 12, 22, 10, 0, 0, 2};
@@ -140,12 +168,16 @@ void Type(std::initializer_list<int> keys) {
 }
 void Type(int key) { script.push_back(key); }
 void TypeText(std::string_view text) {
-  for (char c : text) script.push_back(static_cast<unsigned char>(c));
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    script.push_back(code >= 128 ? PcCharacterKey(code) : code);
+  }
 }
 void TypeAhead(std::initializer_list<int> keys) {
   for (int k : keys) keyboardBuffer.push_back(k);
 }
 void TypeSnapshot() { script.push_back(kSnapshotMarker); }
+void TypeButtonDown() { script.push_back(kButtonDownMarker); }
 int SnapshotCount() { return static_cast<int>(snapshots.size()); }
 const host::ScreenImage& Snapshot(int i) { return snapshots.at(static_cast<size_t>(i)); }
 std::string SnapshotTextAt(int i, int column, int row, int length) {
@@ -157,6 +189,8 @@ int SnapshotAttributeAt(int i, int column, int row) {
 
 int PendingKeys() { return static_cast<int>(script.size() + keyboardBuffer.size()); }
 int BellCount() { return bells; }
+int FlushCount() { return flushes; }
+std::string ShownTextAt(int column, int row, int length) { return ImageTextAt(shown, column, row, length); }
 
 std::string TextAt(int column, int row, int length) { return ImageTextAt(Display(), column, row, length); }
 std::string RowText(int row) { return TextAt(1, row, ScreenColumns); }

@@ -109,13 +109,21 @@ void DropInput(int milliseconds) {
 }  // namespace terminal
 
 bool KeyPressed() {
-  Flush();
+  // A key test may come for every record or printed character: the
+  // terminal is drawn at most about every 30 ms from here.
+  FlushIfDue();
   terminal::CheckForEnd();
   if (EndedBySignal()) return true;
   terminal::ReadAllWaiting();
   terminal::CheckForEnd();
   terminal::DecodePending();
   return !terminal::keys.empty();
+}
+
+bool KeyOrButtonPressed() {
+  bool key = KeyPressed();
+  const terminal::MouseButtons& held = terminal::mouse;
+  return key || held.Left || held.Right || held.Middle;
 }
 
 int ReadKey() {

@@ -14,14 +14,20 @@ bool DataFileOpen = false;
 bool NameIndexOpen = false;
 bool NumberIndexOpen = false;
 
+namespace {
+
+void OpenDataFile(const std::string& dataPath) {
+  OpenFile(AccountDataFile, AccountFileName(dataPath, kDataFileName), kAccountRecordLength);
+  DataFileOpen = AccessOK;
+}
+
+}  // namespace
+
 std::string AccountFileName(const std::string& dataPath, const char* baseName) { return dataPath + baseName; }
 
 void OpenAccountFiles(const std::string& dataPath) {
   ArmIndexChangeMark(AccountFileName(dataPath, kIndexChangeMarkFileName));
-  if (!DataFileOpen) {
-    OpenFile(AccountDataFile, AccountFileName(dataPath, kDataFileName), kAccountRecordLength);
-    DataFileOpen = AccessOK;
-  }
+  if (!DataFileOpen) OpenDataFile(dataPath);
   // An index whose header is damaged counts as missing, so that it can be
   // repaired.
   const std::string names = AccountFileName(dataPath, kNameIndexFileName);
@@ -59,5 +65,15 @@ void FlushAccountFiles() {
 }
 
 bool LockAccountFiles() { return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0; }
+
+bool OpenLockedDataFile(const std::string& dataPath) {
+  if (!DataFileOpen) OpenDataFile(dataPath);
+  if (!DataFileOpen || LockAccountFiles()) return true;
+  // Closed the usual way, it would write its header over the other
+  // program's.
+  CloseFileWithoutWriting(AccountDataFile);
+  DataFileOpen = false;
+  return false;
+}
 
 }  // namespace store

@@ -11,6 +11,16 @@ void ReadCurrentAccount() {
   CurrentAccount = DecodeAccount(bytes);
 }
 
+int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday) {
+  AccountBytes bytes;
+  GetRec(AccountDataFile, recordNumber, bytes);
+  const int32_t status = DecodeRecordStatus(bytes);
+  if (status != 0) return status;
+  DecodeFundRun(bytes, kGeneralFundOffset, generalFund, lastSunday);
+  DecodeFundRun(bytes, kBuildingFundOffset, buildingFund, lastSunday);
+  return status;
+}
+
 bool EncodeCurrentAccount(AccountBytes& bytes) { return EncodeAccount(CurrentAccount, bytes); }
 
 void WriteAccountRecord(int32_t recordNumber, const AccountBytes& bytes) {
@@ -31,18 +41,19 @@ bool EnvelopeNumberTaken(std::string_view envelopeNumber) {
   return AccessOK;
 }
 
-bool DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber) {
+NumberEntry DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber) {
   std::string key = NumberKeyOf(envelopeNumber);
   int32_t owner = 0;
   FindKey(NumberIndex, owner, key);
   if (!AccessOK || owner != recordNumber) {
+    NumberEntry found = AccessOK ? NumberEntry::HeldByAnother : NumberEntry::Missing;
     // As a DeleteKey that finds no entry: no position, AccessOK false.
     ResetIndexPosition(NumberIndex);
     AccessOK = false;
-    return false;
+    return found;
   }
   DeleteKey(NumberIndex, owner, key);
-  return AccessOK;
+  return AccessOK ? NumberEntry::Removed : NumberEntry::Missing;
 }
 
 }  // namespace store

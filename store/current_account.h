@@ -23,6 +23,12 @@ using AccountBytes = std::array<uint8_t, kAccountRecordSize>;
 // GetRec of record CurrentRecordNumber into CurrentAccount.
 void ReadCurrentAccount();
 
+// GetRec of record n for a reader of every record that needs only its
+// figures (the contribution analysis): its RecordStatus is returned and,
+// for an account (status 0), elements 0 to lastSunday of its two fund
+// runs are filled in.  CurrentAccount is left as it is.
+int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday);
+
 // The 775 bytes of CurrentAccount; false when an amount does not fit a
 // Real6 (the bytes must then not be written).
 [[nodiscard]] bool EncodeCurrentAccount(AccountBytes& bytes);
@@ -42,11 +48,18 @@ std::string NumberKeyOf(std::string_view envelopeNumber);
 // the number index positioned as FindKey does.
 bool EnvelopeNumberTaken(std::string_view envelopeNumber);
 
+// What became of the number-index entry of an envelope number.
+enum class NumberEntry {
+  Removed,        // it belonged to the record and is gone
+  HeldByAnother,  // it belongs to another record and stays
+  Missing,        // the index holds no entry of the number
+};
+
 // Removes the number-index entry of an envelope number when it belongs to
 // the given record.  After an index repair two accounts may share a number,
 // and only the first has the entry: deleting or renumbering the other must
-// leave that entry alone.  False, with nothing changed, when the number's
-// entry is missing or belongs to another record.
-bool DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber);
+// leave that entry alone.  Unless Removed, nothing changed and AccessOK is
+// false.
+NumberEntry DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber);
 
 }  // namespace store
