@@ -279,7 +279,7 @@ TEST_F(RepairTest, AKillAtAnyMomentLeavesEachIndexOldOrRebuilt) {
 }
 
 // The log-on check, from closed files.
-class LogOnCheckTest : public RepairTest {
+class LogOnRepairTest : public RepairTest {
  protected:
   void SetUp() override {
     RepairTest::SetUp();
@@ -290,7 +290,7 @@ class LogOnCheckTest : public RepairTest {
   }
 };
 
-TEST_F(LogOnCheckTest, ADamagedIndexHeaderCountsAsMissing) {
+TEST_F(LogOnRepairTest, ADamagedIndexHeaderCountsAsMissing) {
   struct Case {
     const char* What;
     const char* File;
@@ -343,7 +343,7 @@ TEST_F(LogOnCheckTest, ADamagedIndexHeaderCountsAsMissing) {
   }
 }
 
-TEST_F(LogOnCheckTest, AfterTheRepairOfAMissingIndexAUserGetsNoQuestion) {
+TEST_F(LogOnRepairTest, AfterTheRepairOfAMissingIndexAUserGetsNoQuestion) {
   fs::remove(kNameIndexFileName);
   shell::IsSupervisor = true;
   host::headless::TypeSnapshot();
