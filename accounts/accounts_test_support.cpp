@@ -25,18 +25,8 @@ void AccountsTest::SetUp() {
   shell::BuildBackgroundScreen();
   SetToday(kDefaultClock);
 
-  store::DataFileControl data;
-  store::MakeFile(data, FilePath(store::kDataFileName), store::kAccountRecordLength);
-  ASSERT_TRUE(store::AccessOK);
-  store::CloseFile(data);
-  store::MakeIndex(store::NameIndex, FilePath(store::kNameIndexFileName), store::kNameKeyLength, true);
-  ASSERT_TRUE(store::AccessOK);
-  store::CloseIndex(store::NameIndex);
-  store::MakeIndex(store::NumberIndex, FilePath(store::kNumberIndexFileName), store::kNumberKeyLength, false);
-  ASSERT_TRUE(store::AccessOK);
-  store::CloseIndex(store::NumberIndex);
-
   shell::DataPath = directory_.string() + "/";
+  ASSERT_TRUE(store::testing::MakeEmptyAccountFiles(shell::DataPath));
   store::OpenAccountFiles(shell::DataPath);
   ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);
   store::ClearAccount();

@@ -35,6 +35,7 @@
 #include "store/account_record.h"
 #include "store/indexed_files.h"
 #include "store/real6.h"
+#include "store/store_test_support.h"
 
 namespace contributions::testing {
 
@@ -72,12 +73,7 @@ class EntryTest : public ::testing::Test {
     directory_ = pattern;
     std::filesystem::current_path(directory_);
     shell::DataPath = "";
-    store::MakeFile(store::AccountDataFile, store::kDataFileName, store::kAccountRecordLength);
-    store::CloseFile(store::AccountDataFile);
-    store::MakeIndex(store::NameIndex, store::kNameIndexFileName, store::kNameKeyLength, true);
-    store::CloseIndex(store::NameIndex);
-    store::MakeIndex(store::NumberIndex, store::kNumberIndexFileName, store::kNumberKeyLength, false);
-    store::CloseIndex(store::NumberIndex);
+    ASSERT_TRUE(store::testing::MakeEmptyAccountFiles());
     store::OpenAccountFiles(shell::DataPath);
     ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);
     SetToday(2026, 12, 22);  // a Tuesday of Sunday 51; the year has 52 Sundays

@@ -19,12 +19,7 @@ void PrintTaskTest::SetUp() {
   shell::ChooseColorScheme();
   SetToday(2026, 12, 22);  // a Tuesday of Sunday 51; the year has 52 Sundays
   shell::DataPath = "";
-  store::MakeFile(store::AccountDataFile, store::kDataFileName, store::kAccountRecordLength);
-  store::CloseFile(store::AccountDataFile);
-  store::MakeIndex(store::NameIndex, store::kNameIndexFileName, store::kNameKeyLength, true);
-  store::CloseIndex(store::NameIndex);
-  store::MakeIndex(store::NumberIndex, store::kNumberIndexFileName, store::kNumberKeyLength, false);
-  store::CloseIndex(store::NumberIndex);
+  ASSERT_TRUE(store::testing::MakeEmptyAccountFiles());
   store::DataFileOpen = store::NameIndexOpen = store::NumberIndexOpen = false;
   store::OpenAccountFiles(shell::DataPath);
   ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);

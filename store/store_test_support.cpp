@@ -13,6 +13,8 @@
 
 #include "host/exit.h"
 #include "host/headless.h"
+#include "store/account_file_names.h"
+#include "store/account_record.h"
 #include "store/indexed_files.h"
 #include "store/screens/screens_test_support.h"
 
@@ -33,6 +35,19 @@ void FilesTest::SetUp() {
 void FilesTest::TearDown() {
   std::filesystem::current_path(previous_);
   std::filesystem::remove_all(directory_);
+}
+
+::testing::AssertionResult MakeEmptyAccountFiles(const std::string& prefix) {
+  MakeFile(AccountDataFile, prefix + kDataFileName, kAccountRecordLength);
+  if (!AccessOK) return ::testing::AssertionFailure() << "cannot make " << prefix << kDataFileName;
+  CloseFile(AccountDataFile);
+  MakeIndex(NameIndex, prefix + kNameIndexFileName, kNameKeyLength, true);
+  if (!AccessOK) return ::testing::AssertionFailure() << "cannot make " << prefix << kNameIndexFileName;
+  CloseIndex(NameIndex);
+  MakeIndex(NumberIndex, prefix + kNumberIndexFileName, kNumberKeyLength, false);
+  if (!AccessOK) return ::testing::AssertionFailure() << "cannot make " << prefix << kNumberIndexFileName;
+  CloseIndex(NumberIndex);
+  return ::testing::AssertionSuccess();
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {

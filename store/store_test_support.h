@@ -33,6 +33,10 @@ std::string CountedTextAt(const std::vector<uint8_t>& bytes, size_t offset);
 std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count);
 void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
 
+// Makes the three account files, empty, under a path prefix ("" for the
+// working directory) and closes them again.
+::testing::AssertionResult MakeEmptyAccountFiles(const std::string& prefix = "");
+
 // Runs body, which must end in the fatal error of the layer; the error
 // window is answered with a key.  Returns the exit code and leaves the
 // text of TACCESS.ERR in report.

@@ -28,13 +28,7 @@ class LogOnCheckTest : public FilesTest {
   void SetUp() override {
     FilesTest::SetUp();
     ASSERT_EQ(::mkdir("DATA", 0755), 0);
-    DataFileControl data;
-    MakeFile(data, "DATA/" + std::string(kDataFileName), kAccountRecordLength);
-    CloseFile(data);
-    MakeIndex(NameIndex, "DATA/" + std::string(kNameIndexFileName), kNameKeyLength, true);
-    CloseIndex(NameIndex);
-    MakeIndex(NumberIndex, "DATA/" + std::string(kNumberIndexFileName), kNumberKeyLength, false);
-    CloseIndex(NumberIndex);
+    ASSERT_TRUE(MakeEmptyAccountFiles("DATA/"));
     shell::IsSupervisor = false;
   }
   void TearDown() override {
