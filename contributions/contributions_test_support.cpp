@@ -43,6 +43,12 @@ int32_t AddAccount(const store::AccountRecord& account) {
   return n;
 }
 
+void AddAccountsIn(const std::string& directory, const std::vector<store::AccountRecord>& accounts) {
+  ASSERT_TRUE(store::testing::OpenAccountFilesIn(directory));
+  for (const store::AccountRecord& account : accounts) AddAccount(account);
+  store::testing::CloseAccountFilesIn();
+}
+
 std::vector<uint8_t> RecordOnDisk(const std::string& dataFileName, int32_t n) {
   std::ifstream in(dataFileName, std::ios::binary);
   std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

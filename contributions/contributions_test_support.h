@@ -45,6 +45,10 @@ store::AccountRecord Account(std::string_view envelope, std::string_view lastNam
 // record number.
 int32_t AddAccount(const store::AccountRecord& account);
 
+// Adds the accounts, in this order (record 1 first), to the account files
+// of a directory.
+void AddAccountsIn(const std::string& directory, const std::vector<store::AccountRecord>& accounts);
+
 // Record n of a data file as the disk holds it.
 std::vector<uint8_t> RecordOnDisk(const std::string& dataFileName, int32_t n);
 

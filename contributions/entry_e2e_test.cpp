@@ -9,7 +9,6 @@
 #include "contributions/contributions_test_support.h"
 #include "kit/form.h"
 #include "store/account_files.h"
-#include "store/indexed_files.h"
 #include "tests/e2e/e2e_test_support.h"
 
 namespace contributions::testing {
@@ -25,14 +24,7 @@ const std::string kEmptyNumber(4, '\xFA');
 // (record 1 first), before the program starts.
 void InstallWithAccounts(const std::string& directory, const std::vector<store::AccountRecord>& accounts) {
   e2e::WriteInstallation(directory);
-  store::StartAccessLayer();
-  store::OpenFile(store::AccountDataFile, directory + "/" + store::kDataFileName, store::kAccountRecordLength);
-  store::OpenIndex(store::NameIndex, directory + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
-  store::OpenIndex(store::NumberIndex, directory + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
-  for (const store::AccountRecord& account : accounts) AddAccount(account);
-  store::CloseFile(store::AccountDataFile);
-  store::CloseIndex(store::NameIndex);
-  store::CloseIndex(store::NumberIndex);
+  AddAccountsIn(directory, accounts);
 }
 
 // The envelope-number prompt, empty: the envelope before is done, and the

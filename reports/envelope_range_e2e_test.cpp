@@ -15,10 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "contributions/contributions_test_support.h"
 #include "reports/reports_test_support.h"
 #include "shell/core/config.h"
-#include "store/account_files.h"
-#include "store/indexed_files.h"
 #include "store/store_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
 
@@ -44,15 +43,7 @@ void InstallWithAccounts(const std::string& directory, const std::vector<store::
   ASSERT_GE(fd, 0);
   ASSERT_TRUE(shell::WriteConfigRecord(fd, config));
   ::close(fd);
-
-  store::StartAccessLayer();
-  store::OpenFile(store::AccountDataFile, directory + "/" + store::kDataFileName, store::kAccountRecordLength);
-  store::OpenIndex(store::NameIndex, directory + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
-  store::OpenIndex(store::NumberIndex, directory + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
-  for (const store::AccountRecord& account : accounts) AddContributor(account);
-  store::CloseFile(store::AccountDataFile);
-  store::CloseIndex(store::NameIndex);
-  store::CloseIndex(store::NumberIndex);
+  contributions::testing::AddAccountsIn(directory, accounts);
 }
 
 ::testing::AssertionResult StartStatements(Session& session) {

@@ -13,8 +13,6 @@
 
 #include "contributions/contributions_test_support.h"
 #include "reports/reports_test_support.h"
-#include "store/account_files.h"
-#include "store/indexed_files.h"
 #include "tests/e2e/e2e_test_support.h"
 
 namespace e2e {
@@ -31,15 +29,7 @@ void InstallTwoAccounts(const std::string& directory) {
   store::Pledge(second.BuildingFund) = 5;
   store::Gift(second.BuildingFund, 51) = 7.5;
   store::Gift(second.BuildingFund, 52) = 100;
-  store::StartAccessLayer();
-  store::OpenFile(store::AccountDataFile, directory + "/" + store::kDataFileName, store::kAccountRecordLength);
-  store::OpenIndex(store::NameIndex, directory + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
-  store::OpenIndex(store::NumberIndex, directory + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
-  contributions::testing::AddAccount(first);
-  contributions::testing::AddAccount(second);
-  store::CloseFile(store::AccountDataFile);
-  store::CloseIndex(store::NameIndex);
-  store::CloseIndex(store::NumberIndex);
+  contributions::testing::AddAccountsIn(directory, {first, second});
 }
 
 std::string ExpectedPage(const std::string& churchName = "*** CHURCH DATA NOT SET ***") {

@@ -50,6 +50,21 @@ void FilesTest::TearDown() {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult OpenAccountFilesIn(const std::string& directory) {
+  StartAccessLayer();
+  OpenFile(AccountDataFile, directory + "/" + kDataFileName, kAccountRecordLength);
+  OpenIndex(NameIndex, directory + "/" + kNameIndexFileName, kNameKeyLength, true);
+  OpenIndex(NumberIndex, directory + "/" + kNumberIndexFileName, kNumberKeyLength, false);
+  if (!AccessOK) return ::testing::AssertionFailure() << "cannot open the account files in " << directory;
+  return ::testing::AssertionSuccess();
+}
+
+void CloseAccountFilesIn() {
+  CloseFile(AccountDataFile);
+  CloseIndex(NameIndex);
+  CloseIndex(NumberIndex);
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

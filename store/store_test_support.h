@@ -37,6 +37,12 @@ void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
 // working directory) and closes them again.
 ::testing::AssertionResult MakeEmptyAccountFiles(const std::string& prefix = "");
 
+// Opens the account files of a directory as AccountDataFile, NameIndex and
+// NumberIndex on a freshly started access layer (without the program's
+// lock); CloseAccountFilesIn closes them.
+::testing::AssertionResult OpenAccountFilesIn(const std::string& directory);
+void CloseAccountFilesIn();
+
 // Runs body, which must end in the fatal error of the layer; the error
 // window is answered with a key.  Returns the exit code and leaves the
 // text of TACCESS.ERR in report.

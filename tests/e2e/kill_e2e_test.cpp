@@ -23,31 +23,20 @@
 namespace e2e {
 namespace {
 
+using store::testing::CloseAccountFilesIn;
+using store::testing::OpenAccountFilesIn;
+
 constexpr int kAccountsBefore = 3000;  // both indexes of three levels
 constexpr int kSunday = 51;            // of 22 December 2026, the session's date
 const std::string kDots4(4, '\xFA');
 
 std::string DataFile(const std::string& program) { return program + "/" + store::kDataFileName; }
 
-void OpenAccountFilesIn(const std::string& program) {
-  store::StartAccessLayer();
-  store::OpenFile(store::AccountDataFile, DataFile(program), store::kAccountRecordLength);
-  store::OpenIndex(store::NameIndex, program + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
-  store::OpenIndex(store::NumberIndex, program + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
-  ASSERT_TRUE(store::AccessOK);
-}
-
-void CloseAccountFilesIn() {
-  store::CloseFile(store::AccountDataFile);
-  store::CloseIndex(store::NameIndex);
-  store::CloseIndex(store::NumberIndex);
-}
-
 // An installation with accounts 1 .. kAccountsBefore, envelope i, last name
 // "Name" followed by i mod 97.
 void InstallWithManyAccounts(const std::string& program) {
   WriteInstallation(program);
-  OpenAccountFilesIn(program);
+  ASSERT_TRUE(OpenAccountFilesIn(program));
   for (int i = 1; i <= kAccountsBefore; ++i) {
     int32_t r = 0;
     store::AddRec(store::AccountDataFile, r, store::testing::AccountBytes(std::to_string(i), "Name" + std::to_string(i % 97)));
@@ -101,7 +90,7 @@ void LogOnAgainAndCheckTheFiles(const std::string& program) {
     ASSERT_TRUE(LogOnAfterKill(session, "pews", "User Main Menu"));
     EndProgram(session);
   }
-  OpenAccountFilesIn(program);
+  ASSERT_TRUE(OpenAccountFilesIn(program));
   store::testing::CheckIndexFile(program + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
   store::testing::CheckIndexFile(program + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
   EXPECT_TRUE(store::IndexesInStep());
