@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "accounts/accounts.h"
 #include "accounts/add_accounts.h"
 #include "calendar/calendar.h"
 #include "host/exit.h"
@@ -113,6 +114,13 @@ void TypeSunday(std::string_view sunday) {
   Type(host::KeyF9);
   TypeText(sunday);
   Step({host::KeyEnter});
+}
+
+void RunBrowse() {
+  host::headless::Type(host::KeyEsc);
+  BrowseAccounts();
+  EXPECT_EQ(kit::WindowDepth(), 0);
+  EXPECT_EQ(host::headless::PendingKeys(), 0);
 }
 
 std::vector<std::string> ShownEnvelopes() {

@@ -89,6 +89,10 @@ void CloseBox();
 // F9, the Sunday typed over the one shown, Enter, then a snapshot.
 void TypeSunday(std::string_view sunday);
 
+// Esc, then the browse run to the end of the script: every key typed is
+// used and no window is left open.
+void RunBrowse();
+
 // The envelope number shown in each snapshot, in order.
 std::vector<std::string> ShownEnvelopes();
 

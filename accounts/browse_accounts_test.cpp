@@ -44,10 +44,7 @@ class BrowseTest : public AccountsTest {
 
   // Runs the browse to the end of the script and Esc.
   void Browse() {
-    Type(KeyEsc);
-    BrowseAccounts();
-    EXPECT_EQ(kit::WindowDepth(), 0);
-    EXPECT_EQ(host::headless::PendingKeys(), 0);
+    RunBrowse();
     EXPECT_EQ(host::headless::RowText(1), std::string(80, '\xB0')) << "the background is back";
   }
 

@@ -37,12 +37,6 @@ using Entries = std::vector<IndexEntry>;
 
 class EditAccountTest : public AccountsTest {
  protected:
-  void Browse() {
-    Type(KeyEsc);
-    BrowseAccounts();
-    EXPECT_EQ(kit::WindowDepth(), 0);
-    EXPECT_EQ(host::headless::PendingKeys(), 0);
-  }
   std::vector<uint8_t> Record(int32_t n) {
     std::vector<uint8_t> data = ReadBytes(FilePath(store::kDataFileName));
     return BytesAt(data, 775u * static_cast<size_t>(n), 775);
@@ -65,7 +59,7 @@ TEST_F(EditAccountTest, EscAfterChangesShowsTheStoredValuesAndWritesNothing) {
   TypeText("99");
   Step({KeyEnter});  // on to field 9: the edit's key help and the typed values
   Step({KeyEsc});
-  Browse();
+  RunBrowse();
   ASSERT_EQ(host::headless::SnapshotCount(), 2);
   EXPECT_EQ(SnapshotTextAt(0, 30, 24, 20), "--- EDIT ACCOUNT ---");
   EXPECT_EQ(SnapshotTextAt(0, 3, 25, 12), "F10 - Finish");
@@ -94,7 +88,7 @@ TEST_F(EditAccountTest, ANumberInUseIsRefusedUntilAFreeOneIsTyped) {
   TypeText("8");
   Step({KeyF10});
   Step({KeyUp});
-  Browse();
+  RunBrowse();
   ASSERT_EQ(host::headless::SnapshotCount(), 4);
   EXPECT_EQ(BoxMessage(0, "DUPLICATE ENVELOPE NUMBER"), "DUPLICATE ENVELOPE NUMBER");
   EXPECT_EQ(SnapshotTextAt(1, 65, 5, 4), "7\xFA\xFA\xFA");
@@ -146,7 +140,7 @@ TEST_F(EditAccountTest, AfterARenameTheArrowsGoOnFromTheNewName) {
     TypeText(c.To);
     Step({KeyF10});
     for (int key : c.Keys) Step({key});
-    Browse();
+    RunBrowse();
     Strings shown = ShownEnvelopes();
     EXPECT_EQ(shown.at(1), "1") << c.To << ": the edited account is shown";
     EXPECT_EQ(SnapshotTextAt(1, 14, 5, 5), c.To);
@@ -168,7 +162,7 @@ TEST_F(EditAccountTest, InNumberOrderTheBrowseGoesOnFromTheNewNumber) {
   Step({KeyUp});
   Step({KeyDown});
   Step({KeyDown});
-  Browse();
+  RunBrowse();
   EXPECT_EQ(ShownEnvelopes(), (Strings{"5", "50", "60", "50", "10"}));
   EXPECT_EQ(IndexEntries(store::NumberIndex), (Entries{{"   1", 1}, {"  10", 3}, {"  50", 2}, {"  60", 4}}));
   EXPECT_EQ(IndexEntries(store::NameIndex).size(), 4u);
@@ -184,7 +178,7 @@ TEST_F(EditAccountTest, FieldsTenAndElevenEditTheGiftsOfTheSundayShown) {
   TypeText("2");
   Step({KeyF10});
   Step({host::KeyF9, '5', '1', KeyEnter});
-  Browse();
+  RunBrowse();
   EXPECT_EQ(SnapshotTextAt(1, 23, 21, 15), "7.50           ");
   EXPECT_EQ(SnapshotTextAt(1, 61, 21, 15), "2.00           ");
   EXPECT_EQ(SnapshotTextAt(2, 23, 21, 5), "30.00");
@@ -215,7 +209,7 @@ TEST_F(EditAccountTest, AGiftOutsideTheRangeIsKeptUntilItsFieldIsLeft) {
     Step({KeyEnter});
     Step({'x'});  // the message goes; the cursor stays in field 10
     Step({KeyEsc});
-    Browse();
+    RunBrowse();
     const std::vector<uint8_t> after = Record(1);
     EXPECT_EQ(BytesAt(after, 451 + 6 * 51, 6), BytesAt(before, 451 + 6 * 51, 6)) << c.General;
     EXPECT_EQ(BytesAt(after, 127 + 6 * 51, 6), BytesAt(before, 127 + 6 * 51, 6)) << c.Building;
@@ -232,7 +226,7 @@ TEST_F(EditAccountTest, AnEmptyEnvelopeNumberIsAcceptedWithTheKeyOfFourBlanks) {
   Type({KeyF10, KeyEnter, KeyAltD});
   Step({KeyF10});
   Step({KeyUp});
-  Browse();
+  RunBrowse();
   EXPECT_EQ(ShownEnvelopes(), (Strings{"", "6"})) << "four blanks sort first";
   EXPECT_EQ(IndexEntries(store::NumberIndex), (Entries{{"    ", 1}, {"   6", 2}}));
 }
@@ -253,7 +247,7 @@ TEST_F(EditAccountTest, RenumberingAnAccountWhoseNumberAnotherHoldsLeavesTheOthe
   Type({KeyF10, KeyEnter});
   TypeText("16");
   Step({KeyF10});
-  Browse();
+  RunBrowse();
   EXPECT_EQ(ShownEnvelope(1), "16");
   EXPECT_EQ(IndexEntries(store::NumberIndex), (Entries{{"  15", 1}, {"  16", 2}}));
 }
