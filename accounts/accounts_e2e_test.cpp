@@ -55,8 +55,7 @@ TEST(Accounts, AddFindEditAndDeleteReachTheFiles) {
   TestDirectory program;
   WriteInstallation(program.Path);
   Session session(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(session, "organ"));
-  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
 
   // Two accounts, then Esc.
   session.Type("n");
@@ -134,10 +133,7 @@ TEST(Accounts, AddFindEditAndDeleteReachTheFiles) {
 
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitForText(kLogOnPrompt));
-  session.Keys({"M-x"});
-  ASSERT_EQ(session.WaitForExit(), 0);
+  ASSERT_TRUE(LogOffAndQuit(session));
 
   // The data file: Smythe at record 1, record 2 freed.
   const std::vector<uint8_t> data = ReadBytes(program.Path + "/TITHORA.DAT");
@@ -175,8 +171,7 @@ TEST(Accounts, AWritePastTheFileSizeLimitIsTheFileLayersFatalError) {
   SessionOptions options = TithoraIn(program.Path);
   options.FileSizeLimitBlocks = 1;  // 512 bytes: no account fits after the data file's header
   Session session(options);
-  ASSERT_TRUE(LogOn(session, "organ"));
-  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
   session.Type("n");
   ASSERT_TRUE(session.WaitForTextAt(29, 24, "--- ADD NEW ACCOUNT ---"));
   session.Type("Smith");

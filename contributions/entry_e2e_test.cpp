@@ -35,9 +35,7 @@ void InstallWithAccounts(const std::string& directory, const std::vector<store::
 
 // Logs on as a user and chooses "add Contributions".
 ::testing::AssertionResult StartEntry(Session& session) {
-  ::testing::AssertionResult logOn = e2e::LogOn(session, "pews");
-  if (!logOn) return logOn;
-  ::testing::AssertionResult menu = session.WaitForText("User Main Menu");
+  ::testing::AssertionResult menu = e2e::LogOnTo(session, "pews", "User Main Menu");
   if (!menu) return menu;
   session.Type("c");
   return EnvelopePrompt(session);
@@ -47,10 +45,7 @@ void InstallWithAccounts(const std::string& directory, const std::vector<store::
 void Leave(Session& session) {
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitForText("User Main Menu"));
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
-  session.Keys({"M-x"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
 }
 
 void Envelope(Session& session, std::string_view number, std::string_view general, std::string_view building) {

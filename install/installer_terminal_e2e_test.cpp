@@ -133,10 +133,7 @@ TEST_F(InstalledProgramTest, StartsInTheNewDirectoryAndAcceptsBothPasswords) {
   session.Keys({"Escape"});
   ASSERT_TRUE(e2e::LogOn(session, "organ"));
   ASSERT_TRUE(session.WaitForTextAt(32, 6, "Supervisory Menu"));
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
-  session.Keys({"M-x"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
 }
 
 }  // namespace

@@ -47,9 +47,7 @@ void InstallWithAccounts(const std::string& directory, const std::vector<store::
 }
 
 ::testing::AssertionResult StartStatements(Session& session) {
-  ::testing::AssertionResult logOn = e2e::LogOn(session, "organ");
-  if (!logOn) return logOn;
-  ::testing::AssertionResult menu = session.WaitForText("Supervisory Menu");
+  ::testing::AssertionResult menu = e2e::LogOnTo(session, "organ", "Supervisory Menu");
   if (!menu) return menu;
   session.Type("s");
   return session.WaitForTextAt(30, 8, "PRINTING STATEMENTS");
@@ -57,13 +55,6 @@ void InstallWithAccounts(const std::string& directory, const std::vector<store::
 
 ::testing::AssertionResult DialogGone(Session& session, std::string_view title = "PRINTING STATEMENTS") {
   return session.WaitUntil([&](const Screen& s) { return !s.Contains(title); }, "the dialog gone");
-}
-
-void LogOffAndExit(Session& session) {
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
-  session.Keys({"M-x"});
-  EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 TEST(Statements, ARangeIsPrintedIntoLpt1AfterARefusedStopNumber) {
@@ -93,7 +84,7 @@ TEST(Statements, ARangeIsPrintedIntoLpt1AfterARefusedStopNumber) {
   session.Type("12");
   session.Keys({"F10"});
   ASSERT_TRUE(DialogGone(session));
-  LogOffAndExit(session);
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
 
   const std::string bakerText =
       StatementHead(kDateLine, "5", "Mary Baker", "22 Oak Ave", "Springfield, IL 62704") +
@@ -158,7 +149,7 @@ TEST(Statements, ACancelWhileThePrinterIsBusyStopsTheOutput) {
   session.Type("y");
   ASSERT_TRUE(DialogGone(session));
   std::string printed = Drain(reader);
-  LogOffAndExit(session);
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
   const std::string after = Drain(reader);
   ::close(reader);
 
@@ -179,13 +170,12 @@ TEST(Labels, TheUserPrintsARowOfLabels) {
   InstallWithAccounts(program.Path, {Contributor("12", "Smith", "John", "1 Main St", "Springfield", "IL", "62701"),
                                      Contributor("5", "Baker", "Mary", "22 Oak Ave", "Shelbyville", "IL", "")});
   Session session(e2e::TithoraIn(program.Path));
-  ASSERT_TRUE(e2e::LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(e2e::LogOnTo(session, "pews", "User Main Menu"));
   session.Type("l");
   ASSERT_TRUE(session.WaitForTextAt(30, 8, "PRINT MAILING LABELS"));
   session.Keys({"F10"});
   ASSERT_TRUE(DialogGone(session, "PRINT MAILING LABELS"));
-  LogOffAndExit(session);
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
 
   const std::string expected = Lines({
                                    PrintedLine({{3, "5"}, {29, "12"}}),

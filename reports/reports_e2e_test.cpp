@@ -67,10 +67,7 @@ testing::AssertionResult ChoosePrint(Session& session) {
 
 void LogOffAndExit(Session& session) {
   ASSERT_TRUE(session.WaitForText("User Main Menu"));
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitForText(kLogOnPrompt));
-  session.Keys({"M-x"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ASSERT_TRUE(LogOffAndQuit(session));
 }
 
 const std::string kPrinterNotReady = "Printer not ready - abort (Y/N)? N";
@@ -80,8 +77,7 @@ TEST(PrintAnalysis, APageIsAppendedToTheFileLpt1) {
   InstallTwoAccounts(program.Path);
   { std::ofstream(program.Path + "/LPT1") << "before"; }
   Session session(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
   session.Type("p");
   const std::string expected = "before" + ExpectedPage();
   ASSERT_TRUE(session.WaitUntil(
@@ -94,8 +90,7 @@ TEST(PrintAnalysis, TheChurchNameSetInTheRunHeadsThePage) {
   TestDirectory program;
   InstallTwoAccounts(program.Path);
   Session session(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(session, "organ"));
-  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
   session.Type("m");
   ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
   session.Type("c");
@@ -130,8 +125,7 @@ TEST(PrintAnalysis, EscAndYesWhileTheReaderFallsBehindEndThePageThere) {
   ASSERT_EQ(::write(filler, fill.data(), fill.size()), static_cast<ssize_t>(fill.size()));
 
   Session session(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
   ASSERT_TRUE(ChoosePrint(session));
   ASSERT_TRUE(session.WaitForTextAt(24, 12, "Press Esc to halt"));
   session.Keys({"Escape"});
@@ -154,8 +148,7 @@ TEST(PrintAnalysis, APipeWithoutReaderAsksAndAReaderStartedLaterGetsThePage) {
   const std::string pipe = program.Path + "/LPT1";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   Session session(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
   ASSERT_TRUE(ChoosePrint(session));
   ASSERT_TRUE(session.WaitForTextAt(39, 13, kPrinterNotReady));
   session.Type("n");  // asked again

@@ -45,4 +45,21 @@ testing::AssertionResult LogOn(Session& session, std::string_view password) {
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult LogOnTo(Session& session, std::string_view password, std::string_view menu) {
+  testing::AssertionResult logOn = LogOn(session, password);
+  if (!logOn) return logOn;
+  return session.WaitForText(menu);
+}
+
+testing::AssertionResult LogOffAndQuit(Session& session) {
+  session.Keys({"Escape"});
+  testing::AssertionResult title = session.WaitForText(kLogOnPrompt);
+  if (!title) return title;
+  session.Keys({"M-x"});
+  std::optional<int> code = session.WaitForExit();
+  if (code == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the program "
+                                     << (code ? "ended with exit code " + std::to_string(*code) : "did not end");
+}
+
 }  // namespace e2e

@@ -34,4 +34,11 @@ std::optional<int> SkipExitWait(Session& session);
 // From the title screen: F10, the password, Enter.
 testing::AssertionResult LogOn(Session& session, std::string_view password);
 
+// LogOn, then the wait for a text of the menu it leads to.
+testing::AssertionResult LogOnTo(Session& session, std::string_view password, std::string_view menu);
+
+// From a main menu: Esc logs off, Alt X on the title screen ends the
+// program; success when it ends with exit code 0.
+testing::AssertionResult LogOffAndQuit(Session& session);
+
 }  // namespace e2e

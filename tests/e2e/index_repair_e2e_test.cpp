@@ -52,8 +52,7 @@ TEST(IndexRepair, ADamagedNumberIndexIsWarnedOfAndRepaired) {
   session.Keys({"Escape"});
 
   // A user: straight to the menu, and the accounts are found.
-  ASSERT_TRUE(LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
   EXPECT_FALSE(session.Capture().Contains("DATA FILES NOT FOUND"));
   session.Type("x");
   std::optional<int> exitCode = SkipExitWait(session);

@@ -125,10 +125,7 @@ TEST(LogOn, TheSupervisorMenuAndTheMaintenanceMenu) {
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitUntil([](const Screen& x) { return !x.Contains("Maintenance Menu") && Highlighted(x, 26, 17); },
                                 "the main menu, Maintenance menu highlighted"));
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitForText(kLogOnPrompt));
-  session.Keys({"M-x"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ASSERT_TRUE(LogOffAndQuit(session));
 }
 
 TEST(LogOn, EqualPasswordsGiveTheSupervisorLevel) {
@@ -140,10 +137,7 @@ TEST(LogOn, EqualPasswordsGiveTheSupervisorLevel) {
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(session, "amen"));
   EXPECT_TRUE(session.WaitForText("Supervisory Menu"));
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitForText(kLogOnPrompt));
-  session.Keys({"M-x"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ASSERT_TRUE(LogOffAndQuit(session));
 }
 
 void WriteInstallationWithoutNameIndex(const std::string& programDirectory) {
@@ -228,8 +222,7 @@ TEST(AccountFilesCheck, ASecondCopyIsRefusedWhileTheFirstIsLoggedOn) {
   TestDirectory program;
   WriteInstallation(program.Path);
   Session first(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(first, kUserPassword));
-  ASSERT_TRUE(first.WaitForText("User Main Menu"));
+  ASSERT_TRUE(LogOnTo(first, kUserPassword, "User Main Menu"));
 
   Session second(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(second, kUserPassword));

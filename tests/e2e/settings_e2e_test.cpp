@@ -81,10 +81,7 @@ TEST(Settings, TheChurchNameEditedIsKeptInTheFileForTheNextRun) {
     ASSERT_TRUE(session.WaitUntil([](const Screen& s) { return !s.Contains(" CHURCH DATA "); }, "the form gone"));
     EXPECT_EQ(ConfigIn(program.Path).ChurchName, "Grace Chapel");
     ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
-    session.Keys({"Escape"});
-    ASSERT_TRUE(session.WaitForText(kLogOnPrompt));
-    session.Keys({"M-x"});
-    ASSERT_EQ(session.WaitForExit(), 0);
+    ASSERT_TRUE(LogOffAndQuit(session));
   }
   Session again(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(again, "organ"));

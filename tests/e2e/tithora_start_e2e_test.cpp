@@ -71,8 +71,7 @@ TEST(TithoraTerminal, SigtermEndsTheProgramThroughItsExitPath) {
   TestDirectory program;
   WriteInstallation(program.Path);
   Session session(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
   EXPECT_TRUE(session.TerminalGivenBack());
