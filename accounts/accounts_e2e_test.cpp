@@ -15,35 +15,19 @@
 namespace e2e {
 namespace {
 
+using store::testing::BytesAt;
 using store::testing::CountedTextAt;
+using store::testing::IndexEntry;
 using store::testing::Int32At;
 using store::testing::ReadBytes;
 
-std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {
-  return {bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + count)};
-}
-
-struct Entry {
-  std::string Key;
-  int32_t Record;
-  bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& entry, std::ostream* out) { *out << "{\"" << entry.Key << "\", " << entry.Record << "}"; }
-
 // Every entry of an index file, walked with NextKey.
-std::vector<Entry> IndexEntries(const std::string& path, int keyLength, bool duplicates) {
+std::vector<IndexEntry> IndexEntries(const std::string& path, int keyLength, bool duplicates) {
   store::StartAccessLayer();
   store::IndexControl& index = keyLength == store::kNameKeyLength ? store::NameIndex : store::NumberIndex;
   store::OpenIndex(index, path, keyLength, duplicates);
   EXPECT_TRUE(store::AccessOK) << path;
-  std::vector<Entry> entries;
-  for (;;) {
-    Entry entry{"", 0};
-    store::NextKey(index, entry.Record, entry.Key);
-    if (!store::AccessOK) break;
-    entries.push_back(entry);
-  }
+  std::vector<IndexEntry> entries = store::testing::IndexEntries(index);
   store::CloseIndex(index);
   return entries;
 }
@@ -157,9 +141,9 @@ TEST(Accounts, AddFindEditAndDeleteReachTheFiles) {
 
   // Both indexes hold exactly the one account's keys.
   EXPECT_EQ(IndexEntries(program.Path + "/TITHORA.NBR", store::kNumberKeyLength, false),
-            (std::vector<Entry>{{"  15", 1}}));
+            (std::vector<IndexEntry>{{"  15", 1}}));
   EXPECT_EQ(IndexEntries(program.Path + "/TITHORA.NAM", store::kNameKeyLength, true),
-            (std::vector<Entry>{{"SMYTHE         ", 1}}));
+            (std::vector<IndexEntry>{{"SMYTHE         ", 1}}));
 }
 
 // A write past the file-size limit fails as a full disk does: the fatal

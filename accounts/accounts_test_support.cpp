@@ -61,20 +61,6 @@ int32_t AddAccount(const NewAccount& account) {
   return store::CurrentRecordNumber;
 }
 
-void PrintTo(const IndexEntry& entry, std::ostream* out) { *out << "{\"" << entry.Key << "\", " << entry.Record << "}"; }
-
-std::vector<IndexEntry> IndexEntries(store::IndexControl& index) {
-  std::vector<IndexEntry> entries;
-  store::ResetIndexPosition(index);
-  for (;;) {
-    IndexEntry entry{"", 0};
-    store::NextKey(index, entry.Record, entry.Key);
-    if (!store::AccessOK) break;
-    entries.push_back(entry);
-  }
-  return entries;
-}
-
 namespace {
 std::string ShownText(int snapshot, int column, int row, int length) {
   std::string text = snapshot < 0 ? host::headless::TextAt(column, row, length)

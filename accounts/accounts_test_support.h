@@ -58,16 +58,8 @@ struct NewAccount {
 // Stores an account through StoreNewAccount; its record number.
 int32_t AddAccount(const NewAccount& account);
 
-struct IndexEntry {
-  std::string Key;
-  int32_t Record;
-  bool operator==(const IndexEntry&) const = default;
-};
-void PrintTo(const IndexEntry& entry, std::ostream* out);
-
-// Every entry of an index in key order, walked with NextKey from no
-// position; the index is left without a position.
-std::vector<IndexEntry> IndexEntries(store::IndexControl& index);
+using store::testing::IndexEntries;
+using store::testing::IndexEntry;
 
 
 // The envelope number and last name the screen shows, and the Sunday label.

@@ -204,6 +204,20 @@ struct IndexReader {
 
 }  // namespace
 
+void PrintTo(const IndexEntry& entry, std::ostream* out) { *out << "{\"" << entry.Key << "\", " << entry.Record << "}"; }
+
+std::vector<IndexEntry> IndexEntries(IndexControl& index) {
+  std::vector<IndexEntry> entries;
+  ResetIndexPosition(index);
+  for (;;) {
+    IndexEntry entry{"", 0};
+    NextKey(index, entry.Record, entry.Key);
+    if (!AccessOK) break;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
 std::vector<IndexEntry> CheckIndexFile(const std::string& path, int keyLength, bool allowDuplicates, int* depth) {
   std::vector<uint8_t> bytes = ReadBytes(path);
   size_t pageLength = 5 + 72 * static_cast<size_t>(keyLength + 9);

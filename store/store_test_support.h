@@ -1,7 +1,8 @@
 // Test support for the indexed-file layer: a fresh working directory per
-// test, the bytes of a file, and a reader of index files that parses the
-// bytes on its own (it shares no code with the layer) and checks the tree
-// rules.
+// test, the bytes of a file, the account files made, opened and closed,
+// the entries of an open index walked through the layer, and a reader of
+// index files that parses the bytes on its own (it shares no code with the
+// layer) and checks the tree rules.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "store/index_file.h"
 
 namespace store::testing {
 
@@ -66,6 +69,11 @@ struct IndexEntry {
   int32_t Record;
   bool operator==(const IndexEntry&) const = default;
 };
+void PrintTo(const IndexEntry& entry, std::ostream* out);
+
+// Every entry of an open index in key order, walked with NextKey from no
+// position; the index is left without a position.
+std::vector<IndexEntry> IndexEntries(IndexControl& index);
 
 // Reads an index file and checks every rule of the tree: 1..72 items in
 // the root and 36..72 in every other page, keys in ascending order within
