@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
 
@@ -130,10 +131,8 @@ struct Workload {
 
 Workload MakeWorkload(int n) { return Workload{n}; }
 
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::Since;
 
 bool IsAccount(const std::vector<uint8_t>& record) {
   return record[0] == 0 && record[1] == 0 && record[2] == 0 && record[3] == 0;
@@ -362,17 +361,12 @@ constexpr int kEachAccountLines = 2;
 
 using Runs = std::array<Results, kRuns>;
 
-double MedianOf(std::array<double, kRuns> values) {
-  std::sort(values.begin(), values.end());
-  return values[kRuns / 2];
-}
-
 // The median over the runs of a figure of each run.
 template <typename Figure>
 double Median(const Runs& runs, Figure figure) {
   std::array<double, kRuns> values{};
   for (size_t i = 0; i < values.size(); ++i) values[i] = figure(runs[i]);
-  return MedianOf(values);
+  return bench::Median(values);
 }
 
 double MedianMilliseconds(const Runs& runs, int line) {
@@ -388,7 +382,7 @@ double MedianRatio(const Runs& files, const Runs& sqlite, int line) {
   std::array<double, kRuns> ratios{};
   for (size_t i = 0; i < ratios.size(); ++i)
     ratios[i] = sqlite[i].Milliseconds[static_cast<size_t>(line)] / files[i].Milliseconds[static_cast<size_t>(line)];
-  return MedianOf(ratios);
+  return bench::Median(ratios);
 }
 
 void PrintLine(const char* name, const Runs& files, const Runs& sqlite, int line) {
@@ -399,12 +393,8 @@ void PrintLine(const char* name, const Runs& files, const Runs& sqlite, int line
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string base = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
-  std::string pattern = base + "/account-files-bench-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror(pattern.c_str());
-    return 1;
-  }
+  const std::string pattern = bench::MakeWorkDirectory(argc, argv, "account-files-bench");
+  if (pattern.empty()) return 1;
   bool allAtLeastTwice = true;
   for (int n : {5000, 100000}) {
     Runs files, batched, eachAccount;

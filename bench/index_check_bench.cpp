@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "store/account_files.h"
 #include "store/index_rebuild.h"
 #include "store/index_step_check.h"
@@ -26,15 +27,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::array<double, 3> runs) {
-  std::sort(runs.begin(), runs.end());
-  return runs[1];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Since;
 
 // N accounts with names shared by a few families.
 void MakeAccountFiles(const std::string& dataPath, int n) {
@@ -87,12 +82,8 @@ double Check(const std::string& dataPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string base = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
-  std::string pattern = base + "/index-check-bench-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror(pattern.c_str());
-    return 1;
-  }
+  const std::string pattern = bench::MakeWorkDirectory(argc, argv, "index-check-bench");
+  if (pattern.empty()) return 1;
   store::StartAccessLayer();
   std::printf("  %-10s %14s %14s %8s\n", "N", "check ms", "rebuild ms", "ratio");
   for (int n : {5000, 100000}) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "calendar/calendar.h"
 #include "host/headless.h"
 #include "host/printer_device.h"
@@ -38,15 +39,9 @@ namespace {
 constexpr int kRuns = 3;
 constexpr size_t kReportBytes = 3 * 1024 * 1024;
 
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::array<double, kRuns> values) {
-  std::sort(values.begin(), values.end());
-  return values[kRuns / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Since;
 
 // A congregation that gives most Sundays: pledges to both funds, gifts on
 // every Sunday to the current one.
@@ -132,12 +127,8 @@ double WriteAtOnce(const std::vector<std::string>& lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string base = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
-  std::string pattern = base + "/reports-bench-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror(pattern.c_str());
-    return 1;
-  }
+  const std::string pattern = bench::MakeWorkDirectory(argc, argv, "reports-bench");
+  if (pattern.empty()) return 1;
   std::filesystem::current_path(pattern);
   host::headless::Reset();
   kit::StartKit();
@@ -172,7 +163,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%-52s %10.1f %10.1f %8.2f\n", "(f) 3 MB printed into LPT1 / written at once", Median(printed),
               Median(atOnce), Median(ratios));
-  std::filesystem::current_path(base);
+  std::filesystem::current_path(std::filesystem::path(pattern).parent_path());
   std::filesystem::remove_all(pattern);
   std::printf("%s\n", withinGoal ? "ComputeAnalysis within 1.5 times one read of the data file"
                                  : "ComputeAnalysis NOT within 1.5 times one read of the data file");

@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "calendar/calendar.h"
 #include "host/headless.h"
 #include "host/keys.h"
@@ -112,13 +113,8 @@ void PrintAllStatements() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path base = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "statements-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path directory = pattern;
+  const std::filesystem::path directory = bench::MakeWorkDirectory(argc, argv, "statements-bench");
+  if (directory.empty()) return 1;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(directory);
 
