@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -59,6 +60,18 @@ int32_t AddAccount(const NewAccount& account) {
   store::Gift(a.BuildingFund, account.GiftSunday) = account.BuildingGift;
   EXPECT_TRUE(StoreNewAccount()) << account.EnvelopeNumber;
   return store::CurrentRecordNumber;
+}
+
+void AddTwoAccountsSharingNumber15() {
+  AddAccount({"15", "Ames"});
+  AddAccount({"15x", "Brown"});
+  store::CurrentAccount.EnvelopeNumber = "15";
+  std::array<uint8_t, store::kAccountRecordSize> bytes{};
+  ASSERT_TRUE(store::EncodeAccount(store::CurrentAccount, bytes));
+  store::PutRec(store::AccountDataFile, 2, bytes);
+  std::string key = " 15X";
+  int32_t record = 0;
+  store::DeleteKey(store::NumberIndex, record, key);
 }
 
 namespace {

@@ -58,6 +58,11 @@ struct NewAccount {
 // Stores an account through StoreNewAccount; its record number.
 int32_t AddAccount(const NewAccount& account);
 
+// Two accounts that share a number, as an index repair may leave them:
+// Ames, 15, at record 1 holds the number's entry; Brown at record 2 also
+// has 15 on record but no number entry, and is reached by name only.
+void AddTwoAccountsSharingNumber15();
+
 using store::testing::IndexEntries;
 using store::testing::IndexEntry;
 

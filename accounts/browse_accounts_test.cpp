@@ -288,17 +288,7 @@ TEST_F(BrowseTest, ADeletionStopsWhereAnIndexEntryIsMissing) {
 }
 
 TEST_F(BrowseTest, DeletingAnAccountWhoseNumberAnotherHoldsDeletesItAndLeavesTheOthersEntry) {
-  // After an index repair two accounts may share a number: the first keeps
-  // the entry, the second is reached by name only.
-  AddAccount({"15", "Ames"});
-  AddAccount({"15x", "Brown"});
-  store::CurrentAccount.EnvelopeNumber = "15";
-  std::array<uint8_t, 775> bytes{};
-  ASSERT_TRUE(store::EncodeAccount(store::CurrentAccount, bytes));
-  store::PutRec(store::AccountDataFile, 2, bytes);
-  std::string key = " 15X";
-  int32_t record = 0;
-  store::DeleteKey(store::NumberIndex, record, key);
+  ASSERT_NO_FATAL_FAILURE(AddTwoAccountsSharingNumber15());
 
   FindByName("brown");
   Step({KeyAltD, 'Y'});

@@ -232,16 +232,7 @@ TEST_F(EditAccountTest, AnEmptyEnvelopeNumberIsAcceptedWithTheKeyOfFourBlanks) {
 }
 
 TEST_F(EditAccountTest, RenumberingAnAccountWhoseNumberAnotherHoldsLeavesTheOthersEntry) {
-  AddAccount({"15", "Ames"});
-  AddAccount({"15x", "Brown"});
-  // Brown also has 15 on record, without an entry of its own.
-  store::CurrentAccount.EnvelopeNumber = "15";
-  std::array<uint8_t, 775> bytes{};
-  ASSERT_TRUE(store::EncodeAccount(store::CurrentAccount, bytes));
-  store::PutRec(store::AccountDataFile, 2, bytes);
-  std::string key = " 15X";
-  int32_t record = 0;
-  store::DeleteKey(store::NumberIndex, record, key);
+  ASSERT_NO_FATAL_FAILURE(AddTwoAccountsSharingNumber15());
 
   FindByName("brown");
   Type({KeyF10, KeyEnter});
