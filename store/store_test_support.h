@@ -41,8 +41,9 @@ void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
 ::testing::AssertionResult MakeEmptyAccountFiles(const std::string& prefix = "");
 
 // Opens the account files of a directory as AccountDataFile, NameIndex and
-// NumberIndex on a freshly started access layer (without the program's
-// lock); CloseAccountFilesIn closes them.
+// NumberIndex on a freshly started access layer, through the file layer
+// alone (no open flags set, no mark of index changes);
+// CloseAccountFilesIn closes them.
 ::testing::AssertionResult OpenAccountFilesIn(const std::string& directory);
 void CloseAccountFilesIn();
 
