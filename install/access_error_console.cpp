@@ -6,7 +6,9 @@
 
 namespace store::detail {
 
-void ShowFatalError(int errorNumber, bool reportWritten) {
+bool WritesReportFile() { return true; }
+
+void ShowFatalError(int errorNumber, std::string_view /*fileName*/, int32_t /*record*/, bool reportWritten) {
   host::console::EndOpenLine();
   host::console::WriteLine();
   host::console::WriteLine("Turbo Access Error");

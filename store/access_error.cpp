@@ -138,11 +138,14 @@ void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
     ~FatalErrorEnd() { fatalErrorUnderWay = false; }
   } end;
 
-  host::Tone(220, 200);
-  bool reportWritten = WriteReportFile(ErrorReport(errorNumber, fileName, record));
+  bool reportWritten = false;
+  if (detail::WritesReportFile()) {
+    host::Tone(220, 200);
+    reportWritten = WriteReportFile(ErrorReport(errorNumber, fileName, record));
+  }
   // The exit procedure closes the files with a scope stack of its own.
   scopeDepth = 0;
-  if (!host::EndedBySignal()) detail::ShowFatalError(errorNumber, reportWritten);
+  if (!host::EndedBySignal()) detail::ShowFatalError(errorNumber, fileName, record, reportWritten);
   host::Halt(0);
 }
 

@@ -10,7 +10,9 @@
 
 namespace store::detail {
 
-void ShowFatalError(int errorNumber, bool reportWritten) {
+bool WritesReportFile() { return true; }
+
+void ShowFatalError(int errorNumber, std::string_view /*fileName*/, int32_t /*record*/, bool reportWritten) {
   const uint8_t whiteOnBlack = kit::Attr(kit::White, kit::Black);
   constexpr int x1 = 5, y1 = 18, x2 = 75, y2 = 23;
   constexpr std::string_view title = "Turbo Access Error";

@@ -1,0 +1,24 @@
+// The accounts as CSV: a header row, then one row per account of the data
+// file in envelope-number order (the order of the number index, by
+// NumberKey; accounts of one key by record number), deleted records left
+// out.
+//
+// Columns: Envelope Number, Last Name, First Name, Street, City, State,
+// Zip; the General Fund and Building Fund pledges; the gifts of each fund to
+// date (Sundays 1 to CurrentSunday, the total contributions of the
+// statements); then the 53 General Fund gifts and the 53 Building Fund
+// gifts, each column named by its fund and its Sunday's date.  In a year of
+// 52 Sundays the 53rd column of each fund is named by its number alone and
+// left empty.  Lines end with CR LF.
+#pragma once
+
+#include <string>
+
+#include "export/installation.h"
+
+namespace exporter {
+
+// By the calendar values of the last calendar::ComputeCalendar.
+std::string AccountsCsv(AccountData& data);
+
+}  // namespace exporter
