@@ -45,28 +45,53 @@ struct Cell {
   double Height;
 };
 
+// Where a stroke of an arm begins, as a distance from the centre towards
+// the arm's edge (negative: back across the centre).  A double arm has two
+// strokes, each meeting the arm on its own side (inside a corner) or the
+// far stroke of the arm opposite that side (outside a corner); a single arm
+// runs through the centre to an arm opposite it, else stops at a double
+// line across its way or reaches over a double line that turns away.
+double StrokeStart(const int weights[4], int arm, int side, double gap) {
+  auto across = [](int a) { return a < 2 ? 2 : 0; };  // the first arm of the other direction
+  auto opposite = [](int a) { return a ^ 1; };
+  if (weights[arm] == 2) {
+    int near = weights[side];
+    int far = weights[opposite(side)];
+    if (near > 0) return near == 2 ? gap : 0;
+    if (far > 0) return far == 2 ? -gap : 0;
+    return 0;
+  }
+  if (weights[opposite(arm)] > 0) return 0;
+  int doubles = (weights[across(arm)] == 2) + (weights[across(arm) + 1] == 2);
+  return doubles == 2 ? gap : doubles == 1 ? -gap : 0;
+}
+
 void DrawBox(cairo_t* cr, uint8_t c, const Cell& cell) {
   const char* lines = kBoxLines[c - kFirstBoxChar];
-  double cx = cell.X + cell.Width / 2;
-  double cy = cell.Y + cell.Height / 2;
-  double gap = cell.Width / 5;
+  const int weights[4] = {lines[0] - '0', lines[1] - '0', lines[2] - '0', lines[3] - '0'};
+  const double cx = cell.X + cell.Width / 2;
+  const double cy = cell.Y + cell.Height / 2;
+  const double gap = cell.Width / 5;
   cairo_set_line_width(cr, cell.Width / 10);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  // Each arm runs from the centre to the edge of the cell; a double arm is
-  // two strokes either side of the centre line, reaching back across the
-  // centre so that its corners close.
-  const double ends[4][2] = {{cx, cell.Y}, {cx, cell.Y + cell.Height}, {cell.X, cy}, {cell.X + cell.Width, cy}};
-  const double back[4] = {gap, -gap, gap, -gap};
+  // Arms up, down, left, right: the edge each runs to and its direction.
+  const double edges[4] = {cell.Y, cell.Y + cell.Height, cell.X, cell.X + cell.Width};
+  const double towards[4] = {-1, 1, -1, 1};
   for (int arm = 0; arm < 4; ++arm) {
-    int weight = lines[arm] - '0';
-    if (weight == 0) continue;
+    if (weights[arm] == 0) continue;
     bool vertical = arm < 2;
-    double reach = weight == 2 ? back[arm] : 0;
-    for (double offset : weight == 1 ? std::vector<double>{0} : std::vector<double>{-gap, gap}) {
-      double dx = vertical ? offset : reach;
-      double dy = vertical ? reach : offset;
-      cairo_move_to(cr, cx + dx, cy + dy);
-      cairo_line_to(cr, ends[arm][0] + (vertical ? offset : 0), ends[arm][1] + (vertical ? 0 : offset));
+    int firstSide = vertical ? 2 : 0;  // left of a vertical arm, above a horizontal one
+    for (int stroke = 0; stroke < weights[arm]; ++stroke) {
+      int side = firstSide + stroke;
+      double offset = weights[arm] == 1 ? 0 : (stroke == 0 ? -gap : gap);
+      double from = (vertical ? cy : cx) + towards[arm] * StrokeStart(weights, arm, side, gap);
+      if (vertical) {
+        cairo_move_to(cr, cx + offset, from);
+        cairo_line_to(cr, cx + offset, edges[arm]);
+      } else {
+        cairo_move_to(cr, from, cy + offset);
+        cairo_line_to(cr, edges[arm], cy + offset);
+      }
     }
   }
   cairo_stroke(cr);
