@@ -6,6 +6,7 @@
 
 #include "export/csv_text.h"
 #include "export/year_columns.h"
+#include "store/data_file.h"
 
 namespace exporter {
 namespace {
@@ -38,29 +39,41 @@ std::string HeaderRow() {
   return row + kLineEnd;
 }
 
+// The longest row there can be.
+constexpr size_t kMaxRow =
+    MaxTextField(store::kEnvelopeNumberRoom) + MaxTextField(store::kLastNameRoom) + MaxTextField(store::kFirstNameRoom) +
+    MaxTextField(store::kStreetRoom) + MaxTextField(store::kCityRoom) + MaxTextField(store::kStateRoom) +
+    MaxTextField(store::kZipRoom) + (4 + 2 * store::kLastSunday) * kMaxMoneyField + 7 + 4 + 2 * store::kLastSunday + 2;
+
+// Built in a buffer on the stack and appended whole: the row is the export's
+// inner loop.
 void AppendRow(std::string& out, const store::AccountRecord& a, int sundays, int toDate) {
+  char row[kMaxRow];
+  char* p = row;
   for (const std::string* text : {&a.EnvelopeNumber, &a.LastName, &a.FirstName, &a.Street, &a.City, &a.State, &a.Zip}) {
-    AppendTextField(out, *text);
-    out += ',';
+    p = PutTextField(p, *text);
+    *p++ = ',';
   }
   for (const Fund& fund : kFunds) {
-    AppendMoney(out, store::Pledge(fund.Of(a)));
-    out += ',';
+    p = PutMoney(p, store::Pledge(fund.Of(a)));
+    *p++ = ',';
   }
   for (const Fund& fund : kFunds) {
     double given = 0;
     for (int s = 1; s <= toDate; ++s) given += store::Gift(fund.Of(a), s);
-    AppendMoney(out, given);
-    out += ',';
+    p = PutMoney(p, given);
+    *p++ = ',';
   }
   for (const Fund& fund : kFunds) {
     for (int s = 1; s <= store::kLastSunday; ++s) {
-      if (s <= sundays) AppendMoney(out, store::Gift(fund.Of(a), s));
-      out += ',';
+      if (s <= sundays) p = PutMoney(p, store::Gift(fund.Of(a), s));
+      *p++ = ',';
     }
   }
-  out.pop_back();
-  out += kLineEnd;
+  --p;  // no comma after the last field
+  *p++ = '\r';
+  *p++ = '\n';
+  out.append(row, static_cast<size_t>(p - row));
 }
 
 struct RowPlace {
@@ -77,6 +90,8 @@ std::string AccountsCsv(AccountData& data) {
   int toDate = SundaysToDate();
   std::string rows;
   std::vector<RowPlace> places;
+  // Room for rows of the usual length, so the text grows rarely.
+  rows.reserve(static_cast<size_t>(store::FileRecordCount(data.File)) * 720);
   ForEachAccount(data, [&](int32_t record, const store::AccountRecord& account) {
     size_t begin = rows.size();
     AppendRow(rows, account, sundays, toDate);

@@ -1,7 +1,9 @@
 // CSV fields, code page 437 in UTF-8, and money texts.
 #include "export/csv_text.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 
 #include "host/screen.h"
@@ -10,19 +12,22 @@
 namespace exporter {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t code) {
+char* PutUtf8(char* out, char32_t code) {
   if (code < 0x80) {
-    out += static_cast<char>(code);
+    *out++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return out;
 }
 
+// Both tests look at characters below 128 alone, which code page 437 and
+// UTF-8 share.
 bool NeedsQuotes(std::string_view text) { return text.find_first_of(",\"\r\n") != std::string_view::npos; }
 
 bool ReadsAsFormula(std::string_view text) {
@@ -32,15 +37,13 @@ bool ReadsAsFormula(std::string_view text) {
 }  // namespace
 
 std::string Utf8FromCp437(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(3 * text.size(), '\0');
+  char* end = out.data();
   for (char c : text) {
     auto code = static_cast<uint8_t>(c);
-    if (code < 0x80)
-      out += c;
-    else
-      AppendUtf8(out, host::Cp437ToUnicode(code));
+    end = code < 0x80 ? (*end = c, end + 1) : PutUtf8(end, host::Cp437ToUnicode(code));
   }
+  out.resize(static_cast<size_t>(end - out.data()));
   return out;
 }
 
@@ -57,37 +60,59 @@ void AppendPlainField(std::string& row, std::string_view text) {
   row += '"';
 }
 
-void AppendTextField(std::string& row, std::string_view cp437Text) {
-  std::string text = Utf8FromCp437(cp437Text);
-  if (ReadsAsFormula(text)) text.insert(0, "'");
-  AppendPlainField(row, text);
+char* PutTextField(char* out, std::string_view cp437Text) {
+  bool quoted = NeedsQuotes(cp437Text);
+  if (quoted) *out++ = '"';
+  if (ReadsAsFormula(cp437Text)) *out++ = '\'';
+  for (char c : cp437Text) {
+    auto code = static_cast<uint8_t>(c);
+    if (code >= 0x80) {
+      out = PutUtf8(out, host::Cp437ToUnicode(code));
+      continue;
+    }
+    if (c == '"') *out++ = '"';
+    *out++ = c;
+  }
+  if (quoted) *out++ = '"';
+  return out;
 }
 
-void AppendMoney(std::string& row, double amount) {
+void AppendTextField(std::string& row, std::string_view cp437Text) {
+  char field[MaxTextField(255)];
+  row.append(field, static_cast<size_t>(PutTextField(field, cp437Text.substr(0, 255)) - field));
+}
+
+char* PutMoney(char* out, double amount) {
   // An amount within a millionth of a cent of whole cents, below a billion,
   // has those cents as its twelve significant digits, so the digits of the
   // cents are the two-decimal text; anything else goes the long way.
-  double hundredths = amount * 100;
   if (std::fabs(amount) < 1e9) {
-    double cents = std::nearbyint(hundredths);
-    if (std::fabs(hundredths - cents) < 1e-4) {
-      auto whole = static_cast<int64_t>(cents);
-      if (whole < 0) row += '-';
-      uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
-      char digits[24];
-      int n = 0;
-      do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
+    double hundredths = amount * 100;
+    auto cents = static_cast<int64_t>(hundredths + (hundredths < 0 ? -0.5 : 0.5));
+    if (std::fabs(hundredths - static_cast<double>(cents)) < 1e-4) {
+      char text[24];
+      char* end = text + sizeof text;
+      char* p = end;
+      uint64_t magnitude = cents < 0 ? static_cast<uint64_t>(-cents) : static_cast<uint64_t>(cents);
+      for (int digit = 0; digit < 3 || magnitude > 0; ++digit) {
+        if (digit == 2) *--p = '.';
+        *--p = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
-      } while (magnitude > 0 || n < 3);
-      while (n > 2) row += digits[--n];
-      row += '.';
-      row += digits[1];
-      row += digits[0];
-      return;
+      }
+      if (cents < 0) *--p = '-';
+      std::memcpy(out, p, static_cast<size_t>(end - p));
+      return out + (end - p);
     }
   }
-  row += kit::TwoDecimalText(amount);
+  std::string text = kit::TwoDecimalText(amount);
+  assert(text.size() <= kMaxMoneyField);
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+void AppendMoney(std::string& row, double amount) {
+  char field[kMaxMoneyField];
+  row.append(field, static_cast<size_t>(PutMoney(field, amount) - field));
 }
 
 }  // namespace exporter

@@ -16,6 +16,16 @@ namespace exporter {
 // The UTF-8 form of a text in code page 437.
 std::string Utf8FromCp437(std::string_view text);
 
+// The most a field can take: an amount (a Real6 stays below 1.7e38, 39
+// digits before the point), and a text of n characters.
+constexpr size_t kMaxMoneyField = 48;
+constexpr size_t MaxTextField(size_t characters) { return 3 * characters + 3; }
+
+// The same fields written at out, for rows built in a buffer; each returns
+// the end of what it wrote.
+char* PutTextField(char* out, std::string_view cp437Text);
+char* PutMoney(char* out, double amount);
+
 // Appends a text field (in code page 437) to a row: in UTF-8, between
 // quotes when it holds a comma, a quote or a line break, quotes doubled.
 void AppendTextField(std::string& row, std::string_view cp437Text);

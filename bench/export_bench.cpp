@@ -1,0 +1,141 @@
+// tithora-export against the plain reading of the data file it starts from:
+//   read     every record of TITHORA.DAT through the file layer (GetRec),
+//            each account decoded (the read the contribution analysis does);
+//   accounts the accounts CSV of those accounts, written to a file;
+//   sundays  the Sundays CSV, written to a file;
+// for N = 5,000 and N = 100,000 accounts, each with gifts on every Sunday
+// of the year to date.  Each time is the best of five runs; the ratios are
+// the export's time divided by the time of the plain read.
+//
+//   export_bench [directory]
+//
+// The files go to a new directory inside the one given (default: the
+// system's temporary directory) and are removed at the end.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "calendar/calendar.h"
+#include "export/accounts_csv.h"
+#include "export/export_status.h"
+#include "export/installation.h"
+#include "export/sundays_csv.h"
+#include "host/headless.h"
+#include "store/access_error.h"
+#include "store/data_file.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+
+uint32_t Mix(uint32_t i) {
+  i ^= i >> 16;
+  i *= 0x7FEB352Du;
+  i ^= i >> 15;
+  i *= 0x846CA68Bu;
+  i ^= i >> 16;
+  return i;
+}
+
+// Gifts in whole dollars and in cents, a few Sundays missed, as a
+// congregation gives.
+void WriteAccounts(int count) {
+  const char* const names[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia"};
+  store::DataFileControl file;
+  store::MakeFile(file, "TITHORA.DAT", static_cast<int>(store::kAccountRecordSize));
+  std::array<uint8_t, store::kAccountRecordSize> bytes{};
+  for (int i = 1; i <= count; ++i) {
+    store::AccountRecord a;
+    a.EnvelopeNumber = std::to_string(Mix(static_cast<uint32_t>(i)) % 10000);
+    a.LastName = names[i % 8];
+    a.FirstName = "Member " + std::to_string(i);
+    a.Street = std::to_string(i % 900 + 1) + " Church Street";
+    a.City = "Maple Falls";
+    a.State = "OH";
+    a.Zip = "44101";
+    store::Pledge(a.GeneralFund) = static_cast<double>(Mix(static_cast<uint32_t>(i) * 7) % 60);
+    store::Pledge(a.BuildingFund) = static_cast<double>(Mix(static_cast<uint32_t>(i) * 11) % 15);
+    for (int s = 1; s <= calendar::CurrentSunday; ++s) {
+      uint32_t m = Mix(static_cast<uint32_t>(i * 64 + s));
+      if (m % 5 == 0) continue;
+      store::Gift(a.GeneralFund, s) = static_cast<double>(m % 9000) / 100;
+      store::Gift(a.BuildingFund, s) = m % 3 == 0 ? static_cast<double>(m % 25) : 0;
+    }
+    if (!store::EncodeAccount(a, bytes)) std::abort();
+    int32_t record = 0;
+    store::AddRec(file, record, bytes);
+  }
+  store::CloseFile(file);
+}
+
+void WriteFile(const std::string& name, const std::string& text) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+double BestMilliseconds(const std::function<void(exporter::AccountData&)>& work) {
+  double best = 1e300;
+  for (int run = 0; run < kRuns; ++run) {
+    exporter::AccountData data;
+    std::string problem;
+    auto start = std::chrono::steady_clock::now();
+    if (exporter::OpenAccountData("TITHORA.DAT", data, problem) != exporter::kDone) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      std::exit(1);
+    }
+    work(data);
+    exporter::CloseAccountData(data);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+  std::string pattern = (base / "export-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("export_bench");
+    return 1;
+  }
+  fs::current_path(pattern);
+  host::headless::Reset();
+  host::LocalTime now;
+  now.Year = 2026;
+  now.Month = 12;
+  now.Day = 22;
+  now.Hour = 12;
+  host::headless::SetClock(now);
+  calendar::ComputeCalendar();
+
+  std::printf("%-10s %10s %12s %12s %12s %10s %10s\n", "N", "file MB", "read ms", "accounts ms", "sundays ms",
+              "accounts/x", "sundays/x");
+  for (int count : {5000, 100000}) {
+    WriteAccounts(count);
+    double read = BestMilliseconds([](exporter::AccountData& data) {
+      double sum = 0;
+      exporter::ForEachAccount(data, [&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
+      if (sum < 0) std::puts("");
+    });
+    double accounts = BestMilliseconds(
+        [](exporter::AccountData& data) { WriteFile("accounts.csv", exporter::AccountsCsv(data)); });
+    double sundays = BestMilliseconds([](exporter::AccountData& data) {
+      WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals(data)));
+    });
+    std::printf("%-10d %10.1f %12.1f %12.1f %12.1f %10.2f %10.2f\n", count,
+                static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6, read, accounts, sundays, accounts / read,
+                sundays / read);
+  }
+  fs::current_path(base);
+  fs::remove_all(pattern);
+  return 0;
+}
