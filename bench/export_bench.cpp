@@ -3,8 +3,10 @@
 //            each account decoded (the read the contribution analysis does);
 //   accounts the accounts CSV of those accounts, written to a file;
 //   sundays  the Sundays CSV, written to a file;
-// for N = 5,000 and N = 100,000 accounts, each with gifts on every Sunday
-// of the year to date.  Each time is the best of five runs; the ratios are
+// for N = 5,000 and N = 100,000 accounts, each with gifts on most Sundays
+// of the year to date, added in envelope-number order and, for N =
+// 100,000, once more in an order unrelated to it (the rows are then
+// sorted).  Each time is the best of five runs; the ratios are
 // the export's time divided by the time of the plain read.
 //
 //   export_bench [directory]
@@ -44,16 +46,31 @@ uint32_t Mix(uint32_t i) {
   return i;
 }
 
+// Envelope numbers as the program keys them: 1..9999, then four letters and
+// digits ("A000" ...).
+std::string EnvelopeNumber(int i) {
+  if (i <= 9999) return std::to_string(i);
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  int j = i - 10000;
+  std::string text(4, ' ');
+  text[0] = static_cast<char>('A' + j / (36 * 36 * 36));
+  for (int p = 3; p >= 1; --p, j /= 36) text[static_cast<size_t>(p)] = kDigits[j % 36];
+  return text;
+}
+
 // Gifts in whole dollars and in cents, a few Sundays missed, as a
-// congregation gives.
-void WriteAccounts(int count) {
+// congregation gives.  The accounts are added in envelope-number order, as
+// a congregation numbers its envelopes, or in an order unrelated to it.
+void WriteAccounts(int count, bool inEnvelopeOrder) {
   const char* const names[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia"};
   store::DataFileControl file;
   store::MakeFile(file, "TITHORA.DAT", static_cast<int>(store::kAccountRecordSize));
   std::array<uint8_t, store::kAccountRecordSize> bytes{};
   for (int i = 1; i <= count; ++i) {
     store::AccountRecord a;
-    a.EnvelopeNumber = std::to_string(Mix(static_cast<uint32_t>(i)) % 10000);
+    // A permutation of 1..count: i * step mod count, step prime to count.
+    int number = inEnvelopeOrder ? i : static_cast<int>(static_cast<int64_t>(i) * 7919 % count) + 1;
+    a.EnvelopeNumber = EnvelopeNumber(number);
     a.LastName = names[i % 8];
     a.FirstName = "Member " + std::to_string(i);
     a.Street = std::to_string(i % 900 + 1) + " Church Street";
@@ -117,23 +134,30 @@ int main(int argc, char** argv) {
   host::headless::SetClock(now);
   calendar::ComputeCalendar();
 
-  std::printf("%-10s %10s %12s %12s %12s %10s %10s\n", "N", "file MB", "read ms", "accounts ms", "sundays ms",
-              "accounts/x", "sundays/x");
-  for (int count : {5000, 100000}) {
-    WriteAccounts(count);
+  std::printf("%-8s %-10s %8s %9s %12s %11s %11s %9s\n", "N", "order", "file MB", "read ms", "accounts ms",
+              "sundays ms", "accounts/x", "sundays/x");
+  struct Line {
+    int Count;
+    bool InEnvelopeOrder;
+  };
+  for (Line line : {Line{5000, true}, Line{100000, true}, Line{100000, false}}) {
+    int count = line.Count;
+    WriteAccounts(count, line.InEnvelopeOrder);
     double read = BestMilliseconds([](exporter::AccountData& data) {
       double sum = 0;
       exporter::ForEachAccount(data, [&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
       if (sum < 0) std::puts("");
     });
-    double accounts = BestMilliseconds(
-        [](exporter::AccountData& data) { WriteFile("accounts.csv", exporter::AccountsCsv(data)); });
+    double accounts = BestMilliseconds([](exporter::AccountData& data) {
+      std::ofstream out("accounts.csv", std::ios::binary | std::ios::trunc);
+      exporter::WriteAccountsCsv(data, [&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+    });
     double sundays = BestMilliseconds([](exporter::AccountData& data) {
       WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals(data)));
     });
-    std::printf("%-10d %10.1f %12.1f %12.1f %12.1f %10.2f %10.2f\n", count,
-                static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6, read, accounts, sundays, accounts / read,
-                sundays / read);
+    std::printf("%-8d %-10s %8.1f %9.1f %12.1f %11.1f %11.2f %9.2f\n", count,
+                line.InEnvelopeOrder ? "envelope" : "mixed", static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6,
+                read, accounts, sundays, accounts / read, sundays / read);
   }
   fs::current_path(base);
   fs::remove_all(pattern);

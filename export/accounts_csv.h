@@ -12,13 +12,20 @@
 // left empty.  Lines end with CR LF.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "export/installation.h"
 
 namespace exporter {
 
-// By the calendar values of the last calendar::ComputeCalendar.
+// Hands the CSV to write in pieces, in order, by the calendar values of the
+// last calendar::ComputeCalendar.  The data file is read once; the rows are
+// held until the last account is read.
+void WriteAccountsCsv(AccountData& data, const std::function<void(std::string_view)>& write);
+
+// The whole CSV as one text.
 std::string AccountsCsv(AccountData& data);
 
 }  // namespace exporter

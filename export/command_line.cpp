@@ -17,6 +17,7 @@
 #include "export/accounts_csv.h"
 #include "export/export_status.h"
 #include "export/installation.h"
+#include "export/output.h"
 #include "export/pages_pdf.h"
 #include "export/printed_pages.h"
 #include "export/sundays_csv.h"
@@ -150,34 +151,23 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
 
 std::string FromInvokingDirectory(const std::string& path) { return std::filesystem::absolute(path).string(); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+// Writes a result made whole in memory.
+int Deliver(const Arguments& arguments, std::string_view bytes, bool binary) {
+  Output output;
+  std::string problem;
+  if (!OpenOutput(arguments.Output, binary, output, problem)) return Fail(kFailed, problem);
+  WriteOutput(output, bytes);
+  if (!CloseOutput(output, problem)) return Fail(kFailed, problem);
+  return kDone;
 }
 
-int WriteOutput(const Arguments& arguments, std::string_view bytes, bool binary) {
-  if (!arguments.Output) {
-    if (binary && ::isatty(STDOUT_FILENO) == 1)
-      return Fail(kFailed, "will not write " + arguments.Command + " onto a terminal: name a file with -o");
-    if (!WriteAll(STDOUT_FILENO, bytes)) return Fail(kFailed, "cannot write the standard output: " + std::string(std::strerror(errno)));
-    return kDone;
-  }
-  const std::string& path = *arguments.Output;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(kFailed, "cannot write " + path + ": " + std::strerror(errno));
-  bool written = WriteAll(fd, bytes);
-  int writeErrno = errno;
-  bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    ::unlink(path.c_str());
-    return Fail(kFailed, "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno));
-  }
+// The accounts go out as they are made: the CSV of many accounts is large.
+int DeliverAccounts(const Arguments& arguments, AccountData& data) {
+  Output output;
+  std::string problem;
+  if (!OpenOutput(arguments.Output, false, output, problem)) return Fail(kFailed, problem);
+  WriteAccountsCsv(data, [&output](std::string_view piece) { WriteOutput(output, piece); });
+  if (!CloseOutput(output, problem)) return Fail(kFailed, problem);
   return kDone;
 }
 
@@ -219,7 +209,7 @@ int RunPdf(const Arguments& arguments) {
   std::string problem;
   if (!PagesPdf(SplitPrintedOutput(printed), arguments.A4 ? Paper::A4 : Paper::Letter, pdf, problem))
     return Fail(kFailed, name + ": " + problem);
-  return WriteOutput(arguments, pdf, true);
+  return Deliver(arguments, pdf, true);
 }
 
 std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
@@ -235,12 +225,10 @@ std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
 int RunCommand(const Arguments& arguments) {
   if (arguments.Command == "pdf") return RunPdf(arguments);
   if (arguments.Command == "accounts")
-    return WithAccountData([&](const shell::ConfigRecord&, AccountData& data) {
-      return WriteOutput(arguments, AccountsCsv(data), false);
-    });
+    return WithAccountData([&](const shell::ConfigRecord&, AccountData& data) { return DeliverAccounts(arguments, data); });
   if (arguments.Command == "sundays")
     return WithAccountData([&](const shell::ConfigRecord&, AccountData& data) {
-      return WriteOutput(arguments, SundaysCsv(ComputeSundayTotals(data)), false);
+      return Deliver(arguments, SundaysCsv(ComputeSundayTotals(data)), false);
     });
   std::optional<ChartFormat> format = ChartFormatOf(arguments);
   if (!format) return WrongArguments("a chart is a .png, .svg or .pdf file");
@@ -249,7 +237,7 @@ int RunCommand(const Arguments& arguments) {
     std::string problem;
     if (!YearChart(ComputeSundayTotals(data), config.ChurchName, *format, picture, problem))
       return Fail(kFailed, problem);
-    return WriteOutput(arguments, picture, true);
+    return Deliver(arguments, picture, true);
   });
 }
 

@@ -28,7 +28,11 @@ char* PutUtf8(char* out, char32_t code) {
 
 // Both tests look at characters below 128 alone, which code page 437 and
 // UTF-8 share.
-bool NeedsQuotes(std::string_view text) { return text.find_first_of(",\"\r\n") != std::string_view::npos; }
+bool NeedsQuotes(std::string_view text) {
+  for (char c : text)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
 
 bool ReadsAsFormula(std::string_view text) {
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
@@ -82,33 +86,16 @@ void AppendTextField(std::string& row, std::string_view cp437Text) {
   row.append(field, static_cast<size_t>(PutTextField(field, cp437Text.substr(0, 255)) - field));
 }
 
-char* PutMoney(char* out, double amount) {
-  // An amount within a millionth of a cent of whole cents, below a billion,
-  // has those cents as its twelve significant digits, so the digits of the
-  // cents are the two-decimal text; anything else goes the long way.
-  if (std::fabs(amount) < 1e9) {
-    double hundredths = amount * 100;
-    auto cents = static_cast<int64_t>(hundredths + (hundredths < 0 ? -0.5 : 0.5));
-    if (std::fabs(hundredths - static_cast<double>(cents)) < 1e-4) {
-      char text[24];
-      char* end = text + sizeof text;
-      char* p = end;
-      uint64_t magnitude = cents < 0 ? static_cast<uint64_t>(-cents) : static_cast<uint64_t>(cents);
-      for (int digit = 0; digit < 3 || magnitude > 0; ++digit) {
-        if (digit == 2) *--p = '.';
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-      }
-      if (cents < 0) *--p = '-';
-      std::memcpy(out, p, static_cast<size_t>(end - p));
-      return out + (end - p);
-    }
-  }
+namespace detail {
+
+char* PutLongMoney(char* out, double amount) {
   std::string text = kit::TwoDecimalText(amount);
   assert(text.size() <= kMaxMoneyField);
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
+
+}  // namespace detail
 
 void AppendMoney(std::string& row, double amount) {
   char field[kMaxMoneyField];

@@ -8,6 +8,9 @@
 // never changed.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,9 +25,8 @@ constexpr size_t kMaxMoneyField = 48;
 constexpr size_t MaxTextField(size_t characters) { return 3 * characters + 3; }
 
 // The same fields written at out, for rows built in a buffer; each returns
-// the end of what it wrote.
+// the end of what it wrote.  PutMoney is below.
 char* PutTextField(char* out, std::string_view cp437Text);
-char* PutMoney(char* out, double amount);
 
 // Appends a text field (in code page 437) to a row: in UTF-8, between
 // quotes when it holds a comma, a quote or a line break, quotes doubled.
@@ -33,6 +35,59 @@ void AppendTextField(std::string& row, std::string_view cp437Text);
 // Appends the field of a text that is already UTF-8 and of the export's own
 // (a column name, a date), quoted when it needs to be.
 void AppendPlainField(std::string& row, std::string_view text);
+
+namespace detail {
+// Any amount, through kit::TwoDecimalText.
+char* PutLongMoney(char* out, double amount);
+}  // namespace detail
+
+// Inline: it is called for every amount of every account.
+inline char* PutMoney(char* out, double amount) {
+  if (amount == 0) {
+    std::memcpy(out, "0.00", 4);
+    return out + 4;
+  }
+  // An amount within a millionth of a cent of whole cents, below a billion,
+  // has those cents as its twelve significant digits, so the digits of the
+  // cents are the two-decimal text; anything else goes the long way.
+  if (std::fabs(amount) < 1e9) {
+    double hundredths = amount * 100;
+    auto cents = static_cast<int64_t>(hundredths + (hundredths < 0 ? -0.5 : 0.5));
+    if (std::fabs(hundredths - static_cast<double>(cents)) < 1e-4) {
+      static constexpr char kPairs[] =
+          "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+          "8081828384858687888990919293949596979899";
+      // Built backwards at the end of text, then moved in one fixed-size
+      // copy (at most 13 characters below a billion; out has room for
+      // kMaxMoneyField).
+      char text[32];
+      char* end = text + 24;
+      uint64_t magnitude = cents < 0 ? static_cast<uint64_t>(-cents) : static_cast<uint64_t>(cents);
+      // Below a billion the dollars fit 32 bits, whose divisions are cheap.
+      auto dollars = static_cast<uint32_t>(magnitude / 100);
+      char* p = end - 2;
+      std::memcpy(p, kPairs + 2 * (magnitude % 100), 2);
+      *--p = '.';
+      while (dollars >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (dollars % 100), 2);
+        dollars /= 100;
+      }
+      if (dollars >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * dollars, 2);
+      } else {
+        *--p = static_cast<char>('0' + dollars);
+      }
+      if (cents < 0) *--p = '-';
+      static_assert(kMaxMoneyField >= 16);
+      std::memcpy(out, p, 16);
+      return out + (end - p);
+    }
+  }
+  return detail::PutLongMoney(out, amount);
+}
 
 // Appends an amount as kit::TwoDecimalText writes it ("12.50", "-3.00",
 // halves away from zero), by a short way for the whole cents that nearly

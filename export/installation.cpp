@@ -90,7 +90,7 @@ void CloseAccountData(AccountData& data) {
   data.LockFd = -1;
 }
 
-void ForEachAccount(AccountData& data, const std::function<void(int32_t record, const store::AccountRecord&)>& visit) {
+void ForEachAccountRecord(AccountData& data, const std::function<void(int32_t record, AccountBytes bytes)>& visit) {
   std::array<uint8_t, store::kAccountRecordSize> bytes{};
   int32_t records = store::FileRecordCount(data.File);
   for (int32_t r = 1; r < records; ++r) {
@@ -98,8 +98,18 @@ void ForEachAccount(AccountData& data, const std::function<void(int32_t record, 
     // Only a record whose status is 0 holds an account; a freed one holds
     // its free-list link there, never 0.
     if (store::GetInt32(bytes.data() + store::kRecordStatusOffset) != 0) continue;
-    visit(r, store::DecodeAccount(bytes));
+    visit(r, bytes);
   }
+}
+
+void ForEachAccount(AccountData& data, const std::function<void(int32_t record, const store::AccountRecord&)>& visit) {
+  ForEachAccountRecord(data, [&](int32_t record, AccountBytes bytes) { visit(record, store::DecodeAccount(bytes)); });
+}
+
+store::AccountRecord ReadAccount(AccountData& data, int32_t record) {
+  std::array<uint8_t, store::kAccountRecordSize> bytes{};
+  store::GetRec(data.File, record, bytes);
+  return store::DecodeAccount(bytes);
 }
 
 }  // namespace exporter

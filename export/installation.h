@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "shell/config.h"
@@ -40,8 +41,15 @@ int OpenAccountData(const std::string& dosName, AccountData& data, std::string& 
 // Lets the data file and its lock go.
 void CloseAccountData(AccountData& data);
 
-// Every account of the data file, in record order; deleted records are
-// left out.  A damaged record is the fatal error of the file layer.
+using AccountBytes = std::span<const uint8_t, store::kAccountRecordSize>;
+
+// Every account of the data file, in record order, as the record's bytes or
+// decoded; deleted records are left out.  A record that cannot be read is
+// the fatal error of the file layer.
+void ForEachAccountRecord(AccountData& data, const std::function<void(int32_t record, AccountBytes bytes)>& visit);
 void ForEachAccount(AccountData& data, const std::function<void(int32_t record, const store::AccountRecord&)>& visit);
+
+// The account of a record that ForEachAccountRecord gave.
+store::AccountRecord ReadAccount(AccountData& data, int32_t record);
 
 }  // namespace exporter
