@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -161,7 +162,7 @@ int Deliver(const Arguments& arguments, std::string_view bytes, bool binary) {
   return kDone;
 }
 
-// The accounts go out as they are made: the CSV of many accounts is large.
+// The accounts go out in pieces: the CSV of many accounts is large.
 int DeliverAccounts(const Arguments& arguments, AccountData& data) {
   Output output;
   std::string problem;

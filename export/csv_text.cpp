@@ -45,7 +45,10 @@ std::string Utf8FromCp437(std::string_view text) {
   char* end = out.data();
   for (char c : text) {
     auto code = static_cast<uint8_t>(c);
-    end = code < 0x80 ? (*end = c, end + 1) : PutUtf8(end, host::Cp437ToUnicode(code));
+    if (code < 0x80)
+      *end++ = c;
+    else
+      end = PutUtf8(end, host::Cp437ToUnicode(code));
   }
   out.resize(static_cast<size_t>(end - out.data()));
   return out;
@@ -79,11 +82,6 @@ char* PutTextField(char* out, std::string_view cp437Text) {
   }
   if (quoted) *out++ = '"';
   return out;
-}
-
-void AppendTextField(std::string& row, std::string_view cp437Text) {
-  char field[MaxTextField(255)];
-  row.append(field, static_cast<size_t>(PutTextField(field, cp437Text.substr(0, 255)) - field));
 }
 
 namespace detail {

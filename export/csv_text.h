@@ -19,29 +19,34 @@ namespace exporter {
 // The UTF-8 form of a text in code page 437.
 std::string Utf8FromCp437(std::string_view text);
 
-// The most a field can take: an amount (a Real6 stays below 1.7e38, 39
-// digits before the point), and a text of n characters.
+// Appends the field of a text that is already UTF-8 and of the export's own
+// (a column name, a date), between quotes when it holds a comma, a quote or
+// a line break, quotes doubled.
+void AppendPlainField(std::string& row, std::string_view text);
+
+// Appends an amount as kit::TwoDecimalText writes it ("12.50", "-3.00",
+// halves away from zero), by a short way for the whole cents that nearly
+// every amount is.
+void AppendMoney(std::string& row, double amount);
+
+// For rows built in a buffer: the most a field can take (an amount, whose
+// Real6 stays below 1.7e38, 39 digits before the point; a text of n
+// characters), and the fields written at out, each returning the end of
+// what it wrote.
 constexpr size_t kMaxMoneyField = 48;
 constexpr size_t MaxTextField(size_t characters) { return 3 * characters + 3; }
 
-// The same fields written at out, for rows built in a buffer; each returns
-// the end of what it wrote.  PutMoney is below.
+// A text field in code page 437: in UTF-8, quoted as AppendPlainField
+// quotes, an apostrophe in front of what would read as a formula.
 char* PutTextField(char* out, std::string_view cp437Text);
-
-// Appends a text field (in code page 437) to a row: in UTF-8, between
-// quotes when it holds a comma, a quote or a line break, quotes doubled.
-void AppendTextField(std::string& row, std::string_view cp437Text);
-
-// Appends the field of a text that is already UTF-8 and of the export's own
-// (a column name, a date), quoted when it needs to be.
-void AppendPlainField(std::string& row, std::string_view text);
 
 namespace detail {
 // Any amount, through kit::TwoDecimalText.
 char* PutLongMoney(char* out, double amount);
 }  // namespace detail
 
-// Inline: it is called for every amount of every account.
+// An amount as AppendMoney writes it; inline, since it is called for every
+// amount of every account.
 inline char* PutMoney(char* out, double amount) {
   if (amount == 0) {
     std::memcpy(out, "0.00", 4);
@@ -88,10 +93,5 @@ inline char* PutMoney(char* out, double amount) {
   }
   return detail::PutLongMoney(out, amount);
 }
-
-// Appends an amount as kit::TwoDecimalText writes it ("12.50", "-3.00",
-// halves away from zero), by a short way for the whole cents that nearly
-// every amount is.
-void AppendMoney(std::string& row, double amount);
 
 }  // namespace exporter

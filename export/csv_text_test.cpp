@@ -52,9 +52,8 @@ TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8AndNeverReadAsFormulas) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    std::string row;
-    AppendTextField(row, c.Cp437);
-    EXPECT_EQ(row, c.Field) << c.Cp437;
+    char field[MaxTextField(20)];
+    EXPECT_EQ(std::string(field, PutTextField(field, c.Cp437)), c.Field) << c.Cp437;
   }
 }
 

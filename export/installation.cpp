@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <vector>
 
 #include "export/export_status.h"
 #include "host/dos_path.h"
