@@ -63,11 +63,11 @@ inline char* PutMoney(char* out, double amount) {
           "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
           "8081828384858687888990919293949596979899";
-      // Built backwards at the end of text, then moved in one fixed-size
-      // copy (at most 13 characters below a billion; out has room for
-      // kMaxMoneyField).
+      // Built backwards from text + 16, then moved in one copy of 16 bytes:
+      // the text has 4 to 13 characters, so the copy stays within text, and
+      // out has room for kMaxMoneyField.
       char text[32];
-      char* end = text + 24;
+      char* end = text + 16;
       uint64_t magnitude = cents < 0 ? static_cast<uint64_t>(-cents) : static_cast<uint64_t>(cents);
       // Below a billion the dollars fit 32 bits, whose divisions are cheap.
       auto dollars = static_cast<uint32_t>(magnitude / 100);
