@@ -178,7 +178,9 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
     EXPECT_EQ(run.Err, c.Err) << c.What;
     EXPECT_EQ(run.Out, "") << c.What;
     EXPECT_FALSE(fs::exists("TACCESS.ERR")) << c.What;
-    if (!data.empty()) EXPECT_EQ(ReadBytes("TITHORA.DAT"), data) << c.What;
+    if (!data.empty()) {
+      EXPECT_EQ(ReadBytes("TITHORA.DAT"), data) << c.What;
+    }
   }
 }
 
