@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/bench_accounts.h"
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
 #include "export/export_status.h"
@@ -35,28 +36,10 @@
 
 namespace {
 
+using bench::EnvelopeNumber;
+using bench::Mix;
+
 constexpr int kRuns = 5;
-
-uint32_t Mix(uint32_t i) {
-  i ^= i >> 16;
-  i *= 0x7FEB352Du;
-  i ^= i >> 15;
-  i *= 0x846CA68Bu;
-  i ^= i >> 16;
-  return i;
-}
-
-// Envelope numbers as the program keys them: 1..9999, then four letters and
-// digits ("A000" ...).
-std::string EnvelopeNumber(int i) {
-  if (i <= 9999) return std::to_string(i);
-  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  int j = i - 10000;
-  std::string text(4, ' ');
-  text[0] = static_cast<char>('A' + j / (36 * 36 * 36));
-  for (int p = 3; p >= 1; --p, j /= 36) text[static_cast<size_t>(p)] = kDigits[j % 36];
-  return text;
-}
 
 // Gifts in whole dollars and in cents, a few Sundays missed, as a
 // congregation gives.  The accounts are added in envelope-number order, as
