@@ -1,3 +1,5 @@
+// The entry form of an account: its fields, their checks and the keys of the
+// form.
 #include "accounts/account_form.h"
 
 #include <string>
@@ -25,15 +27,10 @@ kit::Form AccountForm() {
   form.EscAllowed = true;
   form.BlankWhenZero = true;
   store::AccountRecord& a = store::CurrentAccount;
-  kit::AddTextField(form, 14, 5, a.LastName, Places('*', 15));
-  kit::AddTextField(form, 65, 5, a.EnvelopeNumber, Places('!', 4));
-  kit::AddTextField(form, 15, 7, a.FirstName, Places('*', 25));
-  kit::AddTextField(form, 11, 9, a.Street, Places('*', 40));
-  kit::AddTextField(form, 9, 11, a.City, Places('*', 20));
-  kit::AddTextField(form, 47, 11, a.State, Places('@', 2));
-  kit::AddTextField(form, 63, 11, a.Zip, Places('#', 10));
-  AddAccountAmountField(form, 25, 17, store::Pledge(a.GeneralFund));
-  AddAccountAmountField(form, 63, 17, store::Pledge(a.BuildingFund));
+  for (const TextPlace& place : kTextPlaces)
+    kit::AddTextField(form, place.Column, place.Row, a.*place.Text, Places(place.PictureCode, place.Width));
+  for (const AmountPlace& place : kPledgePlaces)
+    AddAccountAmountField(form, place.Column, place.Row, store::Pledge(a.*place.Fund));
   return form;
 }
 

@@ -1,13 +1,15 @@
+// The contributor account screen: its frame, the values of an account and the
+// key help.
 #include "accounts/account_screen.h"
 
 #include <charconv>
 
 #include "accounts/browse.h"
-#include "accounts/current_account.h"
+#include "store/current_account.h"
 #include "calendar/calendar.h"
 #include "kit/amount.h"
+#include "kit/beeps.h"
 #include "kit/error_box.h"
-#include "kit/sound.h"
 #include "kit/window.h"
 #include "store/account_record.h"
 
@@ -62,22 +64,15 @@ void WriteKeyHelp(int column, int row, std::string_view text) { kit::WriteText(c
 
 void ShowCurrentValues(int sunday) {
   const store::AccountRecord& a = store::CurrentAccount;
-  WriteValue(14, 5, a.LastName, 15);
-  WriteValue(65, 5, a.EnvelopeNumber, 4);
-  WriteValue(15, 7, a.FirstName, 25);
-  WriteValue(11, 9, a.Street, 40);
-  WriteValue(9, 11, a.City, 20);
-  WriteValue(47, 11, a.State, 2);
-  WriteValue(63, 11, a.Zip, 10);
-  WriteAmount(25, 17, store::Pledge(a.GeneralFund));
-  WriteAmount(63, 17, store::Pledge(a.BuildingFund));
+  for (const TextPlace& place : kTextPlaces) WriteValue(place.Column, place.Row, a.*place.Text, place.Width);
+  for (const AmountPlace& place : kPledgePlaces) WriteAmount(place.Column, place.Row, store::Pledge(a.*place.Fund));
   WriteValue(40, 19, SundayHeading(sunday), 20);
-  WriteAmount(23, 21, store::Gift(a.GeneralFund, sunday));
-  WriteAmount(61, 21, store::Gift(a.BuildingFund, sunday));
+  for (const AmountPlace& place : kGiftPlaces)
+    WriteAmount(place.Column, place.Row, store::Gift(a.*place.Fund, sunday));
 }
 
 void ShowAccount(int sunday) {
-  ReadCurrentAccount();
+  store::ReadCurrentAccount();
   ShowCurrentValues(sunday);
 }
 
@@ -95,11 +90,9 @@ std::string AccountAmountText(double amount) {
   return std::string(text, end);
 }
 
-void ErrorBox(std::string_view message) { kit::ErrorBox(message); }
-
 bool Refuse(std::string_view message) {
   kit::ErrorBeep();
-  ErrorBox(message);
+  kit::ErrorBox(message);
   return false;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "kit/text.h"
+#include "store/account_record.h"
 
 namespace accounts {
 
@@ -28,6 +29,46 @@ inline const uint8_t kKeyHelpAttr = kit::Attr(kit::Black, kit::Cyan);
 
 // Width of the amount values on the screen.
 constexpr int kAmountWidth = 15;
+
+// The places of the account's values, which the form's fields and the
+// display of the values share.  A text: its column and row, its width (the
+// places of its field), the picture code of its field and the text of the
+// record; in the order of the form's fields.
+struct TextPlace {
+  int Column;
+  int Row;
+  int Width;
+  char PictureCode;
+  std::string store::AccountRecord::*Text;
+};
+
+inline constexpr TextPlace kTextPlaces[] = {
+    {14, 5, 15, '*', &store::AccountRecord::LastName},
+    {65, 5, 4, '!', &store::AccountRecord::EnvelopeNumber},
+    {15, 7, 25, '*', &store::AccountRecord::FirstName},
+    {11, 9, 40, '*', &store::AccountRecord::Street},
+    {9, 11, 20, '*', &store::AccountRecord::City},
+    {47, 11, 2, '@', &store::AccountRecord::State},
+    {63, 11, 10, '#', &store::AccountRecord::Zip},
+};
+
+// An amount of a fund: its column and row, and the fund.
+struct AmountPlace {
+  int Column;
+  int Row;
+  store::FundRun store::AccountRecord::*Fund;
+};
+
+// The two pledges, after the texts in the form, and the two gifts of the
+// Sunday shown, which the edit form adds after them.
+inline constexpr AmountPlace kPledgePlaces[] = {
+    {25, 17, &store::AccountRecord::GeneralFund},
+    {63, 17, &store::AccountRecord::BuildingFund},
+};
+inline constexpr AmountPlace kGiftPlaces[] = {
+    {23, 21, &store::AccountRecord::GeneralFund},
+    {61, 21, &store::AccountRecord::BuildingFund},
+};
 
 // Clears the screen and draws the empty layout, the heading of the gift
 // rows naming CurrentSunday; rows 24 and 25 become an empty key-help bar.
@@ -52,10 +93,6 @@ void SetPositionMark(bool positioned);
 // negative, no leading blanks; the empty text for 0.  An amount too large
 // for its place is shown with an exponent rather than cut.
 std::string AccountAmountText(double amount);
-
-// A message in the error box (five seconds or a key); callers sound the
-// error beep just before.
-void ErrorBox(std::string_view message);
 
 // The error beep, then the message in the error box; false, for the
 // callers that refuse what was typed.

@@ -1,12 +1,13 @@
+// Adding accounts, one form after another.
 #include "accounts/add_accounts.h"
 
 #include "accounts/account_form.h"
 #include "accounts/account_screen.h"
 #include "accounts/accounts.h"
-#include "accounts/current_account.h"
+#include "store/current_account.h"
 #include "host/keys.h"
 #include "kit/window.h"
-#include "shell/background.h"
+#include "shell/core/background.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 
@@ -30,17 +31,15 @@ void ShowUpdatingFiles() {
 bool StoreNewAccount() {
   store::AccountRecord& account = store::CurrentAccount;
   if (account.EnvelopeNumber.empty()) return Refuse("INVALID ENVELOPE NUMBER");
-  std::string numberKey = NumberKeyOf(account.EnvelopeNumber);
-  store::FindKey(store::NumberIndex, store::CurrentRecordNumber, numberKey);
-  if (store::AccessOK) return Refuse("DUPLICATE ENVELOPE NUMBER");
-  AccountBytes bytes{};
-  if (!EncodeCurrentAccount(bytes)) return Refuse("INVALID AMOUNT");
+  if (store::EnvelopeNumberTaken(account.EnvelopeNumber)) return Refuse("DUPLICATE ENVELOPE NUMBER");
+  store::AccountBytes bytes{};
+  if (!store::EncodeCurrentAccount(bytes)) return Refuse("INVALID AMOUNT");
 
   ShowUpdatingFiles();
-  store::AddRec(store::AccountDataFile, store::CurrentRecordNumber, bytes);
-  numberKey = NumberKeyOf(account.EnvelopeNumber);
+  store::AddAccountRecord(store::CurrentRecordNumber, bytes);
+  std::string numberKey = store::NumberKeyOf(account.EnvelopeNumber);
   store::AddKey(store::NumberIndex, store::CurrentRecordNumber, numberKey);
-  std::string nameKey = NameKeyOf(account.LastName);
+  std::string nameKey = store::NameKeyOf(account.LastName);
   store::AddKey(store::NameIndex, store::CurrentRecordNumber, nameKey);
   kit::PopWindow();
   return true;

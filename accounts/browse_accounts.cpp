@@ -1,11 +1,13 @@
+// Browsing the accounts: the steps in either order, the searches and the keys
+// of the browse.
 #include "accounts/account_screen.h"
 #include "accounts/accounts.h"
 #include "accounts/browse.h"
 #include "accounts/edit_account.h"
 #include "calendar/calendar.h"
 #include "host/keys.h"
-#include "kit/sound.h"
-#include "shell/background.h"
+#include "kit/beeps.h"
+#include "shell/core/background.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 

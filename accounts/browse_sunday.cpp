@@ -7,8 +7,8 @@
 #include "accounts/browse.h"
 #include "calendar/calendar.h"
 #include "host/keys.h"
+#include "kit/beeps.h"
 #include "kit/line_input.h"
-#include "kit/sound.h"
 #include "store/account_record.h"
 
 namespace accounts {

@@ -7,10 +7,10 @@
 
 #include "accounts/account_screen.h"
 #include "accounts/browse.h"
-#include "accounts/current_account.h"
+#include "store/current_account.h"
 #include "host/keys.h"
+#include "kit/beeps.h"
 #include "kit/line_input.h"
-#include "kit/sound.h"
 #include "store/indexed_files.h"
 
 namespace accounts {
@@ -33,9 +33,9 @@ void DeleteAccount() {
   if (!DeletionConfirmed()) return;
   const store::AccountRecord& account = store::CurrentAccount;
   const int32_t record = store::CurrentRecordNumber;
-  if (!DeleteOwnNumberKey(account.EnvelopeNumber, record)) return;
+  if (!store::DeleteOwnNumberKey(account.EnvelopeNumber, record)) return;
   SetPositionMark(false);
-  std::string nameKey = NameKeyOf(account.LastName);
+  std::string nameKey = store::NameKeyOf(account.LastName);
   int32_t nameRecord = record;
   store::DeleteKey(store::NameIndex, nameRecord, nameKey);
   if (!store::AccessOK) return;

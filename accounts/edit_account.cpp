@@ -1,9 +1,10 @@
+// Editing the account the browse shows.
 #include "accounts/edit_account.h"
 
 #include "accounts/account_form.h"
 #include "accounts/account_screen.h"
 #include "accounts/browse.h"
-#include "accounts/current_account.h"
+#include "store/current_account.h"
 #include "host/keys.h"
 #include "kit/window.h"
 #include "store/indexed_files.h"
@@ -25,8 +26,8 @@ void PushEditKeyHelp() {
 kit::Form EditForm() {
   kit::Form form = AccountForm();
   store::AccountRecord& a = store::CurrentAccount;
-  AddAccountAmountField(form, 23, 21, store::Gift(a.GeneralFund, BrowseSunday));
-  AddAccountAmountField(form, 61, 21, store::Gift(a.BuildingFund, BrowseSunday));
+  for (const AmountPlace& place : kGiftPlaces)
+    AddAccountAmountField(form, place.Column, place.Row, store::Gift(a.*place.Fund, BrowseSunday));
   return form;
 }
 
@@ -34,7 +35,7 @@ kit::Form EditForm() {
 // name; when the name cannot be found there, the first account in
 // last-name order becomes the current one.
 void PlaceNameIndexOnAccount() {
-  const std::string sought = NameKeyOf(store::CurrentAccount.LastName);
+  const std::string sought = store::NameKeyOf(store::CurrentAccount.LastName);
   std::string key = sought;
   int32_t record = 0;
   store::FindKey(store::NameIndex, record, key);
@@ -48,7 +49,7 @@ void PlaceNameIndexOnAccount() {
 }
 
 void PlaceNumberIndexOnAccount() {
-  std::string key = NumberKeyOf(store::CurrentAccount.EnvelopeNumber);
+  std::string key = store::NumberKeyOf(store::CurrentAccount.EnvelopeNumber);
   store::FindKey(store::NumberIndex, store::CurrentRecordNumber, key);
 }
 
@@ -67,22 +68,22 @@ void PlaceBrowseOnAccount() {
 bool ApplyAccountEdit(const std::string& oldEnvelopeNumber, const std::string& oldLastName) {
   const store::AccountRecord& account = store::CurrentAccount;
   const int32_t record = store::CurrentRecordNumber;
-  AccountBytes bytes{};
-  if (!EncodeCurrentAccount(bytes)) return Refuse("INVALID AMOUNT");
+  store::AccountBytes bytes{};
+  if (!store::EncodeCurrentAccount(bytes)) return Refuse("INVALID AMOUNT");
   if (account.EnvelopeNumber != oldEnvelopeNumber) {
-    std::string newKey = NumberKeyOf(account.EnvelopeNumber);
+    std::string newKey = store::NumberKeyOf(account.EnvelopeNumber);
     store::AddKey(store::NumberIndex, record, newKey);
     if (!store::AccessOK) return Refuse("DUPLICATE ENVELOPE NUMBER");
-    DeleteOwnNumberKey(oldEnvelopeNumber, record);
+    store::DeleteOwnNumberKey(oldEnvelopeNumber, record);
   }
   if (account.LastName != oldLastName) {
-    std::string oldKey = NameKeyOf(oldLastName);
+    std::string oldKey = store::NameKeyOf(oldLastName);
     int32_t oldRecord = record;
     store::DeleteKey(store::NameIndex, oldRecord, oldKey);
-    std::string newKey = NameKeyOf(account.LastName);
+    std::string newKey = store::NameKeyOf(account.LastName);
     store::AddKey(store::NameIndex, record, newKey);
   }
-  store::PutRec(store::AccountDataFile, record, bytes);
+  store::WriteAccountRecord(record, bytes);
   return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "accounts/account_screen.h"
 #include "accounts/browse.h"
-#include "accounts/current_account.h"
+#include "store/current_account.h"
 #include "host/keys.h"
 #include "kit/line_input.h"
 #include "store/indexed_files.h"
@@ -28,14 +28,14 @@ bool AskForSearch(Search& search) {
       host::KeyEsc)
     return false;
   if (!number.empty()) {
-    search = {false, NumberKeyOf(number), "ENVELOPE NUMBER NOT FOUND"};
+    search = {false, store::NumberKeyOf(number), "ENVELOPE NUMBER NOT FOUND"};
     return true;
   }
   std::string name;
   if (kit::ReadLine({24, 7, "Enter Last Name: ", 15, kit::Frame::Single}, kit::LineKind::AnyText, name) ==
       host::KeyEsc)
     return false;
-  search = {true, NameKeyOf(name), "NAME NOT FOUND"};
+  search = {true, store::NameKeyOf(name), "NAME NOT FOUND"};
   return true;
 }
 

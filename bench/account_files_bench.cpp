@@ -37,7 +37,7 @@ namespace {
 using bench::EnvelopeNumber;
 using bench::Mix;
 
-constexpr int kRecordLength = 775;
+constexpr int kRecordLength = store::kAccountRecordLength;
 constexpr int kLines = 4;
 const char* const kLineNames[kLines] = {
     "(a) add N accounts, both keys, flush",

@@ -1,3 +1,4 @@
+// The Sundays of the current year and its quarters, computed from the clock.
 #include "calendar/calendar.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Tests of the Sundays of the year and its quarters.
 #include "calendar/calendar.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Day numbers and their date texts.
 #include "calendar/day_number.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Tests of day numbers and date texts.
 #include "calendar/day_number.h"
 
 #include <gtest/gtest.h>

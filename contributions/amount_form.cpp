@@ -1,7 +1,6 @@
+// The amount form of one envelope.
 #include "contributions/amount_form.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "contributions/entry_sunday.h"
@@ -13,9 +12,9 @@
 #include "kit/message.h"
 #include "kit/text.h"
 #include "kit/wait.h"
-#include "shell/color_scheme.h"
+#include "shell/core/color_scheme.h"
 #include "store/account_record.h"
-#include "store/indexed_files.h"
+#include "store/current_account.h"
 
 namespace contributions {
 namespace {
@@ -33,16 +32,15 @@ void DrawAmountLabels() {
 
 // The amounts as the form left them, added to the gifts and encoded; false
 // when the record must not be written.
-bool AddTypedAmounts(const std::string& generalText, const std::string& buildingText,
-                     std::span<uint8_t, store::kAccountRecordSize> bytes) {
+bool AddTypedAmounts(const std::string& generalText, const std::string& buildingText, store::AccountBytes& bytes) {
   double general = 0, building = 0;
   return kit::ParseAmount(generalText, general) && kit::ParseAmount(buildingText, building) &&
          AddGifts(store::CurrentAccount, EntrySunday, general, building, bytes);
 }
 
-void WriteAccount(std::span<const uint8_t, store::kAccountRecordSize> bytes) {
+void WriteAccount(const store::AccountBytes& bytes) {
   ShowUpdatingBox();
-  store::PutRec(store::AccountDataFile, store::CurrentRecordNumber, bytes);
+  store::WriteAccountRecord(store::CurrentRecordNumber, bytes);
   kit::Delay(kUpdatingPauseMilliseconds);
   host::DiscardKeys();
 }
@@ -59,7 +57,7 @@ void EnterAmounts() {
   form.KeyProc = SundayKeyHook;
   kit::AddNumberTextField(form, 30, kAmountRow, general, kAmountPlaces);
   kit::AddNumberTextField(form, 56, kAmountRow, building, kAmountPlaces);
-  std::array<uint8_t, store::kAccountRecordSize> bytes{};
+  store::AccountBytes bytes{};
   for (;;) {
     if (kit::RunForm(form) != host::KeyF10) return;
     if (AddTypedAmounts(general, building, bytes)) break;

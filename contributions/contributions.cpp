@@ -1,3 +1,4 @@
+// The weekly entry of contributions: the loop over the envelopes.
 #include "contributions/contributions.h"
 
 #include <string>

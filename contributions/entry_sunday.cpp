@@ -1,10 +1,11 @@
+// The Sunday being entered and the keys that change it.
 #include "contributions/entry_sunday.h"
 
 #include "calendar/calendar.h"
 #include "contributions/entry_window.h"
 #include "host/keys.h"
+#include "kit/beeps.h"
 #include "kit/form.h"
-#include "kit/sound.h"
 
 namespace contributions {
 

@@ -1,14 +1,15 @@
+// The window of contribution entry.
 #include "contributions/entry_window.h"
 
 #include <string>
 
 #include "calendar/calendar.h"
 #include "contributions/entry_sunday.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
-#include "shell/color_scheme.h"
+#include "shell/core/color_scheme.h"
 
 namespace contributions {
 namespace {

@@ -1,14 +1,15 @@
+// Finding the account of an envelope and showing it.
 #include "contributions/found_account.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "contributions/entry_window.h"
 #include "host/keys.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "kit/text.h"
 #include "store/account_record.h"
+#include "store/current_account.h"
 #include "store/indexed_files.h"
 
 namespace contributions {
@@ -31,7 +32,7 @@ using IndexStep = void (*)(store::IndexControl&, int32_t&, std::string&);
 // the name (or the index) beeps and goes back, so the same account shows
 // again.
 void StepAmongName(IndexStep step, IndexStep back) {
-  const std::string wanted = store::MakeKey(store::CurrentAccount.LastName, store::kNameKeyKind);
+  const std::string wanted = store::NameKeyOf(store::CurrentAccount.LastName);
   std::string key = wanted;
   step(store::NameIndex, store::CurrentRecordNumber, key);
   if (!store::AccessOK || key != wanted) {
@@ -82,9 +83,7 @@ bool FindAccount(store::IndexControl& index, std::string key, int noticeColumn, 
 }  // namespace
 
 void ShowFoundAccount() {
-  std::array<uint8_t, store::kAccountRecordSize> bytes{};
-  store::GetRec(store::AccountDataFile, store::CurrentRecordNumber, bytes);
-  store::CurrentAccount = store::DecodeAccount(bytes);
+  store::ReadCurrentAccount();
   const store::AccountRecord& a = store::CurrentAccount;
   WriteWindowText(27, 10, kit::PadRight(a.LastName, store::kLastNameRoom));
   WriteWindowText(62, 10, kit::PadRight(a.EnvelopeNumber, store::kEnvelopeNumberRoom));
@@ -92,11 +91,11 @@ void ShowFoundAccount() {
 }
 
 bool FindByNumber(std::string_view number) {
-  return FindAccount(store::NumberIndex, store::MakeKey(number, store::kNumberKeyKind), 29, "INVALID ENVELOPE NUMBER");
+  return FindAccount(store::NumberIndex, store::NumberKeyOf(number), 29, "INVALID ENVELOPE NUMBER");
 }
 
 bool FindByName(std::string_view lastName) {
-  if (!FindAccount(store::NameIndex, store::MakeKey(lastName, store::kNameKeyKind), 33, "NAME NOT FOUND"))
+  if (!FindAccount(store::NameIndex, store::NameKeyOf(lastName), 33, "NAME NOT FOUND"))
     return false;
   WriteChoosingHelp();
   bool accepted = ChooseAmongName();

@@ -1,3 +1,4 @@
+// Adding an envelope's amounts to the gifts of one Sunday.
 #include "contributions/gifts.h"
 
 namespace contributions {

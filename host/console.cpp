@@ -19,9 +19,11 @@
 #include "host/core_state.h"
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/io.h"
 #include "host/platform.h"
+#include "host/run_time_errors.h"
 #include "host/screen.h"
-#include "host/sound.h"
+#include "host/speaker.h"
 #include "host/terminal_colors.h"
 #include "host/terminal_signals.h"
 
@@ -29,8 +31,6 @@ namespace host {
 namespace {
 // Longest slice of a pause before it looks at the end flags.
 constexpr int kSleepSliceMs = 100;
-// The failure of a write that took nothing: a full disk.
-constexpr int kDiskWriteError = 101;
 }  // namespace
 
 namespace console {
@@ -46,20 +46,11 @@ bool atLineStart = true;
 bool colorsSet = false;
 bool ending = false;  // the end steps run: output failures are ignored
 
-// Writes all of the bytes; false on a failure (errno set, 0 for a write
-// that took nothing).
+// Writes all of the bytes, looking at the end flags after an interruption;
+// false on a failure (errno set, 0 for a write that took nothing).
 bool WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    errno = 0;
-    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) {
-      detail::CheckForEnd();
-      continue;
-    }
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  return host::WriteAll(STDOUT_FILENO, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                        detail::CheckForEnd);
 }
 
 void WriteSequence(const std::string& sequence) {

@@ -1,4 +1,7 @@
+// DOS file names mapped onto the host's files.
 #include "host/dos_path.h"
+
+#include "host/run_time_errors.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -152,7 +155,7 @@ int DosErrorCode(int errnoValue) {
     case EBADF: return 6;
     case ENOMEM: return 8;
     case EXDEV: return 17;
-    case ENOSPC: case EDQUOT: case EFBIG: return 101;  // the disk write error of a full disk
+    case ENOSPC: case EDQUOT: case EFBIG: return kDiskWriteError;  // a full disk
     default: return 5;
   }
 }

@@ -1,3 +1,4 @@
+// Tests of the DOS name mapping.
 #include "host/dos_path.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The exit path: the exit procedure, the end steps of the platform, the end
+// message.
 #include "host/exit.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The headless backend: a display in memory, keys from a script, a clock the
+// test sets.
 #include "host/headless.h"
 
 #include <ctime>
@@ -9,7 +11,7 @@
 #include "host/keys.h"
 #include "host/platform.h"
 #include "host/screen.h"
-#include "host/sound.h"
+#include "host/speaker.h"
 
 namespace host {
 namespace {

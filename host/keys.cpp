@@ -1,3 +1,4 @@
+// Key codes: the Alt-letter codes.
 #include "host/keys.h"
 
 namespace host {

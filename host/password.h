@@ -4,7 +4,9 @@
 // text of libsodium's crypto_pwhash_str (Argon2id with its own random salt,
 // at the interactive limits), followed by zero bytes to the end of the
 // room.  Checking is crypto_pwhash_str_verify.  A room without a NUL, or
-// of zero bytes only, matches no password.  Any program that follows this
+// of zero bytes only, matches no password; nor does a hash whose cost
+// parameters lie above libsodium's moderate limits, which is refused
+// without being computed.  Any program that follows this
 // rule can write or check a TITHORA.CFG.
 //
 // Passwords are 1 to 10 characters from blank to "~" (codes 32-126),

@@ -1,8 +1,12 @@
+// Tests of the password hashes and their rooms.
 #include "host/password.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include <sodium.h>
 
 namespace {
 
@@ -47,6 +51,39 @@ TEST_F(PasswordTest, EachHashHasItsOwnSalt) {
   ASSERT_TRUE(host::HashPassword("Abc 1~", other));
   EXPECT_NE(other, room_);
   EXPECT_TRUE(host::PasswordMatches(other, "Abc 1~"));
+}
+
+// A room holding a real hash of the password made at the given costs.
+host::PasswordRoom RoomHashedAt(const char* password, bool argon2i, unsigned long long passes, size_t memory) {
+  char hash[crypto_pwhash_STRBYTES];
+  int made = argon2i ? crypto_pwhash_argon2i_str(hash, password, std::strlen(password), passes, memory)
+                     : crypto_pwhash_argon2id_str(hash, password, std::strlen(password), passes, memory);
+  EXPECT_EQ(made, 0);
+  host::PasswordRoom room{};
+  std::memcpy(room.data(), hash, std::strlen(hash));
+  return room;
+}
+
+TEST(PasswordCostTest, AHashAboveTheModerateLimitsMatchesNothing) {
+  struct Case {
+    bool Argon2i;
+    unsigned long long Passes;
+    size_t Memory;
+    bool Matches;
+  };
+  const size_t small = 8192;
+  const Case cases[] = {
+      {false, crypto_pwhash_argon2id_OPSLIMIT_MODERATE, small, true},
+      {false, crypto_pwhash_argon2id_OPSLIMIT_MODERATE + 1, small, false},
+      {false, 1, crypto_pwhash_argon2id_MEMLIMIT_MODERATE, true},
+      {false, 1, crypto_pwhash_argon2id_MEMLIMIT_MODERATE + 1024, false},
+      {true, crypto_pwhash_argon2i_OPSLIMIT_MODERATE, small, true},
+      {true, crypto_pwhash_argon2i_OPSLIMIT_MODERATE + 1, small, false},
+  };
+  for (const Case& c : cases) {
+    host::PasswordRoom room = RoomHashedAt("pews", c.Argon2i, c.Passes, c.Memory);
+    EXPECT_EQ(host::PasswordMatches(room, "pews"), c.Matches) << reinterpret_cast<const char*>(room.data());
+  }
 }
 
 TEST(PasswordRuleTest, OneToTenCharactersFromBlankToTilde) {

@@ -1,3 +1,4 @@
+// The 80x25 display memory.
 #include "host/screen.h"
 
 #include <cstddef>

@@ -16,7 +16,7 @@
 #include "host/exit.h"
 #include "host/platform.h"
 #include "host/screen.h"
-#include "host/sound.h"
+#include "host/speaker.h"
 #include "host/terminal_display.h"
 #include "host/terminal_input.h"
 #include "host/terminal_signals.h"

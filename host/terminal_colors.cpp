@@ -1,3 +1,4 @@
+// Display attributes as terminal colours.
 #include "host/terminal_colors.h"
 
 #include "host/screen.h"

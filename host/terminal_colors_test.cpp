@@ -1,3 +1,4 @@
+// Tests of the display attributes as terminal colours.
 #include "host/terminal_colors.h"
 
 #include <gtest/gtest.h>

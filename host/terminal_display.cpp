@@ -1,3 +1,5 @@
+// The terminal backend's display: the cells of display memory drawn with
+// ncursesw.
 #define NCURSES_WIDECHAR 1
 
 #include "host/terminal_display.h"

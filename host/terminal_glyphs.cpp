@@ -1,3 +1,4 @@
+// PC characters shown without Unicode.
 #include "host/terminal_glyphs.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Tests of the PC characters shown without Unicode.
 #include "host/terminal_glyphs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The terminal backend's keyboard and mouse.
 #include "host/terminal_input.h"
 
 #include <poll.h>

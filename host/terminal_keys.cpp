@@ -1,3 +1,4 @@
+// What a terminal sends, turned into key codes.
 #include "host/terminal_keys.h"
 
 #include <array>

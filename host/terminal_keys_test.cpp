@@ -1,3 +1,4 @@
+// Tests of the key sequences of terminals.
 #include "host/terminal_keys.h"
 
 #include <gtest/gtest.h>

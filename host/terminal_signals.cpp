@@ -1,3 +1,4 @@
+// The signals of the terminal backend.
 #include "host/terminal_signals.h"
 
 #include <csignal>

@@ -1,7 +1,9 @@
+// The installer's console dialogue.
 #include "install/dialogue.h"
 
 #include "host/console.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
 
 namespace install {
 namespace {
@@ -59,6 +61,6 @@ void FailInstallation() {
   EndInstaller();
 }
 
-void EndInstaller() { host::Halt(0); }
+void EndInstaller() { host::Halt(host::kExitNormal); }
 
 }  // namespace install

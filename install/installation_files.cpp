@@ -1,3 +1,4 @@
+// The files of a new installation.
 #include "install/installation_files.h"
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 
 #include "host/console.h"
 #include "host/dos_path.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
 #include "install/dialogue.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
@@ -20,22 +23,8 @@ namespace install {
 namespace {
 
 constexpr size_t kCopyBufferLength = 32000;
-constexpr int kDiskWriteError = 101;
 
 std::array<uint8_t, kCopyBufferLength> copyBuffer;
-
-// Writes all of the bytes; false when a write takes fewer (a full disk) or
-// fails, with errno 0 for the first.
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    errno = 0;
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 ssize_t ReadSome(int fd, std::span<uint8_t> bytes) {
   ssize_t n;
@@ -65,7 +54,7 @@ bool CopyBytes(int from, int to) {
   for (;;) {
     ssize_t got = ReadSome(from, copyBuffer);
     if (got == 0) return true;
-    if (got < 0 || !WriteAll(to, std::span(copyBuffer).first(static_cast<size_t>(got)))) return false;
+    if (got < 0 || !host::WriteAll(to, std::span(copyBuffer).first(static_cast<size_t>(got)))) return false;
   }
 }
 
@@ -81,7 +70,7 @@ void MakeAndCloseIndex(store::IndexControl& index, const std::string& fileName, 
   store::CloseIndex(index);
 }
 
-int FailureNumber() { return errno != 0 ? host::DosErrorCode(errno) : kDiskWriteError; }
+int FailureNumber(int error) { return error != 0 ? host::DosErrorCode(error) : host::kDiskWriteError; }
 
 }  // namespace
 
@@ -102,14 +91,15 @@ void CopyProgramFile(std::string_view source, std::string_view destination) {
 }
 
 void WriteConfiguration(const shell::ConfigRecord& record, std::string_view fileName) {
-  int fd = host::OpenDosFile(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) FailInstallation();
-  if (!shell::WriteConfigRecord(fd, record)) {
-    int number = FailureNumber();
-    ::close(fd);
-    host::console::RunTimeError(number, "writing " + std::string(fileName));
+  shell::ConfigFileResult result = shell::WriteConfigFile(fileName, record);
+  switch (result.Outcome) {
+    case shell::ConfigFileWrite::Written: break;
+    case shell::ConfigFileWrite::NotCreated: FailInstallation();
+    case shell::ConfigFileWrite::WriteFailed:
+      host::console::RunTimeError(FailureNumber(result.Error), "writing " + std::string(fileName));
+    case shell::ConfigFileWrite::CloseFailed:
+      host::console::RunTimeError(host::DosErrorCode(result.Error), "closing " + std::string(fileName));
   }
-  if (::close(fd) != 0) host::console::RunTimeError(host::DosErrorCode(errno), "closing " + std::string(fileName));
 }
 
 void MakeAccountFiles(std::string_view prefix) {

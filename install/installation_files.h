@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "shell/config.h"
+#include "shell/core/config.h"
 
 namespace install {
 

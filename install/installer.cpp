@@ -24,7 +24,7 @@
 #include "install/dialogue.h"
 #include "install/initial_passwords.h"
 #include "install/installation_files.h"
-#include "shell/config.h"
+#include "shell/core/config.h"
 #include "store/account_files.h"
 
 namespace install {

@@ -1,3 +1,4 @@
+// Amount texts: typed amounts read and amounts written.
 #include "kit/amount.h"
 
 #include <charconv>

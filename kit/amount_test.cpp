@@ -1,3 +1,4 @@
+// Tests of amount texts.
 #include "kit/amount.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The error box.
 #include "kit/error_box.h"
 
 #include <string>

@@ -1,9 +1,10 @@
+// The editing of one entry field.
 #include "kit/field_editor.h"
 
 #include <algorithm>
 
 #include "host/keys.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "kit/text.h"
 
 namespace kit {

@@ -1,3 +1,4 @@
+// Entry forms.
 #include "kit/form.h"
 
 #include "host/keys.h"

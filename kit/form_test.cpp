@@ -1,3 +1,4 @@
+// Tests of entry forms.
 #include "kit/form.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 
 #include "host/headless.h"
 #include "host/keys.h"
-#include "kit/test_support.h"
+#include "kit/kit_test_support.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
+// Line input.
 #include "kit/line_input.h"
 
 #include <charconv>
 
 #include "host/keys.h"
 #include "host/password.h"
+#include "kit/beeps.h"
 #include "kit/field_editor.h"
 #include "kit/message.h"
-#include "kit/sound.h"
 #include "kit/text.h"
 
 namespace kit {

@@ -1,3 +1,4 @@
+// Pop-up menus.
 #include "kit/menu.h"
 
 #include <algorithm>

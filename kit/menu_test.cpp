@@ -1,3 +1,4 @@
+// Tests of pop-up menus.
 #include "kit/menu.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 
 #include "host/headless.h"
 #include "host/keys.h"
-#include "kit/test_support.h"
+#include "kit/kit_test_support.h"
 #include "kit/text.h"
 
 namespace {

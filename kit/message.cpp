@@ -1,7 +1,8 @@
+// The message row of line input and entry forms.
 #include "kit/message.h"
 
 #include "host/keys.h"
-#include "kit/sound.h"
+#include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/window.h"
 

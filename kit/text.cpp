@@ -1,3 +1,4 @@
+// Writing text, lines and areas on the display.
 #include "kit/text.h"
 
 #include "host/screen.h"

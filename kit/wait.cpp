@@ -1,3 +1,4 @@
+// Waiting for the user.
 #include "kit/wait.h"
 
 #include "host/clock.h"

@@ -1,8 +1,10 @@
+// Windows pushed and popped.
 #include "kit/window.h"
 
 #include <vector>
 
 #include "host/exit.h"
+#include "host/exit_codes.h"
 #include "kit/line_input.h"
 #include "kit/text.h"
 
@@ -35,7 +37,7 @@ void Restore(const SavedArea& area) {
 
 [[noreturn]] void TooManyWindows() {
   host::SetEndMessage("Screen kit error: more than 10 windows open");
-  host::Halt(0);
+  host::Halt(host::kExitNormal);
 }
 
 void PushSaved(int x1, int y1, int x2, int y2, bool withShadow) {

@@ -1,3 +1,4 @@
+// Tests of windows.
 #include "kit/window.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,13 @@
 // The dispatch table: turns the TaskNumber of a menu choice into its task.
 #pragma once
 
+#include "shell/task_numbers.h"
+
 namespace shell {
 
-// Set by TaskNumber 0 (Esc in the main menu); the main loop then logs off.
+// Set by kLogOff (Esc in the main menu); the main loop then logs off.
 extern bool LogOffRequested;
 
-void DispatchTask(int taskNumber);
+void DispatchTask(TaskNumber taskNumber);
 
 }  // namespace shell

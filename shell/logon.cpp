@@ -1,3 +1,4 @@
+// The title screen and the log-on.
 #include "shell/logon.h"
 
 #include <string>
@@ -5,15 +6,15 @@
 #include "calendar/calendar.h"
 #include "host/keys.h"
 #include "host/password.h"
+#include "kit/beeps.h"
 #include "kit/line_input.h"
-#include "kit/sound.h"
 #include "kit/text.h"
 #include "kit/window.h"
-#include "shell/background.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
-#include "shell/end_program.h"
-#include "shell/session.h"
+#include "shell/core/background.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "shell/core/end_program.h"
+#include "shell/core/session.h"
 
 namespace shell {
 namespace {
@@ -45,14 +46,14 @@ void TitleScreen() {
   for (;;) {
     int key = host::ReadKey();
     if (key == host::KeyF10) break;
-    if (key == host::KeyAltX) EndProgram(kExitNormal);
+    if (key == host::KeyAltX) EndProgram(host::kExitNormal);
   }
   kit::PopWindow();
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     if (AskPassword()) return;
     kit::ErrorBeep();
   }
-  EndProgram(kExitInvalidPassword);
+  EndProgram(host::kExitInvalidPassword);
 }
 
 bool AskPassword() {

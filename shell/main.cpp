@@ -1,7 +1,8 @@
 // TITHORA.EXE keeps the contribution records of one congregation.
 #include <new>
 
-#include "shell/end_program.h"
+#include "host/run_time_errors.h"
+#include "shell/core/end_program.h"
 #include "shell/program.h"
 
 int main() {
@@ -9,8 +10,8 @@ int main() {
     shell::StartUp();
     shell::MainLoop();
   } catch (const std::bad_alloc&) {
-    shell::EndProgram(203);  // heap overflow
+    shell::EndProgram(host::kHeapOverflowError);
   } catch (...) {
-    shell::EndProgram(217);  // a run-time failure that nothing else handles
+    shell::EndProgram(host::kUnhandledFailureError);
   }
 }

@@ -1,16 +1,17 @@
+// The main menus and the maintenance menu.
 #include "shell/menus.h"
 
 #include "kit/menu.h"
-#include "shell/background.h"
-#include "shell/color_scheme.h"
-#include "shell/session.h"
+#include "shell/core/background.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/session.h"
 
 namespace shell {
 namespace {
 
-constexpr int kExitItem = 5;
-constexpr int kMaintenanceItem = 9;
-constexpr int kFirstMaintenanceTask = 8;  // + the maintenance item's number
+// The supervisor's main menu ends with the maintenance menu, after the
+// items of its tasks.
+constexpr int kMaintenanceItem = kPrintStatements + 1;
 
 kit::MenuColors MenuColorsOfScheme() {
   const ColorSet& c = ColorScheme;
@@ -54,18 +55,18 @@ int RunMaintenanceMenu() {
 
 }  // namespace
 
-int ChooseTask() {
-  int mainChoice = kExitItem;
-  int taskNumber = 0;
+TaskNumber ChooseTask() {
+  int mainChoice = kExitToDos;
+  TaskNumber taskNumber = kLogOff;
   for (;;) {
     mainChoice = RunMainMenu(mainChoice);
     if (mainChoice != kMaintenanceItem) {
-      taskNumber = mainChoice;
+      taskNumber = static_cast<TaskNumber>(mainChoice);
       break;
     }
     int maintenanceChoice = RunMaintenanceMenu();
     if (maintenanceChoice != 0) {
-      taskNumber = kFirstMaintenanceTask + maintenanceChoice;
+      taskNumber = static_cast<TaskNumber>(kChangeUserPassword - 1 + maintenanceChoice);
       break;
     }
   }

@@ -1,3 +1,4 @@
+// TITHORA.EXE from start to end.
 #include "shell/program.h"
 
 #include "calendar/calendar.h"
@@ -6,22 +7,25 @@
 #include "kit/line_input.h"
 #include "kit/text.h"
 #include "kit/window.h"
-#include "shell/background.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
+#include "shell/core/background.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "shell/core/end_program.h"
 #include "shell/dispatch.h"
-#include "shell/end_program.h"
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
-#include "store/indexed_files.h"
 #include "store/account_files.h"
+#include "store/indexed_files.h"
+#include "store/screens/access_error_window.h"
+#include "store/screens/logon_check.h"
 
 namespace shell {
 
 void StartUp() {
   host::StartPlatform();
   kit::StartKit();
+  store::SetFatalErrorDisplay(store::ShowAccessErrorWindow);
   store::StartAccessLayer();
   host::SetExitProcedure(ExitHandler);
   ChooseColorScheme();
@@ -29,7 +33,7 @@ void StartUp() {
   kit::ClearScreen(host::StartupAttribute());
   calendar::ComputeCalendar();
   if (calendar::TodayYear == 1980 && calendar::TodayMonth == 1 && calendar::TodayDay == 1)
-    EndProgram(kExitClockNotSet);
+    EndProgram(host::kExitClockNotSet);
   LoadConfig();
   BuildBackgroundScreen();
   SlideInBackgroundScreen();

@@ -9,14 +9,14 @@
 #include "host/keys.h"
 #include "host/password.h"
 #include "kit/window.h"
-#include "shell/background.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
-#include "shell/data_path.h"
+#include "shell/core/background.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "shell/core/data_path.h"
+#include "shell/core/session.h"
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
-#include "shell/session.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
-# Opening, checking and closing the account files; index repair.
+# Opening, locking, flushing and closing the account files; CurrentAccount
+# to and from the data file.
 add_library(store_access STATIC
-  account_files.cpp
-  index_repair.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/current_account.cpp
 )
-target_link_libraries(store_access PUBLIC store_files store_records shell_core)
+target_link_libraries(store_access PUBLIC store_files store_records host)

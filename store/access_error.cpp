@@ -1,15 +1,18 @@
+// The fatal error of the indexed-file layer: its report, its texts and the
+// names of the operations under way.
 #include "store/access_error.h"
 
 #include <array>
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "host/clock.h"
 #include "host/dos_path.h"
 #include "host/exit.h"
-#include "host/sound.h"
-#include "store/access_error_display.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
+#include "host/speaker.h"
 
 namespace store {
 
@@ -22,6 +25,7 @@ constexpr size_t kMaxNamedScopes = 8;
 std::array<const char*, kMaxNamedScopes> scopeNames{};
 int scopeDepth = 0;
 bool fatalErrorUnderWay = false;
+FatalErrorDisplay fatalErrorDisplay = nullptr;
 
 struct ErrorEntry {
   int Number;
@@ -40,17 +44,17 @@ constexpr ErrorEntry kErrorTexts[] = {
     {15, "Invalid drive number"},
     {16, "Cannot remove current directory"},
     {17, "Cannot rename across drives"},
-    {100, "Disk read error"},
-    {101, "Disk write error"},
+    {host::kDiskReadError, "Disk read error"},
+    {host::kDiskWriteError, "Disk write error"},
     {102, "File not assigned"},
-    {103, "File not open"},
+    {host::kFileNotOpenError, "File not open"},
     {104, "File not open for input"},
     {105, "File not open for output"},
     {106, "Invalid numeric format"},
     {200, "Division by zero"},
-    {201, "Range check error"},
+    {host::kRangeCheckError, "Range check error"},
     {202, "Stack overflow error"},
-    {203, "Heap overflow error"},
+    {host::kHeapOverflowError, "Heap overflow error"},
     {204, "Invalid pointer operation"},
     {1000, "Record size is greater than MaxDataRecSize"},
     {1001, "Record size is too small"},
@@ -68,15 +72,9 @@ const char* ScopeName(int depth) {
 bool WriteReportFile(const std::string& report) {
   int fd = host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return false;
-  size_t written = 0;
-  while (written < report.size()) {
-    ssize_t n = ::write(fd, report.data() + written, report.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
+  bool written = host::WriteAll(fd, {reinterpret_cast<const uint8_t*>(report.data()), report.size()});
   bool closed = ::close(fd) == 0;
-  return written == report.size() && closed;
+  return written && closed;
 }
 
 }  // namespace
@@ -94,8 +92,6 @@ OperationScope::OperationScope(const char* operationName) : OuterDepth(scopeDept
 
 OperationScope::~OperationScope() { scopeDepth = OuterDepth; }
 
-namespace detail {
-
 std::string ErrorLine(int errorNumber) {
   std::string line = std::to_string(errorNumber);
   std::string_view text = ErrorText(errorNumber);
@@ -110,14 +106,14 @@ std::string_view ReportFileLine(bool reportWritten) {
   return reportWritten ? "See TACCESS.ERR for more information" : "Could not create error file TACCESS.ERR";
 }
 
-}  // namespace detail
+void SetFatalErrorDisplay(FatalErrorDisplay display) { fatalErrorDisplay = display; }
 
 std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t record) {
   host::LocalTime now = host::Now();
   std::string report = "Turbo Access Fatal Error generated at  ";
   report += std::to_string(now.Hour) + ":" + std::to_string(now.Minute) + ":" + std::to_string(now.Second);
   report += " " + std::to_string(now.Month) + "/" + std::to_string(now.Day) + "/" + std::to_string(now.Year);
-  report += "\n\nError " + detail::ErrorLine(errorNumber) + "\n\n";
+  report += "\n\nError " + ErrorLine(errorNumber) + "\n\n";
   if (!fileName.empty()) {
     report += "File: " + std::string(fileName) + "\n";
     report += "Record: " + std::to_string(record) + "\n";
@@ -131,22 +127,19 @@ std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t reco
 
 void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   AccessStatus = errorNumber;
-  if (fatalErrorUnderWay) host::Halt(0);
+  if (fatalErrorUnderWay) host::Halt(host::kExitNormal);
   fatalErrorUnderWay = true;
   // In the test backend Halt throws; the next program starts afresh.
   struct FatalErrorEnd {
     ~FatalErrorEnd() { fatalErrorUnderWay = false; }
   } end;
 
-  bool reportWritten = false;
-  if (detail::WritesReportFile()) {
-    host::Tone(220, 200);
-    reportWritten = WriteReportFile(ErrorReport(errorNumber, fileName, record));
-  }
+  host::Tone(220, 200);
+  bool reportWritten = WriteReportFile(ErrorReport(errorNumber, fileName, record));
   // The exit procedure closes the files with a scope stack of its own.
   scopeDepth = 0;
-  if (!host::EndedBySignal()) detail::ShowFatalError(errorNumber, fileName, record, reportWritten);
-  host::Halt(0);
+  if (fatalErrorDisplay != nullptr && !host::EndedBySignal()) fatalErrorDisplay(errorNumber, reportWritten);
+  host::Halt(host::kExitNormal);
 }
 
 void ResetErrorState() {

@@ -3,10 +3,12 @@
 // AccessOK reports the expected outcomes (file not there, key not found,
 // key already present) and is tested by the caller right after the call.
 // Everything else that goes wrong in the layer is fatal: a tone, the report
-// file TACCESS.ERR in the working directory, the "Turbo Access Error"
-// window (lines, in a console program: access_error_display.h), a key, and
-// the end of the program with exit code 0 through the exit path (whose exit
-// procedure then closes the account files).
+// file TACCESS.ERR in the working directory, the display of the error that
+// the program set (the "Turbo Access Error" window of the store's screens,
+// or lines in a console program) with its key, and the end of the program
+// with exit code 0 through the exit path (whose exit procedure then closes
+// the account files).  A program that sets no display ends as soon as the
+// report is written.
 //
 // Each operation of the layer opens an OperationScope with its own name, so
 // that the report can name the operation in which the error arose and,
@@ -24,12 +26,11 @@ extern bool AccessOK;
 // 0, an operating-system error number, or one of the layer's 1000..1005.
 extern int AccessStatus;
 
-// Error numbers raised by the layer itself (the others come from the
-// operating system through host::DosErrorCode).
-constexpr int kErrorDiskRead = 100;       // also: a record outside the file, a damaged page
-constexpr int kErrorDiskWrite = 101;
-constexpr int kErrorFileNotOpen = 103;
-constexpr int kErrorRangeCheck = 201;     // a record number or buffer the layer cannot take
+// Error numbers raised by the layer itself, besides the run-time errors
+// it raises (host/run_time_errors.h: 100 also for a record outside the file
+// or a damaged page, 201 for a record number or buffer the layer cannot
+// take); the others come from the operating system through
+// host::DosErrorCode.
 constexpr int kErrorRecordTooLarge = 1000;
 constexpr int kErrorRecordTooSmall = 1001;
 constexpr int kErrorKeyTooLong = 1002;
@@ -39,6 +40,19 @@ constexpr int kErrorNoPageStack = 1005;
 
 // The text of an error number, empty when it has none.
 std::string_view ErrorText(int errorNumber);
+
+// The error number followed, when the error has a text, by ": " and the
+// text.
+std::string ErrorLine(int errorNumber);
+
+// "See TACCESS.ERR for more information", or the line that says the report
+// file could not be written.
+std::string_view ReportFileLine(bool reportWritten);
+
+// Shows the fatal error, once TACCESS.ERR has been written, and waits for
+// a key; the caller then ends the program.
+using FatalErrorDisplay = void (*)(int errorNumber, bool reportWritten);
+void SetFatalErrorDisplay(FatalErrorDisplay display);
 
 // Names the operation under way for the length of a call.
 struct OperationScope {

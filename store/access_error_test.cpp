@@ -1,3 +1,5 @@
+// Tests of the fatal error of the indexed-file layer: its report, its window
+// and the operation names.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,8 +12,8 @@
 
 #include "host/exit.h"
 #include "host/headless.h"
-#include "store/files_test_support.h"
 #include "store/indexed_files.h"
+#include "store/store_test_support.h"
 
 namespace store {
 namespace {

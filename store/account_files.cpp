@@ -1,19 +1,9 @@
+// The three account files of the data path: opening, locking, flushing and
+// closing them.
 #include "store/account_files.h"
 
 #include <sys/file.h>
 
-#include "host/keys.h"
-#include "kit/error_box.h"
-#include "kit/line_input.h"
-#include "kit/sound.h"
-#include "kit/text.h"
-#include "kit/wait.h"
-#include "kit/window.h"
-#include "shell/color_scheme.h"
-#include "shell/config.h"
-#include "shell/data_path.h"
-#include "shell/end_program.h"
-#include "shell/session.h"
 #include "store/indexed_files.h"
 
 namespace store {
@@ -22,53 +12,19 @@ bool DataFileOpen = false;
 bool NameIndexOpen = false;
 bool NumberIndexOpen = false;
 
-namespace {
+std::string AccountFileName(const std::string& dataPath, const char* baseName) { return dataPath + baseName; }
 
-// Takes the lock of the data file just opened; false when another program
-// holds it.
-bool LockDataFile() {
-  return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0;
-}
-
-// Esc counts as N.
-bool AskToResetDataPath() {
-  char answer = 'Y';
-  int key = kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
-  return key != host::KeyEsc && answer == 'Y';
-}
-
-void ShowIndexWarning() {
-  const shell::ColorSet& c = shell::ColorScheme;
-  uint8_t frame = kit::Attr(c.FrameColor, c.WindowColor);
-  uint8_t text = kit::Attr(c.TextColor, c.WindowColor);
-  kit::PushWindow({22, 7, 58, 15, kit::Frame::Blank, frame, text, true});
-  kit::HorizontalLine(7, 22, 58, frame, kit::kUpperHalfBlockChar);
-  kit::WriteCentredBetween(22, 58, 8, " WARNING ", text);
-  kit::HorizontalLine(9, 22, 58, text);
-  kit::WriteText(24, 10, "Index files missing or corrupted.", text);
-  kit::WriteText(24, 11, "Select \"Repair index files\" from", text);
-  kit::WriteText(24, 12, "Maintenance Menu prior to running", text);
-  kit::WriteText(24, 13, "any other functions.", text);
-  kit::WriteCentredBetween(22, 58, 15, " Press any key ", text);
-  kit::WaitForAnyKey();
-  kit::PopWindow();
-}
-
-}  // namespace
-
-std::string AccountFileName(const char* baseName) { return shell::DataPath + baseName; }
-
-void OpenAccountFiles() {
+void OpenAccountFiles(const std::string& dataPath) {
   if (!DataFileOpen) {
-    OpenFile(AccountDataFile, AccountFileName(kDataFileName), kAccountRecordLength);
+    OpenFile(AccountDataFile, AccountFileName(dataPath, kDataFileName), kAccountRecordLength);
     DataFileOpen = AccessOK;
   }
   if (!NameIndexOpen) {
-    OpenIndex(NameIndex, AccountFileName(kNameIndexFileName), kNameKeyLength, true);
+    OpenIndex(NameIndex, AccountFileName(dataPath, kNameIndexFileName), kNameKeyLength, true);
     NameIndexOpen = AccessOK;
   }
   if (!NumberIndexOpen) {
-    OpenIndex(NumberIndex, AccountFileName(kNumberIndexFileName), kNumberKeyLength, false);
+    OpenIndex(NumberIndex, AccountFileName(dataPath, kNumberIndexFileName), kNumberKeyLength, false);
     NumberIndexOpen = AccessOK;
   }
 }
@@ -94,26 +50,6 @@ void FlushAccountFiles() {
   FlushIndex(NumberIndex);
 }
 
-bool CheckAccountFiles() {
-  OpenAccountFiles();
-  for (;;) {
-    if (DataFileOpen && !LockDataFile()) {
-      CloseAccountFiles();
-      kit::ErrorBeep();
-      kit::ErrorBox("DATA FILES IN USE");
-      return false;
-    }
-    if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
-    CloseAccountFiles();
-    kit::ErrorBeep();
-    if (!AskToResetDataPath()) shell::EndProgram(shell::kExitDataFilesMissing);
-    shell::SetDataPath();
-    OpenAccountFiles();
-  }
-  if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;
-  kit::ErrorBeep();
-  ShowIndexWarning();
-  return true;
-}
+bool LockAccountFiles() { return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0; }
 
 }  // namespace store

@@ -1,6 +1,7 @@
-// Opening, checking, flushing and closing the three account files of the
+// Opening, locking, flushing and closing the three account files of the
 // data directory: TITHORA.DAT, TITHORA.NAM and TITHORA.NBR, each named by
-// DataPath followed by its file name.
+// the data path followed by its file name.  The log-on check over them is
+// one of the store's screens (store/screens/logon_check.h).
 //
 // The files are opened once per log-on and stay open while the user works
 // in the menus; every task that changes accounts flushes all three when it
@@ -10,12 +11,13 @@
 // One program at a time: while a copy of the program holds the data file of
 // a directory open, it holds an exclusive advisory lock on it, which goes
 // with the process, so a crashed copy never blocks the next.  A copy that
-// logs on while another holds the lock opens nothing.
+// logs on while another holds the lock opens nothing: it closes again what
+// it opened.
 #pragma once
 
 #include <string>
 
-#include "store/account_record.h"  // the key lengths of the two indexes
+#include "store/account_record.h"  // the record length, the key lengths of the two indexes
 
 namespace store {
 
@@ -26,14 +28,14 @@ extern bool NumberIndexOpen;
 constexpr char kDataFileName[] = "TITHORA.DAT";
 constexpr char kNameIndexFileName[] = "TITHORA.NAM";
 constexpr char kNumberIndexFileName[] = "TITHORA.NBR";
-constexpr int kAccountRecordLength = 775;
 
-// DataPath followed by a file name.
-std::string AccountFileName(const char* baseName);
+// The data path followed by a file name.
+std::string AccountFileName(const std::string& dataPath, const char* baseName);
 
-// Opens each of the three files whose open flag is false, in the order data
-// file, name index, number index, and sets its flag to AccessOK.
-void OpenAccountFiles();
+// Opens each of the three files of the data path whose open flag is false,
+// in the order data file, name index, number index, and sets its flag to
+// AccessOK.
+void OpenAccountFiles(const std::string& dataPath);
 
 // Closes each file whose open flag is true, in the same order.
 void CloseAccountFiles();
@@ -41,13 +43,8 @@ void CloseAccountFiles();
 // Flushes the data file, then the name index, then the number index.
 void FlushAccountFiles();
 
-// Called right after a log-on: makes sure the account files are usable for
-// the level logged on.  Returns true when the data file is open and either
-// both indexes are open or a supervisor has been shown the index warning.
-// A user or a supervisor whose data file cannot be found is asked to reset
-// the data path; N ends the program with 253.  Returns false, with nothing
-// open, when another copy of the program holds the data files (after the
-// error box "DATA FILES IN USE"): the caller goes back to the title screen.
-bool CheckAccountFiles();
+// Takes the lock of the open data file; false when another program holds
+// it.
+bool LockAccountFiles();
 
 }  // namespace store

@@ -1,3 +1,4 @@
+// The account record coded field by field, and its keys.
 #include "store/account_record.h"
 
 #include "store/counted_text.h"
@@ -21,13 +22,7 @@ int32_t CurrentRecordNumber = 0;
 
 namespace {
 
-struct TextField {
-  std::string AccountRecord::*Text;
-  size_t Offset;
-  size_t Room;
-};
-
-constexpr TextField kTextFields[] = {
+constexpr TextField<AccountRecord> kTextFields[] = {
     {&AccountRecord::EnvelopeNumber, kEnvelopeNumberOffset, kEnvelopeNumberRoom},
     {&AccountRecord::LastName, kLastNameOffset, kLastNameRoom},
     {&AccountRecord::FirstName, kFirstNameOffset, kFirstNameRoom},
@@ -54,8 +49,7 @@ char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 bool EncodeAccount(const AccountRecord& account, std::span<uint8_t, kAccountRecordSize> out) {
   auto status = static_cast<uint32_t>(account.RecordStatus);
   for (size_t i = 0; i < 4; ++i) out[kRecordStatusOffset + i] = static_cast<uint8_t>(status >> (8 * i));
-  for (const TextField& field : kTextFields)
-    WriteCountedText(out.subspan(field.Offset, field.Room + 1), account.*field.Text);
+  WriteTextFields<AccountRecord>(account, kTextFields, out);
   bool allFit = true;
   for (const FundField& fund : kFundFields) {
     const FundRun& run = account.*fund.Run;
@@ -70,8 +64,7 @@ AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes) 
   uint32_t status = 0;
   for (size_t i = 0; i < 4; ++i) status |= uint32_t{bytes[kRecordStatusOffset + i]} << (8 * i);
   account.RecordStatus = static_cast<int32_t>(status);
-  for (const TextField& field : kTextFields)
-    account.*field.Text = ReadCountedText(bytes.subspan(field.Offset, field.Room + 1));
+  ReadTextFields<AccountRecord>(account, kTextFields, bytes);
   for (const FundField& fund : kFundFields) {
     FundRun& run = account.*fund.Run;
     for (size_t i = 0; i < kFundRunLength; ++i)

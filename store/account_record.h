@@ -34,7 +34,8 @@
 
 namespace store {
 
-constexpr size_t kAccountRecordSize = 775;
+constexpr int kAccountRecordLength = 775;
+constexpr size_t kAccountRecordSize = kAccountRecordLength;
 
 constexpr size_t kEnvelopeNumberRoom = 4;
 constexpr size_t kLastNameRoom = 15;

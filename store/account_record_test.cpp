@@ -1,3 +1,4 @@
+// Tests of the account record and its keys.
 #include "store/account_record.h"
 
 #include <gtest/gtest.h>

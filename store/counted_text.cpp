@@ -1,3 +1,4 @@
+// CountedText fields.
 #include "store/counted_text.h"
 
 #include <algorithm>

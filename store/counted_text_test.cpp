@@ -1,3 +1,4 @@
+// Tests of CountedText fields.
 #include "store/counted_text.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,13 @@
+// Data files: records added, read, written and deleted through the free list.
 #include "store/data_file.h"
 
 #include <cstring>
 
 #include "host/dos_path.h"
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 #include "store/little_endian.h"
-#include "store/page_cache.h"
+#include "store/working_set.h"
 
 namespace store {
 
@@ -19,7 +21,7 @@ void RequireRecordLength(int recordLength, std::string_view fileName) {
 }
 
 void RequireBuffer(const DataFileControl& file, size_t bufferLength, int32_t n) {
-  if (bufferLength < file.RecordLength) FatalError(kErrorRangeCheck, file.FileName, n);
+  if (bufferLength < file.RecordLength) FatalError(host::kRangeCheckError, file.FileName, n);
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ void PutRec(DataFileControl& file, int32_t recordNumber, std::span<const uint8_t
   detail::RequireOpen(file);
   RequireBuffer(file, record.size(), recordNumber);
   // Record 0 is the header, which only the layer writes.
-  if (recordNumber <= 0) FatalError(kErrorRangeCheck, file.FileName, recordNumber);
+  if (recordNumber <= 0) FatalError(host::kRangeCheckError, file.FileName, recordNumber);
   if (recordNumber > file.RecordsOnDisk) {
     std::span<uint8_t> gap = detail::WorkBuffer();
     std::memset(gap.data(), 0, file.RecordLength);
@@ -86,7 +88,7 @@ void PutRec(DataFileControl& file, int32_t recordNumber, std::span<const uint8_t
 void DeleteRec(DataFileControl& file, int32_t recordNumber) {
   OperationScope scope("DeleteRec");
   detail::RequireOpen(file);
-  if (recordNumber <= 0 || recordNumber >= file.NumberOfRecords) FatalError(kErrorRangeCheck, file.FileName, recordNumber);
+  if (recordNumber <= 0 || recordNumber >= file.NumberOfRecords) FatalError(host::kRangeCheckError, file.FileName, recordNumber);
   // Freeing a free record a second time would make the chain run in a loop.
   if (detail::ReadLink(file, recordNumber) != 0) return;
   detail::GiveFreeRecord(file, recordNumber);

@@ -1,11 +1,12 @@
+// Tests of data files.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <vector>
 
-#include "store/files_test_support.h"
 #include "store/indexed_files.h"
+#include "store/store_test_support.h"
 
 namespace store {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "store/files_test_support.h"
 #include "store/indexed_files.h"
+#include "store/store_test_support.h"
 
 namespace store {
 namespace {

@@ -1,6 +1,8 @@
+// Index files: made, opened, closed and flushed.
 #include "store/index_file.h"
 
 #include "host/dos_path.h"
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 #include "store/data_file.h"
 #include "store/index_page.h"
@@ -15,7 +17,7 @@ namespace {
 
 void RequireKeyLength(int keyLength, std::string_view fileName) {
   if (keyLength > kMaxKeyLen) FatalError(kErrorKeyTooLong, host::CutFileName(fileName), 0);
-  if (keyLength < 1) FatalError(kErrorRangeCheck, host::CutFileName(fileName), 0);
+  if (keyLength < 1) FatalError(host::kRangeCheckError, host::CutFileName(fileName), 0);
 }
 
 // The pages of whatever the control held before are of no more use.
@@ -73,7 +75,5 @@ void EraseIndexFile(IndexControl& index) {
 }
 
 int32_t FileRecordCount(const IndexControl& index) { return index.File.NumberOfRecords; }
-
-void ResetIndexPosition(IndexControl& index) { index.Position.Depth = 0; }
 
 }  // namespace store

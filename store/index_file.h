@@ -10,11 +10,13 @@
 // page, and a root that splits makes a new root above it.
 //
 // Keys given to FindKey, AddKey and DeleteKey are first cut to the key
-// length, in the caller's own text.  The key length and whether equal keys
-// are allowed are not stored in the file: they are given at each open.
+// length, in the caller's own text.  The search is declared in
+// index_search.h, the changes in index_change.h.  The key length and
+// whether equal keys are allowed are not stored in the file: they are
+// given at each open.
 //
 // The position of an index is none, or one entry, held as the path from
-// the root to it.  Opening, creating, AddKey, DeleteKey and
+// the root to it (index_walk.h).  Opening, creating, AddKey, DeleteKey and
 // ResetIndexPosition leave it at none.
 //
 // Damaged pages never crash nor hang the program: a page with no items or
@@ -23,30 +25,14 @@
 // loop, all end in fatal error 100 naming the file and the record.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "store/index_walk.h"  // IndexPath
 #include "store/record_file.h"
 
 namespace store {
-
-// Far deeper than any index of 2^31 records: with at least 37 children per
-// inner page, depth 10 holds more than 10^14 keys.
-constexpr int kMaxTreeDepth = 10;
-
-struct IndexPathStep {
-  int32_t Page = 0;
-  // Below the last step: the child taken (0 LeftPageRef, i item i's
-  // ChildRef).  In the last step: the item of the entry (1..ItemCount).
-  int Index = 0;
-};
-
-struct IndexPath {
-  int Depth = 0;  // 0: no position
-  std::array<IndexPathStep, kMaxTreeDepth> Steps{};
-};
 
 // An open index file.  Its pages in the cache are known by the address of
 // File, so an open control stays where it is (module-level state) until it
@@ -85,37 +71,5 @@ void EraseIndexFile(IndexControl& index);
 
 // Records of the file, the header and free pages included.
 int32_t FileRecordCount(const IndexControl& index);
-
-// Inserts (key, recordNumber).  AccessOK false, and nothing changes, when
-// the index already holds the key (each key once) or the same key with the
-// same record number (equal keys allowed).
-void AddKey(IndexControl& index, int32_t recordNumber, std::string& key);
-
-// Removes an entry: each key once, the entry of the key whatever the record
-// number given, whose record number is returned; equal keys allowed, the
-// entry of the key and the record number.  AccessOK false when there is
-// none.
-void DeleteKey(IndexControl& index, int32_t& recordNumber, std::string& key);
-
-// Each key once: AccessOK true, the record number returned and the position
-// on the entry when the key is held; otherwise AccessOK false, the record
-// number unchanged and the position on the entry with the greatest key
-// below it (none when there is none), so that NextKey yields the next
-// greater key.
-// Equal keys allowed: the position is set as for a key not found, then
-// NextKey is done; AccessOK is true exactly when the entry found has the
-// key looked for.  So a hit is the equal entry with the lowest record
-// number, and a miss leaves the next greater entry in the arguments.
-void FindKey(IndexControl& index, int32_t& recordNumber, std::string& key);
-
-// The next entry in key order (the first when the position is none), its
-// record number and key.  When there is none: AccessOK false, the arguments
-// unchanged, and the position none, so the next call starts at the first.
-void NextKey(IndexControl& index, int32_t& recordNumber, std::string& key);
-
-// The same in descending order; from none, the last entry.
-void PrevKey(IndexControl& index, int32_t& recordNumber, std::string& key);
-
-void ResetIndexPosition(IndexControl& index);
 
 }  // namespace store

@@ -1,11 +1,12 @@
+// Tests of index files: keys added, found, stepped through and deleted.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "store/files_test_support.h"
 #include "store/indexed_files.h"
+#include "store/store_test_support.h"
 
 namespace store {
 namespace {

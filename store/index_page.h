@@ -1,6 +1,7 @@
-// The pages of an index file.  Every record from 1 on is a page of the
-// B-tree or a free record; RecordLength = 5 + 72 * (key length + 9), which
-// is 1733 for key length 15 and 941 for key length 4.
+// The pages of an index file: their format and its numbers.  Every record
+// from 1 on is a page of the B-tree or a free record; RecordLength =
+// 5 + 72 * (key length + 9), which is 1733 for key length 15 and 941 for
+// key length 4.
 //
 // Page:
 //   offset                 width       field
@@ -14,31 +15,56 @@
 //                                                   before the next; 0 in a leaf
 //        8          1 + key length     KeyText      CountedText: length byte, then the key
 //
+// The tree is of order 36: every page but the root holds 36 to 72 items.
+//
 // Keys compare byte by byte, unsigned; a key that is a prefix of another
 // sorts first.  Where equal keys are allowed, entries with equal keys are
 // ordered by RecordRef.
+//
+// Invariants of the functions below, asserted: an item index lies within
+// the items in use (or one past them, for an insert), and a page takes an
+// item only while it is not full.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "store/little_endian.h"
 
-namespace store::detail {
+namespace store {
+
+// The order of the tree: the fewest items of a page other than the root.
+constexpr int kOrder = 36;
+// The most items of a page.
+constexpr int kPageItems = 2 * kOrder;
+// The longest key of an index.
+constexpr int kMaxKeyLen = 15;
+
+namespace detail {
 
 constexpr int kPageHeaderLength = 5;
 constexpr int kItemKeyOffset = 8;
-constexpr int kMinPageItems = 36;  // outside the root
+// RecordRef, ChildRef and the key's length byte.
+constexpr int kItemHeadLength = kItemKeyOffset + 1;
+constexpr int kMaxItemSize = kItemHeadLength + kMaxKeyLen;
+
+}  // namespace detail
+
+// The page of the longest key: the room of every slot of the page cache.
+constexpr int kMaxPageLength = detail::kPageHeaderLength + kPageItems * detail::kMaxItemSize;
+
+namespace detail {
 
 struct PageFormat {
   int KeyLength;
   int ItemSize;
 };
 
-inline PageFormat FormatFor(int keyLength) { return {keyLength, keyLength + 9}; }
-inline int PageLengthFor(int keyLength) { return kPageHeaderLength + 72 * (keyLength + 9); }
+inline PageFormat FormatFor(int keyLength) { return {keyLength, keyLength + kItemHeadLength}; }
+inline int PageLengthFor(int keyLength) { return kPageHeaderLength + kPageItems * (keyLength + kItemHeadLength); }
 
 inline int ItemCount(const uint8_t* page) { return page[0]; }
 inline void SetItemCount(uint8_t* page, int count) { page[0] = static_cast<uint8_t>(count); }
@@ -89,6 +115,8 @@ inline void CopyItems(uint8_t* toPage, int to, const uint8_t* fromPage, int from
 // Makes room at item i (1..count+1) and copies the item there.
 inline void InsertItem(uint8_t* page, const PageFormat& format, int i, const uint8_t* item) {
   int count = ItemCount(page);
+  assert(count < kPageItems && "a page takes an item only while it is not full");
+  assert(i >= 1 && i <= count + 1);
   CopyItems(page, i + 1, page, i, count - i + 1, format);
   std::memcpy(Item(page, format, i), item, static_cast<size_t>(format.ItemSize));
   SetItemCount(page, count + 1);
@@ -96,6 +124,7 @@ inline void InsertItem(uint8_t* page, const PageFormat& format, int i, const uin
 
 inline void RemoveItem(uint8_t* page, const PageFormat& format, int i) {
   int count = ItemCount(page);
+  assert(i >= 1 && i <= count);
   CopyItems(page, i, page, i + 1, count - i, format);
   SetItemCount(page, count - 1);
 }
@@ -140,4 +169,5 @@ inline int ItemsBefore(const uint8_t* page, const PageFormat& format, std::strin
   return low;
 }
 
-}  // namespace store::detail
+}  // namespace detail
+}  // namespace store

@@ -5,5 +5,8 @@
 
 #include "store/access_error.h"
 #include "store/data_file.h"
+#include "store/index_change.h"
 #include "store/index_file.h"
+#include "store/index_search.h"
 #include "store/page_cache.h"
+#include "store/working_set.h"

@@ -1,9 +1,10 @@
+// The page cache of the index files.
 #include "store/page_cache.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
-#include <new>
 
 #include "store/access_error.h"
 
@@ -11,17 +12,10 @@ namespace store {
 
 namespace {
 
-void* AllocateFromHeap(size_t bytes) { return ::operator new(bytes, std::nothrow); }
-
-uint8_t* workingSet = nullptr;
 std::array<detail::PageSlot, kPageSlots> slots;
-detail::ReadAheadWindow readAhead;
 uint64_t useClock = 0;
 
-constexpr size_t kWorkingSetLength = static_cast<size_t>(kPageSlots + 1) * kMaxPageLength + kReadAheadLength;
-
 void ForgetAllPages() {
-  readAhead = detail::ReadAheadWindow{nullptr, -1, 0, 0, readAhead.Bytes};
   for (detail::PageSlot& slot : slots) {
     slot.Owner = nullptr;
     slot.Changed = false;
@@ -53,6 +47,7 @@ detail::PageSlot& FreeSlot() {
   }
   if (victim->Owner != nullptr && victim->Changed) WritePage(*victim);
   victim->Owner = nullptr;
+  victim->Bytes = detail::PageSlotMemory(static_cast<int>(victim - slots.data()));
   return *victim;
 }
 
@@ -64,47 +59,19 @@ detail::PageSlot& Claim(detail::PageSlot& slot, DataFileControl& file, int32_t n
   return slot;
 }
 
-void ReserveWorkingSet() {
-  ForgetAllPages();
-  ::operator delete(workingSet);
-  workingSet = nullptr;
-  void* memory = AllocateWorkingSet(kWorkingSetLength);
-  if (memory == nullptr) {
-    OperationScope scope("StartAccessLayer");
-    FatalError(kErrorNoPageStack, {}, 0);
-  }
-  workingSet = static_cast<uint8_t*>(memory);
-  for (int i = 0; i < kPageSlots; ++i) slots[i].Bytes = workingSet + static_cast<size_t>(i + 1) * kMaxPageLength;
-  readAhead.Bytes = workingSet + static_cast<size_t>(kPageSlots + 1) * kMaxPageLength;
-}
-
 }  // namespace
-
-void* (*AllocateWorkingSet)(size_t bytes) = AllocateFromHeap;
 
 void StartAccessLayer() {
   ResetErrorState();
-  ReserveWorkingSet();
+  ForgetAllPages();
+  detail::ReserveWorkingSet();
 }
 
 namespace detail {
 
-void EnsureStarted() {
-  if (workingSet == nullptr) ReserveWorkingSet();
-}
-
-std::span<uint8_t> WorkBuffer() {
-  EnsureStarted();
-  return {workingSet, static_cast<size_t>(kMaxPageLength)};
-}
-
-ReadAheadWindow& ReadAhead() {
-  EnsureStarted();
-  return readAhead;
-}
-
 PageSlot& FetchPage(DataFileControl& file, int32_t n) {
   if (PageSlot* held = FindSlot(file, n)) {
+    assert(held->Bytes == PageSlotMemory(static_cast<int>(held - slots.data())));
     held->LastUse = ++useClock;
     return *held;
   }

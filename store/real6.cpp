@@ -1,3 +1,4 @@
+// Real6 amounts to and from double.
 #include "store/real6.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of Real6 amounts.
 #include "store/real6.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Files of fixed-length records: the header, whole-record reads and
+// writes, the read-ahead window and the free-list checks.
 #include "store/record_file.h"
 
 #include <algorithm>
@@ -8,9 +10,11 @@
 #include <unistd.h>
 
 #include "host/dos_path.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 #include "store/little_endian.h"
-#include "store/page_cache.h"
+#include "store/working_set.h"
 
 namespace store::detail {
 
@@ -24,30 +28,14 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
   FatalError(errno != 0 ? host::DosErrorCode(errno) : shortTransferError, file.FileName, n);
 }
 
-// Moves length bytes with pread or pwrite, going on after interruptions
-// and partial transfers.  errno is 0 after a transfer cut short by the end
-// of the file or a full disk; set after a failure.
-template <typename Transfer>
-bool TransferAt(Transfer transfer, off_t offset, size_t length) {
-  errno = 0;
-  size_t done = 0;
-  while (done < length) {
-    ssize_t n = transfer(done, length - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
+// errno is 0 after a transfer cut short by the end of the file or a full
+// disk; set after a failure.
 bool ReadAt(const DataFileControl& file, off_t offset, uint8_t* bytes, size_t length) {
-  return TransferAt([&](size_t done, size_t left, off_t at) { return ::pread(file.Fd, bytes + done, left, at); },
-                    offset, length);
+  return host::ReadAllAt(file.Fd, {bytes, length}, offset);
 }
 
 bool WriteAt(const DataFileControl& file, off_t offset, const uint8_t* bytes, size_t length) {
-  return TransferAt([&](size_t done, size_t left, off_t at) { return ::pwrite(file.Fd, bytes + done, left, at); },
-                    offset, length);
+  return host::WriteAllAt(file.Fd, {bytes, length}, offset);
 }
 
 void PutHeaderFields(const DataFileControl& file, uint8_t* bytes) {
@@ -62,7 +50,7 @@ void PutHeaderFields(const DataFileControl& file, uint8_t* bytes) {
 // the error; a link to record 0 is damage of the record that holds it.
 void RequireSoundLink(const DataFileControl& file, int32_t holder, int32_t link) {
   if (link == -1 || (link >= 1 && link < file.NumberOfRecords)) return;
-  FatalError(kErrorDiskRead, file.FileName, link == 0 ? holder : link);
+  FatalError(host::kDiskReadError, file.FileName, link == 0 ? holder : link);
 }
 
 void ForgetReadAhead(const DataFileControl& file) {
@@ -97,7 +85,7 @@ void CheckFreeList(DataFileControl& file) {
     }
     RequireSoundLink(file, n, link);
     // Longer than the file has records: the chain runs in a loop.
-    if (++length >= file.NumberOfRecords) FatalError(kErrorDiskRead, file.FileName, n);
+    if (++length >= file.NumberOfRecords) FatalError(host::kDiskReadError, file.FileName, n);
     n = link;
   }
   if (file.FreeListHead != -1) file.FreeCount = length;
@@ -107,7 +95,7 @@ void CheckFreeList(DataFileControl& file) {
 }  // namespace
 
 void RequireOpen(const DataFileControl& file) {
-  if (file.Fd < 0) FatalError(kErrorFileNotOpen, file.FileName, 0);
+  if (file.Fd < 0) FatalError(host::kFileNotOpenError, file.FileName, 0);
 }
 
 bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength) {
@@ -152,10 +140,10 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
   uint8_t header[kHeaderFieldsLength];
   struct stat status;
   if (!ReadAt(file, 0, header, sizeof header) || ::fstat(fd, &status) != 0)
-    refuse(errno != 0 ? host::DosErrorCode(errno) : kErrorDiskRead);
+    refuse(errno != 0 ? host::DosErrorCode(errno) : host::kDiskReadError);
   if (GetUint16(header + 12) != recordLength) refuse(mismatchError);
   // The header record cut short.
-  if (status.st_size < recordLength) refuse(kErrorDiskRead);
+  if (status.st_size < recordLength) refuse(host::kDiskReadError);
   file.RecordLength = recordLength;
   file.FreeListHead = GetInt32(header + 0);
   file.FreeCount = GetInt32(header + 4);
@@ -168,12 +156,12 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
 }
 
 void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes) {
-  if (n < 0) FatalError(kErrorDiskRead, file.FileName, n);
-  if (!ReadAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, kErrorDiskRead);
+  if (n < 0) FatalError(host::kDiskReadError, file.FileName, n);
+  if (!ReadAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, host::kDiskReadError);
 }
 
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes) {
-  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, kErrorDiskWrite);
+  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, host::kDiskWriteError);
   if (n >= file.RecordsOnDisk) file.RecordsOnDisk = n + 1;
   if (uint8_t* held = HeldInReadAhead(file, n)) std::memcpy(held, bytes.data(), file.RecordLength);
 }
@@ -196,7 +184,7 @@ void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> b
   do {
     got = ::pread(file.Fd, window.Bytes, wanted, OffsetOf(file, n));
   } while (got < 0 && errno == EINTR);
-  if (got < static_cast<ssize_t>(file.RecordLength)) IoFailure(file, n, kErrorDiskRead);
+  if (got < static_cast<ssize_t>(file.RecordLength)) IoFailure(file, n, host::kDiskReadError);
   window.First = n;
   window.Count = static_cast<int32_t>(static_cast<size_t>(got) / file.RecordLength);
   std::memcpy(bytes.data(), window.Bytes, file.RecordLength);
@@ -204,7 +192,7 @@ void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> b
 
 int32_t ReadLink(const DataFileControl& file, int32_t n) {
   uint8_t link[4];
-  if (!ReadAt(file, OffsetOf(file, n), link, sizeof link)) IoFailure(file, n, kErrorDiskRead);
+  if (!ReadAt(file, OffsetOf(file, n), link, sizeof link)) IoFailure(file, n, host::kDiskReadError);
   return GetInt32(link);
 }
 
@@ -218,7 +206,7 @@ void WriteHeader(DataFileControl& file) {
 void WriteHeaderFields(DataFileControl& file) {
   uint8_t header[kHeaderFieldsLength];
   PutHeaderFields(file, header);
-  if (!WriteAt(file, 0, header, sizeof header)) IoFailure(file, 0, kErrorDiskWrite);
+  if (!WriteAt(file, 0, header, sizeof header)) IoFailure(file, 0, host::kDiskWriteError);
 }
 
 void CommitFile(const DataFileControl& file) {

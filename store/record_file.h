@@ -29,9 +29,12 @@
 #include <string>
 #include <string_view>
 
+#include "store/account_record.h"  // kAccountRecordLength
+
 namespace store {
 
-constexpr int kMaxDataRecSize = 775;
+// The largest data record of the program: the account record.
+constexpr int kMaxDataRecSize = kAccountRecordLength;
 constexpr int kMinDataRecSize = 14;
 constexpr int kHeaderFieldsLength = 14;
 

@@ -1,3 +1,4 @@
+// The demo's account files.
 #include "tools/demo_account_files.h"
 
 #include "host/dos_path.h"

@@ -1,3 +1,4 @@
+// The invented congregation of the demo.
 #include "tools/demo_congregation.h"
 
 #include <iterator>

@@ -1,9 +1,9 @@
+// The demo installation written into the working directory.
 #include "tools/demo_installation.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "host/dos_path.h"
 #include "host/password.h"
 #include "store/account_record.h"
+#include "store/current_account.h"
 #include "store/indexed_files.h"
 #include "tools/demo_account_files.h"
 #include "tools/demo_congregation.h"
@@ -33,22 +34,24 @@ bool WriteConfigFile(const shell::ConfigRecord& config, std::string& problem) {
   return written;
 }
 
-// One account into the data file and both indexes.
+// One account into the data file and both indexes, stored as the add task
+// stores it: as CurrentAccount.
 bool AddAccount(const store::AccountRecord& account, std::string& problem) {
-  std::array<uint8_t, store::kAccountRecordSize> bytes{};
-  if (!store::EncodeAccount(account, bytes)) {
+  store::CurrentAccount = account;
+  store::AccountBytes bytes{};
+  if (!store::EncodeCurrentAccount(bytes)) {
     problem = "an amount of envelope " + account.EnvelopeNumber + " does not fit the file";
     return false;
   }
-  int32_t recordNumber = 0;
-  store::AddRec(store::AccountDataFile, recordNumber, bytes);
-  std::string nameKey = store::MakeKey(account.LastName, store::kNameKeyKind);
+  int32_t& recordNumber = store::CurrentRecordNumber;
+  store::AddAccountRecord(recordNumber, bytes);
+  std::string nameKey = store::NameKeyOf(account.LastName);
   store::AddKey(store::NameIndex, recordNumber, nameKey);
   if (!store::AccessOK) {
     problem = "the name index refused " + account.LastName;
     return false;
   }
-  std::string numberKey = store::MakeKey(account.EnvelopeNumber, store::kNumberKeyKind);
+  std::string numberKey = store::NumberKeyOf(account.EnvelopeNumber);
   store::AddKey(store::NumberIndex, recordNumber, numberKey);
   if (!store::AccessOK) {
     problem = "envelope number " + account.EnvelopeNumber + " is there twice";

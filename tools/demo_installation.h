@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "shell/config.h"
+#include "shell/core/config.h"
 
 namespace tools {
 

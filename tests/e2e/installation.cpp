@@ -1,3 +1,4 @@
+// A ready installation for end-to-end tests.
 #include "tests/e2e/installation.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include <unistd.h>
 
 #include "host/password.h"
-#include "shell/config.h"
+#include "shell/core/config.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 

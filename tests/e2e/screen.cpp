@@ -1,3 +1,4 @@
+// The terminal's screen as end-to-end tests read it.
 #include "tests/e2e/screen.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Tests of the reading of the terminal's screen.
 #include "tests/e2e/screen.h"
 
 #include <gtest/gtest.h>

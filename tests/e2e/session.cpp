@@ -1,3 +1,4 @@
+// One run of a real program in tmux.
 #include "tests/e2e/session.h"
 
 #include <fcntl.h>

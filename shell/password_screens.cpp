@@ -1,0 +1,87 @@
+// The two password screens: a new user or supervisor password, typed twice.
+//
+// A mistyped new supervisor password would lock the supervisor out for
+// good, so the new password is asked for a second time in the same window
+// and changed only when both entries are the same.  The typed texts are
+// wiped as soon as they are hashed or turned away.
+#include <string>
+#include <string_view>
+
+#include "host/keys.h"
+#include "host/password.h"
+#include "kit/beeps.h"
+#include "kit/line_input.h"
+#include "kit/text.h"
+#include "kit/wait.h"
+#include "kit/window.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "shell/settings.h"
+
+namespace shell {
+namespace {
+
+constexpr int kPromptRow = 7;
+constexpr int kNoticeRow = 10;
+constexpr std::string_view kPasswordsDiffer = "PASSWORDS DIFFER - NOT CHANGED";
+
+// Each repeat prompt is as long as its first prompt, so the field stays in
+// the same columns.
+struct PasswordScreen {
+  int Column;
+  std::string_view Prompt;
+  std::string_view RepeatPrompt;
+};
+
+constexpr PasswordScreen kUserScreen{25, "Enter User Password: ", "Repeat User Password:"};
+constexpr PasswordScreen kSupervisorScreen{22, "Enter Supervisor Password: ", "Repeat Supervisor Password:"};
+static_assert(kUserScreen.Prompt.size() == kUserScreen.RepeatPrompt.size());
+static_assert(kSupervisorScreen.Prompt.size() == kSupervisorScreen.RepeatPrompt.size());
+
+// True when the entry ended with Enter; Esc (or the right button) leaves
+// the text empty.
+bool ReadPassword(const PasswordScreen& screen, std::string_view prompt, std::string& typed) {
+  int key = kit::ReadLine({screen.Column, kPromptRow, prompt, static_cast<int>(host::kMaxPasswordLength),
+                           kit::Frame::Double},
+                          kit::LineKind::Hidden, typed);
+  return key == host::KeyEnter;
+}
+
+void ShowPasswordsDiffer() {
+  int column = kit::CentredColumn(static_cast<int>(kPasswordsDiffer.size()));
+  kit::PushArea(column, kNoticeRow, column + static_cast<int>(kPasswordsDiffer.size()) - 1, kNoticeRow);
+  kit::WriteText(column, kNoticeRow, kPasswordsDiffer, ColorScheme.HighlightText, ColorScheme.WindowColor);
+  kit::TimedWait(5000);
+  kit::PopWindow();
+}
+
+// Puts the new password's hash into fresh; false when nothing is to
+// change.  A repeat that differs, and a hash that cannot be made (too
+// little memory), sound the error beep.
+bool AskNewPassword(const PasswordScreen& screen, const host::PasswordRoom& current, host::PasswordRoom& fresh) {
+  std::string first, repeated;
+  bool repeatAsked = ReadPassword(screen, screen.Prompt, first) && !first.empty() &&
+                     !host::PasswordMatches(current, first) && ReadPassword(screen, screen.RepeatPrompt, repeated);
+  bool same = repeatAsked && repeated == first;
+  bool hashed = same && host::HashPassword(first, fresh);
+  host::WipePassword(first);
+  host::WipePassword(repeated);
+  if (repeatAsked && !hashed) kit::ErrorBeep();
+  if (repeatAsked && !same) ShowPasswordsDiffer();
+  return hashed;
+}
+
+void ChangePassword(const PasswordScreen& screen, host::PasswordRoom& hash) {
+  host::PasswordRoom fresh{};
+  if (!AskNewPassword(screen, hash, fresh)) return;
+  hash = fresh;
+  SaveConfig();
+}
+
+}  // namespace
+
+void ChangeUserPassword() { ChangePassword(kUserScreen, UserPasswordHash); }
+
+void ChangeSupervisorPassword() { ChangePassword(kSupervisorScreen, SupervisorPasswordHash); }
+
+}  // namespace shell

@@ -1,7 +1,0 @@
-#include "shell/session.h"
-
-namespace shell {
-
-bool IsSupervisor = false;
-
-}  // namespace shell

@@ -1,0 +1,48 @@
+// CurrentAccount to and from the data file, and the keys of its index entries.
+#include "store/current_account.h"
+
+#include "store/indexed_files.h"
+
+namespace store {
+
+void ReadCurrentAccount() {
+  AccountBytes bytes{};
+  GetRec(AccountDataFile, CurrentRecordNumber, bytes);
+  CurrentAccount = DecodeAccount(bytes);
+}
+
+bool EncodeCurrentAccount(AccountBytes& bytes) { return EncodeAccount(CurrentAccount, bytes); }
+
+void WriteAccountRecord(int32_t recordNumber, const AccountBytes& bytes) {
+  PutRec(AccountDataFile, recordNumber, bytes);
+}
+
+void AddAccountRecord(int32_t& recordNumber, const AccountBytes& bytes) {
+  AddRec(AccountDataFile, recordNumber, bytes);
+}
+
+std::string NameKeyOf(std::string_view lastName) { return MakeKey(lastName, kNameKeyKind); }
+std::string NumberKeyOf(std::string_view envelopeNumber) { return MakeKey(envelopeNumber, kNumberKeyKind); }
+
+bool EnvelopeNumberTaken(std::string_view envelopeNumber) {
+  std::string key = NumberKeyOf(envelopeNumber);
+  int32_t owner = 0;
+  FindKey(NumberIndex, owner, key);
+  return AccessOK;
+}
+
+bool DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber) {
+  std::string key = NumberKeyOf(envelopeNumber);
+  int32_t owner = 0;
+  FindKey(NumberIndex, owner, key);
+  if (!AccessOK || owner != recordNumber) {
+    // As a DeleteKey that finds no entry: no position, AccessOK false.
+    ResetIndexPosition(NumberIndex);
+    AccessOK = false;
+    return false;
+  }
+  DeleteKey(NumberIndex, owner, key);
+  return AccessOK;
+}
+
+}  // namespace store

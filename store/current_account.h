@@ -1,0 +1,52 @@
+// CurrentAccount (account_record.h) to and from the data file: the one
+// reader and the one writer of account records, and the keys of its
+// entries in the two indexes.
+//
+// A record is written only from an encoding that succeeded: an amount that
+// no Real6 can hold never reaches the file, not even in part.  The writer
+// works in two steps, so that a caller can still refuse between them (a
+// duplicate envelope number) with nothing written: EncodeCurrentAccount,
+// then WriteAccountRecord or AddAccountRecord.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/account_record.h"
+
+namespace store {
+
+using AccountBytes = std::array<uint8_t, kAccountRecordSize>;
+
+// GetRec of record CurrentRecordNumber into CurrentAccount.
+void ReadCurrentAccount();
+
+// The 775 bytes of CurrentAccount; false when an amount does not fit a
+// Real6 (the bytes must then not be written).
+[[nodiscard]] bool EncodeCurrentAccount(AccountBytes& bytes);
+
+// PutRec of the bytes of an encoding that succeeded into record n.
+void WriteAccountRecord(int32_t recordNumber, const AccountBytes& bytes);
+
+// AddRec of the bytes of an encoding that succeeded; recordNumber becomes
+// the number of the new record.
+void AddAccountRecord(int32_t& recordNumber, const AccountBytes& bytes);
+
+// The keys of a last name and of an envelope number.
+std::string NameKeyOf(std::string_view lastName);
+std::string NumberKeyOf(std::string_view envelopeNumber);
+
+// Whether the number index holds an entry of the envelope number.  Leaves
+// the number index positioned as FindKey does.
+bool EnvelopeNumberTaken(std::string_view envelopeNumber);
+
+// Removes the number-index entry of an envelope number when it belongs to
+// the given record.  After an index repair two accounts may share a number,
+// and only the first has the entry: deleting or renumbering the other must
+// leave that entry alone.  False, with nothing changed, when the number's
+// entry is missing or belongs to another record.
+bool DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber);
+
+}  // namespace store

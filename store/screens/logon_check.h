@@ -1,0 +1,18 @@
+// The log-on check of the account files: the data path question when the
+// data file cannot be found, the index warning of a supervisor, and the
+// refusal while another copy of the program holds the files.
+#pragma once
+
+namespace store {
+
+// Called right after a log-on: opens the account files of DataPath and
+// makes sure they are usable for the level logged on.  Returns true when
+// the data file is open and either both indexes are open or a supervisor
+// has been shown the index warning.  A user or a supervisor whose data file
+// cannot be found is asked to reset the data path; N ends the program with
+// 253.  Returns false, with nothing open, when another copy of the program
+// holds the data files (after the error box "DATA FILES IN USE"): the
+// caller goes back to the title screen.
+bool CheckAccountFiles();
+
+}  // namespace store

@@ -1,0 +1,110 @@
+// TITHORA.EXE on a real terminal: the screen in its colours, the size it
+// needs, monochrome terminals, and ends by signal or lost terminal, each
+// giving the terminal back.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/e2e/e2e_test_support.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kTitle = "T I T H O R A";
+constexpr int kTitleColumn = 34;  // centred between columns 20 and 60
+constexpr int kTitleRow = 7;
+constexpr const char* kSizeNeeded = "Tithora needs a terminal of at least 80 columns and 25 rows";
+
+TEST(TithoraTerminal, ShowsTheTitleScreenInItsColoursAndGivesTheTerminalBack) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(session.WaitForTextAt(kTitleColumn, kTitleRow, kTitle));
+  Screen screen = session.Capture();
+  for (int column = kTitleColumn; column < kTitleColumn + 13; ++column) {
+    EXPECT_EQ(screen.At(column, kTitleRow).Foreground, 3) << "column " << column;
+    EXPECT_EQ(screen.At(column, kTitleRow).Background, 4) << "column " << column;
+  }
+  // The background: light shade red on black, black sent as a colour of its
+  // own and not left to the terminal.
+  EXPECT_EQ(screen.At(1, 1).Character, 176);
+  EXPECT_EQ(screen.At(1, 1).Foreground, 4);
+  EXPECT_EQ(screen.At(1, 1).Background, 0);
+  PaneState running = session.State();
+  EXPECT_TRUE(running.AlternateScreen);
+
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_TRUE(session.TerminalGivenBack());
+}
+
+TEST(TithoraTerminal, ASmallTerminalNamesTheSizeNeededUntilItIsLargeEnough) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  SessionOptions options = TithoraIn(program.Path);
+  options.Columns = 70;
+  options.Rows = 20;
+  Session session(options);
+  ASSERT_TRUE(session.WaitForTextAt(1, 1, kSizeNeeded));
+  Screen small = session.Capture();
+  EXPECT_FALSE(small.Contains(kTitle));
+  for (int row = 2; row <= 20; ++row) EXPECT_EQ(small.Row(row), std::string(70, ' ')) << "row " << row;
+
+  // Alt X typed meanwhile is not passed on: the program would end on it.
+  session.Keys({"M-x"});
+  session.Resize(75, 30);  // wide enough in rows only
+  ASSERT_TRUE(session.WaitUntil([](const Screen& s) { return s.Columns == 75; }, "the new size"));
+  ASSERT_TRUE(session.WaitForTextAt(1, 1, kSizeNeeded));
+
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForTextAt(kTitleColumn, kTitleRow, kTitle));
+  EXPECT_FALSE(session.Capture().Contains(kSizeNeeded));
+  EXPECT_FALSE(session.WaitForExit(300).has_value()) << "the key typed while too small was passed on";
+
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_TRUE(session.TerminalModesGivenBack());
+}
+
+TEST(TithoraTerminal, SigtermEndsTheProgramThroughItsExitPath) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  EXPECT_TRUE(session.TerminalGivenBack());
+}
+
+TEST(TithoraTerminal, LosingTheTerminalEndsTheProgram) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(session.WaitForText(kTitle));
+  session.HangUp();
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGHUP) << "ended through the exit path, not killed";
+}
+
+TEST(TithoraTerminal, MonochromeTerminalShowsTheMonochromeScheme) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  SessionOptions options = TithoraIn(program.Path);
+  options.Term = "xterm-mono";
+  Session session(options);
+  ASSERT_TRUE(session.WaitForTextAt(kTitleColumn, kTitleRow, kTitle));
+  Screen screen = session.Capture();
+  // Black text on light grey: reverse video, no colour sent.
+  const ScreenCell& title = screen.At(kTitleColumn, kTitleRow);
+  EXPECT_TRUE(title.Reverse);
+  EXPECT_EQ(title.Foreground, -1);
+  EXPECT_EQ(title.Background, -1);
+  EXPECT_FALSE(screen.At(1, 1).Reverse);
+
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace e2e
