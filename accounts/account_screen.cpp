@@ -2,8 +2,6 @@
 // key help.
 #include "accounts/account_screen.h"
 
-#include <charconv>
-
 #include "accounts/browse.h"
 #include "store/current_account.h"
 #include "calendar/calendar.h"
@@ -84,10 +82,9 @@ void SetPositionMark(bool positioned) {
 
 std::string AccountAmountText(double amount) {
   if (amount == 0) return {};
-  char text[64];
-  auto [end, error] = std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 2);
-  if (error != std::errc{} || end - text > kAmountWidth) return kit::FieldAmountText(amount, kAmountWidth, true);
-  return std::string(text, end);
+  std::string text = kit::TwoDecimalText(amount);
+  if (static_cast<int>(text.size()) > kAmountWidth) return kit::FieldAmountText(amount, kAmountWidth, true);
+  return text;
 }
 
 bool Refuse(std::string_view message) {

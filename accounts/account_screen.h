@@ -89,9 +89,10 @@ void ShowAccount(int sunday);
 // arrow up and arrow down at column 5, row 25, or two blanks.
 void SetPositionMark(bool positioned);
 
-// An amount as the screen shows it: two decimals, a leading minus when
-// negative, no leading blanks; the empty text for 0.  An amount too large
-// for its place is shown with an exponent rather than cut.
+// An amount as the screen shows it: two decimals (kit::TwoDecimalText:
+// halves away from zero), a leading minus when negative, no leading
+// blanks; the empty text for 0.  An amount too large for its place is
+// shown with an exponent rather than cut.
 std::string AccountAmountText(double amount);
 
 // The error beep, then the message in the error box; false, for the

@@ -74,15 +74,16 @@ TEST_F(AccountScreenTest, TheLayoutStandsAtItsPlacesInItsColours) {
   EXPECT_EQ(TextAt(2, 3, 78), std::string(78, ' ')) << "the screen was cleared";
 }
 
-TEST_F(AccountScreenTest, AmountsHaveTwoDecimalsAMinusAndAreBlankWhenZero) {
+TEST_F(AccountScreenTest, AmountsHaveTwoDecimalsRoundedHalfAwayFromZeroAMinusAndAreBlankWhenZero) {
   struct Case {
     double Amount;
     std::string Text;
   };
   const Case cases[] = {
       {25, "25.00"},        {12.5, "12.50"},   {-3.5, "-3.50"},  {0, ""},
-      {10000, "10000.00"},  {0.01, "0.01"},    {-0.0, ""},       {123456789012.5, "123456789012.50"},
-      {1e15, "1E+15"},
+      {10000, "10000.00"},  {0.01, "0.01"},    {-0.0, ""},       {-12345678901.5, "-12345678901.50"},
+      {1e15, "1E+15"},      {0.125, "0.13"},   {-0.125, "-0.13"}, {2.675, "2.68"},
+      {0.004, "0.00"},      {-0.004, "0.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(AccountAmountText(c.Amount), c.Text) << c.Amount;
 }

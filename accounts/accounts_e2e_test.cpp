@@ -166,5 +166,31 @@ TEST(Accounts, AddFindEditAndDeleteReachTheFiles) {
             (std::vector<Entry>{{"SMYTHE         ", 1}}));
 }
 
+// A write past the file-size limit fails as a full disk does: the fatal
+// error of the file layer, its report, the files closed and exit code 0;
+// the limit's signal does not kill the program.
+TEST(Accounts, AWritePastTheFileSizeLimitIsTheFileLayersFatalError) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  SessionOptions options = TithoraIn(program.Path);
+  options.FileSizeLimitBlocks = 1;  // 512 bytes: no account fits after the data file's header
+  Session session(options);
+  ASSERT_TRUE(LogOn(session, "organ"));
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  session.Type("n");
+  ASSERT_TRUE(session.WaitForTextAt(29, 24, "--- ADD NEW ACCOUNT ---"));
+  session.Type("Smith");
+  session.Keys({"Enter"});
+  session.Type("12");
+  ASSERT_TRUE(session.WaitForTextAt(65, 5, "12"));
+  session.Keys({"F10"});
+  ASSERT_TRUE(session.WaitForText("Turbo Access Error"));
+  EXPECT_TRUE(session.Capture().Contains("101"));
+  session.Keys({"Space"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  std::vector<uint8_t> report = ReadBytes(program.Path + "/TACCESS.ERR");
+  EXPECT_NE(std::string(report.begin(), report.end()).find("101"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e

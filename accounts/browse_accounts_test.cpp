@@ -290,7 +290,7 @@ TEST_F(BrowseTest, ADeletionStopsWhereAnIndexEntryIsMissing) {
   EXPECT_EQ(CountedTextAt(data, 2 * 775 + 9), "Ames");
 }
 
-TEST_F(BrowseTest, DeletingAnAccountWhoseNumberAnotherHoldsLeavesTheOthersEntry) {
+TEST_F(BrowseTest, DeletingAnAccountWhoseNumberAnotherHoldsDeletesItAndLeavesTheOthersEntry) {
   // After an index repair two accounts may share a number: the first keeps
   // the entry, the second is reached by name only.
   AddAccount({"15", "Ames"});
@@ -305,11 +305,17 @@ TEST_F(BrowseTest, DeletingAnAccountWhoseNumberAnotherHoldsLeavesTheOthersEntry)
 
   FindByName("brown");
   Step({KeyAltD, 'Y'});
+  Step({KeyUp});  // beeps: not positioned
   Browse();
-  EXPECT_EQ(ShownEnvelopes(), (Strings{"15", "15"}));
+  EXPECT_EQ(ShownEnvelopes(), (Strings{"15", "", ""}));
+  EXPECT_EQ(Mark(1), "  ");
   EXPECT_EQ(IndexEntries(store::NumberIndex), (std::vector<IndexEntry>{{"  15", 1}})) << "Ames keeps its entry";
-  EXPECT_EQ(IndexEntries(store::NameIndex).size(), 2u);
-  EXPECT_EQ(Int32At(ReadBytes(FilePath(store::kDataFileName)), 0), -1) << "nothing freed";
+  EXPECT_EQ(IndexEntries(store::NameIndex), (std::vector<IndexEntry>{{"AMES           ", 1}}));
+  std::vector<uint8_t> data = ReadBytes(FilePath(store::kDataFileName));
+  EXPECT_EQ(Int32At(data, 0), 2) << "Brown's record heads the free list";
+  EXPECT_EQ(Int32At(data, 4), 1) << "FreeCount";
+  EXPECT_EQ(CountedTextAt(data, 775 + 9), "Ames");
+  EXPECT_EQ(BellCount(), 1);
 }
 
 TEST_F(BrowseTest, KeysTypedAheadWhileAKeyIsHandledAreDiscarded) {

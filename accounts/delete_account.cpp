@@ -2,7 +2,9 @@
 // steps go in an order that never leaves an index entry pointing at a
 // freed record: the number key, the name key, then the record.  A step
 // whose entry is missing ends the deletion there without a message; index
-// repair rebuilds both indexes from the data file.
+// repair rebuilds both indexes from the data file.  A number entry that
+// belongs to another account (two may share a number after a repair) is
+// not this account's: it stays, and the deletion goes on.
 #include <string>
 
 #include "accounts/account_screen.h"
@@ -33,7 +35,7 @@ void DeleteAccount() {
   if (!DeletionConfirmed()) return;
   const store::AccountRecord& account = store::CurrentAccount;
   const int32_t record = store::CurrentRecordNumber;
-  if (!store::DeleteOwnNumberKey(account.EnvelopeNumber, record)) return;
+  if (store::DeleteOwnNumberKey(account.EnvelopeNumber, record) == store::NumberEntry::Missing) return;
   SetPositionMark(false);
   std::string nameKey = store::NameKeyOf(account.LastName);
   int32_t nameRecord = record;

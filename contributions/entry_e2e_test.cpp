@@ -161,5 +161,24 @@ TEST(ContributionEntry, ByNameOnAnotherSundayWithARefusedAmount) {
   EXPECT_EQ(RecordOnDisk(program.Path + "/" + store::kDataFileName, 1), john) << "Esc in the form wrote nothing";
 }
 
+// A name with a letter beyond ASCII, typed in the terminal's UTF-8: the
+// letter is its PC code (ü is 129), as the name is stored; a character the
+// PC set lacks (the euro sign) is refused.
+TEST(ContributionEntry, ANameWithALetterBeyondAsciiIsFoundAsTyped) {
+  e2e::TestDirectory program;
+  InstallWithAccounts(program.Path, {Account("1", "Muller", "Max"), Account("2", "M\x81ller", "Anna")});
+  Session session(e2e::TithoraIn(program.Path));
+  ASSERT_TRUE(StartEntry(session));
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitForTextAt(24, 10, "Enter Last Name: "));
+  session.Type("M\u00FC\u20ACller");
+  ASSERT_TRUE(session.WaitForTextAt(41, 10, "M\x81ller"));
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitForTextAt(28, 11, "Anna"));
+  session.Keys({"Escape"});
+  ASSERT_TRUE(EnvelopePrompt(session));
+  Leave(session);
+}
+
 }  // namespace
 }  // namespace contributions::testing

@@ -16,7 +16,7 @@ namespace {
 // Moves EntrySunday by one towards a bound, or beeps when it stands there.
 void StepSunday(int step, int bound) {
   if (step > 0 ? EntrySunday >= bound : EntrySunday <= bound) {
-    kit::ShortBeep();
+    kit::RefusalBeep();
     return;
   }
   EntrySunday = static_cast<uint8_t>(EntrySunday + step);

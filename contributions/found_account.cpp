@@ -36,7 +36,7 @@ void StepAmongName(IndexStep step, IndexStep back) {
   std::string key = wanted;
   step(store::NameIndex, store::CurrentRecordNumber, key);
   if (!store::AccessOK || key != wanted) {
-    kit::ShortBeep();
+    kit::RefusalBeep();
     back(store::NameIndex, store::CurrentRecordNumber, key);
   }
   ShowFoundAccount();

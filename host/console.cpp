@@ -119,8 +119,6 @@ void UseLineMode() {
   inKeyMode = false;
 }
 
-void NoteLineEnded() { atLineStart = true; }
-
 }  // namespace detail
 }  // namespace console
 

@@ -16,9 +16,7 @@
 // sequences decoded as host/terminal_keys.h says; Ctrl-C still interrupts.
 // From anything else (a pipe, a file), each byte is a key: LF is Enter and
 // DEL is Backspace, as a terminal sends them; nothing is decoded, so the
-// dialogue can be scripted.  A line is read with the terminal's own line
-// editing and echo, or from other input up to its LF (a CR before it is
-// dropped) and then written out, so that the dialogue shows it either way.
+// dialogue can be scripted.
 //
 // SIGTERM, SIGHUP and SIGINT end the program through host::Halt with exit
 // code 128 + the signal, once the program next reads, writes or pauses.
@@ -51,12 +49,6 @@ int ReadKey();
 
 // Discards what a terminal has typed ahead; does nothing on other input.
 void DiscardTypedAhead();
-
-// Reads one line, without its line end, into line (of at most
-// kMaxLineLength characters; the rest of a longer line is read and
-// dropped).  False when the input ends before the line does.
-constexpr size_t kMaxLineLength = 255;
-bool ReadLine(std::string& line);
 
 // Ends the program with a run-time error: a line naming the failure and the
 // error number on the standard error, and the number as the exit code.

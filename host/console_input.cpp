@@ -1,8 +1,7 @@
-// The keys and lines of the console backend.
+// The keys of the console backend.
 //
 // Bytes are read from the input one at a time, so that nothing typed is
-// held by the program longer than it takes to decode one key: a line read
-// after a key starts with the very next byte typed.
+// held by the program longer than it takes to decode one key.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -45,30 +44,23 @@ bool ByteWithin(int milliseconds) {
   return ::poll(&input, 1, milliseconds) > 0;
 }
 
-bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
+// A key without a code here (a sequence of a key the PC has not) is still
+// a key, KeyNone, which the caller refuses.
 int TerminalKey() {
-  for (;;) {
-    if (pending.empty()) {
-      char byte;
-      if (!ReadByte(byte)) return kEndOfInput;
-      pending.push_back(byte);
-    }
-    terminal::DecodedKey key = terminal::DecodeKey(pending, false, mouse);
-    while (key.Length == 0) {
-      char byte;
-      bool more = ByteWithin(kEscDelayMs) && ReadByte(byte);
-      if (more) pending.push_back(byte);
-      key = terminal::DecodeKey(pending, !more, mouse);
-    }
-    char first = pending[0];
-    pending.erase(0, key.Length);
-    if (key.Key != KeyNone) return key.Key;
-    // A key without a code here (a character outside ASCII, a sequence of
-    // a key the PC has not) is still a key, which the caller refuses; the
-    // further bytes of a UTF-8 character belong to its first.
-    if (!IsUtf8Continuation(first)) return KeyNone;
+  if (pending.empty()) {
+    char byte;
+    if (!ReadByte(byte)) return kEndOfInput;
+    pending.push_back(byte);
   }
+  terminal::DecodedKey key = terminal::DecodeKey(pending, false, mouse);
+  while (key.Length == 0) {
+    char byte;
+    bool more = ByteWithin(kEscDelayMs) && ReadByte(byte);
+    if (more) pending.push_back(byte);
+    key = terminal::DecodeKey(pending, !more, mouse);
+  }
+  pending.erase(0, key.Length);
+  return key.Key;
 }
 
 int ByteKey() {
@@ -76,18 +68,6 @@ int ByteKey() {
   if (!ReadByte(byte)) return kEndOfInput;
   if (byte == kEsc) return KeyEsc;
   return terminal::DecodeKey(std::string_view(&byte, 1), true, mouse).Key;
-}
-
-// The bytes up to the next LF; false when the input ends first.
-bool ReadLineBytes(std::string& line) {
-  char byte;
-  for (;;) {
-    if (!ReadByte(byte)) return false;
-    if (byte == '\n') break;
-    if (line.size() < kMaxLineLength) line.push_back(byte);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
 }
 
 }  // namespace
@@ -100,27 +80,15 @@ void DiscardTypedAhead() {
   ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-bool ReadLine(std::string& line) {
-  line.clear();
-  if (!InputIsTerminal()) {
-    if (!ReadLineBytes(line)) return false;
-    WriteLine(line);
-    return true;
-  }
-  pending.clear();
-  detail::UseLineMode();
-  bool complete = ReadLineBytes(line);
-  detail::UseKeyMode();
-  if (complete) detail::NoteLineEnded();
-  return complete;
-}
-
 }  // namespace console
 
 bool KeyPressed() {
   console::detail::CheckForEnd();
   return !console::pending.empty() || console::ByteWithin(0);
 }
+
+// The console has no mouse.
+bool KeyOrButtonPressed() { return KeyPressed(); }
 
 int ReadKey() {
   int key = console::ReadKey();

@@ -12,7 +12,4 @@ void CheckForEnd();
 void UseKeyMode();
 void UseLineMode();
 
-// The terminal has ended the line itself (its echo of Enter).
-void NoteLineEnded();
-
 }  // namespace host::console::detail

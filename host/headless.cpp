@@ -18,10 +18,13 @@ namespace {
 
 // A script entry of this value is a snapshot, not a key.
 constexpr int kSnapshotMarker = -1;
+// And of this one, a mouse button going down.
+constexpr int kButtonDownMarker = -2;
 
 std::deque<int> script;
 std::vector<host::ScreenImage> snapshots;
 std::deque<int> keyboardBuffer;
+bool buttonDown = false;  // since keys were last discarded
 int bells = 0;
 long elapsedMs = 0;
 long idleMs = 0;
@@ -41,6 +44,12 @@ void TakeOneScriptedKey(bool lookingForKey = true) {
   while (!script.empty() && script.front() == kSnapshotMarker) {
     snapshots.push_back(Display());
     script.pop_front();
+  }
+  if (!script.empty() && script.front() == kButtonDownMarker) {
+    buttonDown = true;
+    script.pop_front();
+    idleMs = 0;
+    return;
   }
   if (!script.empty()) {
     keyboardBuffer.push_back(script.front());
@@ -78,15 +87,25 @@ bool KeyPressed() {
   return !keyboardBuffer.empty();
 }
 
-int ReadKey() {
+bool KeyOrButtonPressed() {
   TakeOneScriptedKey();
+  return !keyboardBuffer.empty() || buttonDown;
+}
+
+int ReadKey() {
+  // A button gone down is no key.
+  do TakeOneScriptedKey();
+  while (keyboardBuffer.empty() && !script.empty());
   if (keyboardBuffer.empty()) throw headless::ScriptExhausted();
   int key = keyboardBuffer.front();
   keyboardBuffer.pop_front();
   return key;
 }
 
-void DiscardKeys() { keyboardBuffer.clear(); }
+void DiscardKeys() {
+  keyboardBuffer.clear();
+  buttonDown = false;
+}
 
 LocalTime Now() { return AddMilliseconds(clockStart, elapsedMs); }
 
@@ -120,6 +139,7 @@ void Reset(bool isColor) {
   script.clear();
   snapshots.clear();
   keyboardBuffer.clear();
+  buttonDown = false;
   bells = 0;
   elapsedMs = 0;
   idleMs = 0;
@@ -140,12 +160,16 @@ void Type(std::initializer_list<int> keys) {
 }
 void Type(int key) { script.push_back(key); }
 void TypeText(std::string_view text) {
-  for (char c : text) script.push_back(static_cast<unsigned char>(c));
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    script.push_back(code >= 128 ? PcCharacterKey(code) : code);
+  }
 }
 void TypeAhead(std::initializer_list<int> keys) {
   for (int k : keys) keyboardBuffer.push_back(k);
 }
 void TypeSnapshot() { script.push_back(kSnapshotMarker); }
+void TypeButtonDown() { script.push_back(kButtonDownMarker); }
 int SnapshotCount() { return static_cast<int>(snapshots.size()); }
 const host::ScreenImage& Snapshot(int i) { return snapshots.at(static_cast<size_t>(i)); }
 std::string SnapshotTextAt(int i, int column, int row, int length) {

@@ -44,10 +44,17 @@ long ElapsedMilliseconds();
 // Appends keys to the script.
 void Type(std::initializer_list<int> keys);
 void Type(int key);
-// Appends the characters of a text, one key each.
+// Appends the characters of a text (PC codes), one key each, as a terminal
+// types them: a character above 127 as its PcCharacterKey.
 void TypeText(std::string_view text);
 // Puts keys straight into the keyboard buffer.
 void TypeAhead(std::initializer_list<int> keys);
+
+// Appends to the script a mouse button going down.  A wait for a key or a
+// button (KeyOrButtonPressed) ends there; its click, which would come when
+// the button is released, is discarded with the keys at the end of the
+// wait, so nothing else ever sees it.
+void TypeButtonDown();
 
 // Appends a snapshot to the script: when the program comes to it, as it
 // would come to the next key, the display is copied (see Snapshot) and the

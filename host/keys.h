@@ -39,13 +39,40 @@ enum KeyCode : int {
   KeyDel = 211,
   KeyCtrlLeft = 243,
   KeyCtrlRight = 244,
+  // A character typed that the PC character set lacks: no field takes it.
+  KeyForeignCharacter = 256,
 };
+
+// A character of the PC set above 127 typed on a terminal (ü, é, £ ...).
+// Its code is that of an extended key (ü is 129, as is the mouse moved
+// down), so it arrives as a key of its own, KeyForeignCharacter + the code,
+// and a field takes the code itself.
+constexpr int PcCharacterKey(unsigned char code) { return KeyForeignCharacter + code; }
+
+// True for a key that types a character: blank to '~', a PC character
+// above 127, or one the PC set lacks.
+constexpr bool IsCharacterKey(int key) {
+  return (key >= 32 && key <= 126) || (key >= KeyForeignCharacter + 128 && key <= KeyForeignCharacter + 255) ||
+         key == KeyForeignCharacter;
+}
+
+// The PC code of the character a key types (0 for a character the PC set
+// lacks); only for a character key.
+constexpr unsigned char TypedCharacter(int key) {
+  return static_cast<unsigned char>(key >= KeyForeignCharacter ? key - KeyForeignCharacter : key);
+}
 
 // The key code of Alt with a letter (either case), or KeyNone.
 int AltLetterKey(char letter);
 
 // True when a key is waiting.  Never blocks.
 bool KeyPressed();
+
+// True when a key is waiting or a mouse button has gone down since keys
+// were last discarded: what ends a wait for "a key or a mouse button".  A
+// click arrives as a key only when its button comes up, so that pressing
+// both buttons is one key; a wait must not wait for that.  Never blocks.
+bool KeyOrButtonPressed();
 
 // Waits for a key and returns its code.
 int ReadKey();

@@ -67,6 +67,12 @@ uint8_t StartupAttribute() { return startupAttribute; }
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 
+uint8_t UnicodeToCp437(char32_t codePoint) {
+  for (int code = 128; code <= 255; ++code)
+    if (kCp437[code] == codePoint) return static_cast<uint8_t>(code);
+  return 0;
+}
+
 namespace core {
 LocalTime LocalTimeOf(const std::tm& tm) {
   LocalTime t;

@@ -59,4 +59,9 @@ uint8_t StartupAttribute();
 // Unicode code point of a PC character code, for showing it.
 char32_t Cp437ToUnicode(uint8_t code);
 
+// The PC character code above 127 of a Unicode code point, for a character
+// typed; 0 when the PC set has none there (the codes below 128 are typed as
+// ASCII and control keys, never as their glyphs).
+uint8_t UnicodeToCp437(char32_t codePoint);
+
 }  // namespace host

@@ -118,6 +118,12 @@ bool KeyPressed() {
   return !terminal::keys.empty();
 }
 
+bool KeyOrButtonPressed() {
+  bool key = KeyPressed();
+  const terminal::MouseButtons& held = terminal::mouse;
+  return key || held.Left || held.Right || held.Middle;
+}
+
 int ReadKey() {
   Flush();
   for (;;) {

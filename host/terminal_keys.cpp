@@ -4,6 +4,7 @@
 #include <array>
 
 #include "host/keys.h"
+#include "host/screen.h"
 
 namespace host::terminal {
 namespace {
@@ -19,6 +20,24 @@ int CharacterKey(unsigned char byte) {
   if (byte == '\n') return KeyEnter;
   if (byte >= 1 && byte <= 126) return byte;
   return KeyNone;
+}
+
+// A character beyond ASCII, in UTF-8: the key of its PC code, or
+// KeyForeignCharacter.  A character cut short waits for its further bytes
+// while more may follow.
+DecodedKey DecodeUtf8(std::string_view bytes, bool noMoreBytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0) return {KeyForeignCharacter, 1};
+  char32_t codePoint = lead & (0x3F >> (length - 1));
+  for (size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return noMoreBytes ? DecodedKey{KeyForeignCharacter, i} : DecodedKey{KeyNone, 0};
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return {KeyForeignCharacter, i};
+    codePoint = codePoint << 6 | (next & 0x3F);
+  }
+  uint8_t code = UnicodeToCp437(codePoint);
+  return {code != 0 ? PcCharacterKey(code) : KeyForeignCharacter, length};
 }
 
 // The parameters of a sequence: numbers separated by ';'.  A missing number
@@ -225,6 +244,7 @@ DecodedKey DecodeCsi(std::string_view bytes, bool noMoreBytes, MouseButtons& mou
 
 DecodedKey DecodeKey(std::string_view bytes, bool noMoreBytes, MouseButtons& mouse) {
   if (bytes.empty()) return {KeyNone, 0};
+  if (static_cast<unsigned char>(bytes[0]) >= 0x80) return DecodeUtf8(bytes, noMoreBytes);
   if (bytes[0] != kEsc) return {CharacterKey(static_cast<unsigned char>(bytes[0])), 1};
   if (bytes.size() == 1) return noMoreBytes ? DecodedKey{KeyEsc, 1} : DecodedKey{KeyNone, 0};
 

@@ -9,8 +9,11 @@
 // Invariants: DecodeKey never reads past the bytes it is given, never takes
 // zero bytes when noMoreBytes is set and there is at least one byte, and only
 // asks for more (Length 0) while the bytes are a sequence that has begun.
-// Characters outside 1..126 that the user types are dropped (their codes
-// would be taken for extended keys); 127 is Backspace, LF is Enter.
+// 127 is Backspace, LF is Enter; NUL gives no key.  A UTF-8 character
+// (the terminal's encoding) that the PC character set has is the key of its
+// PC code (host::PcCharacterKey: ü is code 129); one the set lacks, and a
+// byte that is no UTF-8, is KeyForeignCharacter, which every field refuses
+// with the beep.
 #pragma once
 
 #include <cstddef>

@@ -94,8 +94,6 @@ TEST(TerminalKeys, CharactersEscAndNoise) {
       {"\t", {KeyTab}},
       {"\x03\x1A\x13", {3, 26, 19}},               // Ctrl-C, Ctrl-Z, Ctrl-S are keys
       {std::string_view("\0", 1), {}},             // Ctrl-Space
-      {"\xC3\xA9", {}},                            // a character beyond ASCII
-      {"a\xE2\x82\xAC" "b", {'a', 'b'}},
       {"\x1B", {KeyEsc}},
       {"\x1B\x1B", {KeyEsc, KeyEsc}},
       {"\x1B\x1B[A", {KeyEsc, KeyUp}},
@@ -108,6 +106,27 @@ TEST(TerminalKeys, CharactersEscAndNoise) {
   };
   for (const Typing& t : cases)
     EXPECT_EQ(DecodeAll(t.Bytes), t.Keys) << testing::PrintToString(std::string(t.Bytes));
+}
+
+// UTF-8 characters: those of the PC set are the keys of their PC codes,
+// any other, and bytes that are no UTF-8, the foreign character.
+TEST(TerminalKeys, CharactersBeyondAsciiAreThoseOfThePcSetOrForeign) {
+  const Typing cases[] = {
+      {"\xC3\xBC", {PcCharacterKey(129)}},                     // ü
+      {"\xC3\xA9\xC2\xA3", {PcCharacterKey(130), PcCharacterKey(156)}},  // é £
+      {"\xC3\x9F\xE2\x96\x91\xC2\xA0", {PcCharacterKey(225), PcCharacterKey(176), PcCharacterKey(255)}},  // ß ░ nbsp
+      {"a\xE2\x82\xAC" "b", {'a', KeyForeignCharacter, 'b'}},  // €
+      {"\xF0\x9F\x98\x80", {KeyForeignCharacter}},            // an emoji
+      {"\xE2\x98\xBA", {KeyForeignCharacter}},                 // the glyph of code 1 is no character key
+      {"\xFFx", {KeyForeignCharacter, 'x'}},
+      {"\xBCx", {KeyForeignCharacter, 'x'}},                     // a continuation byte alone
+      {"\xC3x", {KeyForeignCharacter, 'x'}},                     // cut short by an ASCII byte
+      {"\xC3", {KeyForeignCharacter}},                           // cut short by the quiet terminal
+  };
+  for (const Typing& t : cases)
+    EXPECT_EQ(DecodeAll(t.Bytes), t.Keys) << testing::PrintToString(std::string(t.Bytes));
+  MouseButtons mouse;
+  EXPECT_EQ(DecodeKey("\xE2\x96", false, mouse).Length, 0u) << "the rest of the character may follow";
 }
 
 TEST(TerminalKeys, MouseClicksAndWheel) {

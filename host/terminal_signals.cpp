@@ -28,6 +28,7 @@ void InstallSignalHandlers() {
   Handle(SIGINT, OnEndSignal);
   Handle(SIGWINCH, OnResize);
   Handle(SIGPIPE, SIG_IGN);
+  Handle(SIGXFSZ, SIG_IGN);
 }
 
 int PendingEndSignal() { return endSignal; }

@@ -6,6 +6,8 @@
 //   SIGTERM, SIGHUP, SIGINT  end the program (exit code 128 + the signal)
 //   SIGWINCH                 the terminal changed its size
 //   SIGPIPE                  ignored: a write to a lost terminal fails instead
+//   SIGXFSZ                  ignored: a write past the file-size limit fails
+//                            (EFBIG) and takes the program's error path
 //
 // In raw mode the terminal itself sends no SIGINT, SIGQUIT or SIGTSTP; a
 // SIGINT from another process ends the program as SIGTERM does.

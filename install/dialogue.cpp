@@ -4,6 +4,7 @@
 #include "host/console.h"
 #include "host/exit.h"
 #include "host/exit_codes.h"
+#include "host/keys.h"
 
 namespace install {
 namespace {
@@ -38,9 +39,31 @@ void WaitForKey() {
   host::console::DiscardTypedAhead();
 }
 
+bool ReadEntry(std::string& text, size_t maxLength, char mask) {
+  for (;;) {
+    int key = host::console::ReadKey();
+    if (key == host::console::kEndOfInput) return false;
+    if (key == host::KeyEnter) {
+      host::console::WriteLine();
+      return true;
+    }
+    if (key == host::KeyBackspace && !text.empty()) {
+      text.pop_back();
+      host::console::Write("\b \b");
+    } else if (key >= 32 && key <= 126 && text.size() < maxLength) {
+      text.push_back(static_cast<char>(key));
+      const char shown = mask != 0 ? mask : static_cast<char>(key);
+      host::console::Write(std::string_view(&shown, 1));
+    } else {
+      RingBell();
+    }
+  }
+}
+
 std::string ReadAnswerLine() {
+  constexpr size_t kMaxLineLength = 255;
   std::string line;
-  if (!host::console::ReadLine(line)) AbortAtUsersRequest();
+  if (!ReadEntry(line, kMaxLineLength, 0)) AbortAtUsersRequest();
   return line;
 }
 

@@ -20,7 +20,15 @@ char AnswerYesNo();
 // Waits until a key is pressed, then empties the keyboard buffer.
 void WaitForKey();
 
-// The line typed, as typed.
+// Reads an entry key by key until Enter: the characters from blank to '~'
+// are taken, up to maxLength, and echoed (each as mask when it is not 0);
+// Backspace takes back the last.  Every other key (a control character, a
+// key that sends an escape sequence, a character beyond ASCII) and a
+// character beyond the room ring the bell, so that nothing of them reaches
+// the text or the console.  False when the input ends first.
+bool ReadEntry(std::string& text, size_t maxLength, char mask);
+
+// The line typed (ReadEntry, at most 255 characters).
 std::string ReadAnswerLine();
 
 // Rings the bell: character 7 on the console.

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "host/console.h"
-#include "host/keys.h"
 #include "host/password.h"
 #include "install/dialogue.h"
 
@@ -18,23 +17,7 @@ namespace {
 // Reads one hidden entry after its prompt; false when the input ends.
 bool ReadHiddenEntry(std::string_view prompt, std::string& text) {
   host::console::Write(prompt);
-  for (;;) {
-    int key = host::console::ReadKey();
-    if (key == host::console::kEndOfInput) return false;
-    if (key == host::KeyEnter) {
-      host::console::WriteLine();
-      return true;
-    }
-    if (key == host::KeyBackspace && !text.empty()) {
-      text.pop_back();
-      host::console::Write("\b \b");
-    } else if (key >= 32 && key <= 126 && text.size() < host::kMaxPasswordLength) {
-      text.push_back(static_cast<char>(key));
-      host::console::Write("*");
-    } else {
-      RingBell();
-    }
-  }
+  return ReadEntry(text, host::kMaxPasswordLength, '*');
 }
 
 void AskPassword(std::string_view prompt, std::string_view repeatPrompt, host::PasswordRoom& room) {

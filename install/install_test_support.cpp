@@ -42,8 +42,8 @@ std::vector<uint8_t> ProgramFileBytes() {
     _exit(126);
   ::setenv("HOME", home.c_str(), 1);
   if (fileSizeLimit > 0) {
-    // A write past the limit then fails with EFBIG instead of killing.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // The installer itself must take a write past the limit as failing
+    // with EFBIG: its signal is not ignored here.
     rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   }

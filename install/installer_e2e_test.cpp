@@ -174,6 +174,17 @@ TEST_F(InstallerTest, TheDirectoryNameIsItsFirstTwelveCharactersInCapitals) {
   }
 }
 
+// Control characters (an Escape, a Tab, Ctrl-A) and bytes beyond ASCII ring
+// the bell and stay out of the name, the console and the files.
+TEST_F(InstallerTest, TheDirectoryNameRefusesControlCharactersWithTheBell) {
+  InstallerRun run = Run(HardDiskAnswers("gi\x1B" "ff\x7Ft\x01\ts\xE9"));
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_NE(run.Output.find("Enter the desired directory name: gi\aff\b \bt\a\as\a\n"), std::string::npos)
+      << run.Output;
+  EXPECT_NE(run.Output.find("\nHARD DRIVE INSTALLATION ON C:\\GIFTS.....\n"), std::string::npos) << run.Output;
+  EXPECT_TRUE(fs::exists(home_ + "/GIFTS/DATA/TITHORA.DAT"));
+}
+
 TEST_F(InstallerTest, KeysThatAnswerNoQuestionRingTheBell) {
   // 4, Esc and a letter at the kind; a digit, a sign, Enter and a byte
   // outside ASCII at the drive letter.
@@ -192,6 +203,14 @@ TEST_F(InstallerTest, WithoutTheProgramFileAHardDiskInstallationFailsAfterMaking
   EXPECT_TRUE(fs::is_directory(home_ + "/GIFTS/DATA"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.EXE"));
+}
+
+TEST_F(InstallerTest, AProgramFileBeyondTheFileSizeLimitFailsTheInstallation) {
+  fileSizeLimit_ = 65536;  // below the program file's 70,001 bytes
+  InstallerRun run = Run(HardDiskAnswers());
+  EXPECT_EQ(run.ExitCode, 0) << "not ended by the limit's signal";
+  EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+  EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
 }
 
 TEST_F(InstallerTest, TwoFloppyDrivesPutTheProgramAndTheDataOnDriveB) {
@@ -292,7 +311,7 @@ TEST_F(InstallerTest, TheEndOfTheInputAtAnyQuestionAbortsTheInstallation) {
            Case{passwords, "      Enter (1, 2, or 3): \n"},
            Case{passwords + "3", "your hard drive? \n"},
            Case{passwords + "3c", "Enter the desired directory name: \n"},
-           Case{passwords + "3cgif", "Enter the desired directory name: \n"},
+           Case{passwords + "3cgif", "Enter the desired directory name: gif\n"},  // echoed as typed
            Case{passwords + "2", "ready (Y/N)? \n"},
            Case{passwords + "1", "prepared (Y/N)? \n"},
            Case{passwords + "2y", "any key when ready\n"},

@@ -1,5 +1,5 @@
 // The installer on a real terminal (tmux): the banner's colours, keys read
-// raw and without echo, the line editing of the directory name, the
+// raw and without echo, the keys of the directory name, the
 // terminal given back; and TITHORA.EXE started in the new installation.
 #include <gtest/gtest.h>
 
@@ -83,11 +83,15 @@ TEST(InstallerOnATerminal, ShowsTheBannerInItsColoursAndTakesRawKeysWithoutEcho)
   ASSERT_TRUE(session.WaitForText("What is the letter designator of your hard drive? C"));
   EXPECT_FALSE(session.Capture().Contains("drive? CA")) << session.Capture().Dump();
 
-  // The terminal's own line editing for the directory name.
+  // The directory name, key by key: Backspace takes back the last
+  // character; an arrow key, Esc and Ctrl-A are refused (with the bell)
+  // and reach neither the name nor the screen.
   ASSERT_TRUE(session.WaitForText("Enter the desired directory name: "));
   session.Type("giftx");
-  session.Keys({"BSpace"});
+  session.Keys({"BSpace", "Left", "C-a"});
+  session.Keys({"Escape"});
   TypeLine(session, "s");
+  ASSERT_TRUE(session.WaitForText("Enter the desired directory name: gifts"));
   ASSERT_TRUE(session.WaitForText("HARD DRIVE INSTALLATION ON C:\\GIFTS....."));
   ASSERT_TRUE(session.WaitForText("Installation complete....."));
   ASSERT_TRUE(session.WaitForText("Start TITHORA.EXE in " + installation.Home + "/GIFTS"));

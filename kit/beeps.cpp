@@ -2,6 +2,7 @@
 #include "kit/beeps.h"
 
 #include "host/clock.h"
+#include "host/keys.h"
 #include "host/speaker.h"
 
 namespace kit {
@@ -16,6 +17,11 @@ void ErrorBeep() {
 void ShortBeep() {
   host::Bell();
   host::Sleep(75);
+}
+
+void RefusalBeep() {
+  host::Bell();
+  if (!host::KeyPressed()) host::Sleep(75);
 }
 
 }  // namespace kit

@@ -7,4 +7,9 @@ namespace kit {
 void ErrorBeep();
 void ShortBeep();
 
+// The short beep of a key refused: while more keys are already waiting,
+// the bell without its pause, so that keys typed or pasted ahead never
+// leave the program behind the keyboard.
+void RefusalBeep();
+
 }  // namespace kit

@@ -12,7 +12,11 @@ namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsPrintable(int key) { return key >= 32 && key <= 126; }
+// Blank to '~', and the PC characters above 127 that a terminal types.
+bool IsAnyCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return (code >= ' ' && code <= '~') || code >= 128;
+}
 
 EditResult Insert(FieldEditor& editor, char typed) {
   const int room = static_cast<int>(editor.Picture.size());
@@ -64,8 +68,9 @@ EditResult Carry(FieldEditor& editor, int key) {
     default:
       break;
   }
-  if (!IsPrintable(key)) return EditResult::NotEditing;
-  char typed = static_cast<char>(key);
+  if (!host::IsCharacterKey(key)) return EditResult::NotEditing;
+  // A character the PC set lacks is 0, which no place takes.
+  char typed = static_cast<char>(host::TypedCharacter(key));
   if (editor.Fresh) {
     if (editor.Picture.empty()) return EditResult::Refused;
     char stored = PictureCharacter(editor.Picture[0], typed);
@@ -82,9 +87,9 @@ EditResult Carry(FieldEditor& editor, int key) {
 char PictureCharacter(char p, char c) {
   switch (p) {
     case '*':
-      return c >= ' ' && c <= '~' ? c : 0;
+      return IsAnyCharacter(c) ? c : 0;
     case '!':
-      return c >= ' ' && c <= '~' ? Capital(c) : 0;
+      return IsAnyCharacter(c) ? Capital(c) : 0;
     case '@':
       return IsLetter(c) || c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' ? c : 0;
     case '#':
@@ -107,7 +112,7 @@ void StartEditing(FieldEditor& editor, std::string_view picture, std::string_vie
 
 EditResult EditField(FieldEditor& editor, int key) {
   EditResult result = Carry(editor, key);
-  if (result == EditResult::Refused) ShortBeep();
+  if (result == EditResult::Refused) RefusalBeep();
   if (result == EditResult::Changed || result == EditResult::Moved) editor.Fresh = false;
   return result;
 }

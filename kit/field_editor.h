@@ -3,8 +3,9 @@
 //
 // A field has a picture of one code per place; its length is the room of
 // the field.  The codes say which characters a place takes:
-//   '*'  any character from blank to '~'
-//   '!'  the same, letters turned to capitals
+//   '*'  any character from blank to '~', and the PC characters above 127
+//        (a name may be Müller)
+//   '!'  the same, letters a to z turned to capitals
 //   '@'  letters, blank, comma, period, colon, semicolon
 //   '#'  digits, minus, point, 'E', 'e'
 //   '9'  digits
@@ -12,15 +13,16 @@
 //
 // Invariants: Text.size() <= Picture.size(); 0 <= Cursor <= Text.size().
 //
-// Editing keys: printable characters are inserted at the cursor (a full
-// field, or a place that does not take the character, refuses it with the
-// short beep; so does an insertion that would push an accepted character
-// into a place that does not take it, such as a digit typed before a sign);
+// Editing keys: character keys (host::IsCharacterKey) are inserted at the
+// cursor as their PC codes (a full field, or a place that does not take the
+// character, refuses it with the short beep; so does an insertion that
+// would push an accepted character into a place that does not take it,
+// such as a digit typed before a sign);
 // Left, Right, Home, End move; Backspace and Del delete (always allowed);
 // Alt-D empties the field.
 //
 // The first key: a field starts "fresh", with the cursor after its starting
-// text.  While it is fresh, a printable key replaces the whole text, so a
+// text.  While it is fresh, a character key replaces the whole text, so a
 // starting value can be retyped without deleting it first ("51", then 3,
 // gives "3").  Any editing key that is carried out (a move, a deletion,
 // Alt-D, a character) ends the fresh state; from then on characters are

@@ -13,9 +13,10 @@
 // Kinds of field:
 //   Text        a std::string of at most the picture's length; the picture
 //               has one code per place (field_editor.h): '*' any character
-//               from blank to '~', '!' the same in capitals, '@' letters,
-//               blank, comma, period, colon, semicolon, '#' digits, minus,
-//               point, "E", "e".  Stored as typed.
+//               from blank to '~' or of the PC set above 127, '!' the same
+//               in capitals, '@' letters, blank, comma, period, colon,
+//               semicolon, '#' digits, minus, point, "E", "e".  Stored as
+//               typed.
 //   NumberText  a std::string of '#' places that must read as a number
 //               (ParseAmount, amount.h); the empty text is fine.  Stored
 //               as typed: the program converts it with ParseAmount.

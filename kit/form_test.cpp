@@ -153,6 +153,39 @@ TEST_F(FormTest, EachPictureTakesItsCharactersAndBeepsAtTheRest) {
   }
 }
 
+// Characters of the PC set above 127 as a terminal types them (ü is 129,
+// é 130): the picture decides; a character the PC set lacks is refused.
+TEST_F(FormTest, PcCharactersTypedAreTheirCodesAndThePictureDecides) {
+  using host::KeyForeignCharacter;
+  using host::PcCharacterKey;
+  struct Case {
+    const char* picture;
+    std::vector<int> keys;
+    const char* stored;
+    int bells;
+  };
+  const Case cases[] = {
+      {"**********", {'M', PcCharacterKey(129), 'l', 'l', 'e', 'r'}, "M\x81ller", 0},
+      {"!!!!", {'e', PcCharacterKey(130)}, "E\x82", 0},
+      {"**********", {'a', KeyForeignCharacter, 'b'}, "ab", 1},
+      {"@@", {PcCharacterKey(129), 'N'}, "N", 1},
+      {"##########", {'1', PcCharacterKey(156)}, "1", 1},
+      {"**", {KeyForeignCharacter}, "old", 1},  // refused as the first key: the value stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture + std::string(" ") + c.stored);
+    SetUp();
+    kit::Form form;
+    std::string value = "old";
+    kit::AddTextField(form, 10, 10, value, c.picture);
+    for (int key : c.keys) host::headless::Type(key);
+    host::headless::Type(KeyF10);
+    EXPECT_EQ(kit::RunForm(form), KeyF10);
+    EXPECT_EQ(value, c.stored);
+    EXPECT_EQ(BellCount(), c.bells);
+  }
+}
+
 TEST_F(FormTest, AmountsShowWithoutTrailingZerosAndBlankWhenZero) {
   struct Case {
     double value;

@@ -175,7 +175,7 @@ int ReadYesNo(const PromptSpec& spec, char& answer) {
       key = host::KeyEnter;
     }
     if (key == host::KeyEnter || key == host::KeyEsc) break;
-    if (key >= 32 && key <= 126) ShortBeep();
+    if (host::IsCharacterKey(key)) RefusalBeep();
   }
   Close(open);
   if (key == host::KeyEnter) answer = shown;

@@ -8,6 +8,7 @@
 
 #include "host/headless.h"
 #include "host/keys.h"
+#include "kit/beeps.h"
 #include "kit/kit_test_support.h"
 #include "kit/text.h"
 
@@ -264,6 +265,8 @@ TEST_F(LineInputTest, YesNoAnswers) {
       {"Esc leaves Y", 'Y', {host::KeyEsc}, 'Y', host::KeyEsc, 0, 0},
       {"other characters beep, other keys are ignored", 'N', {'x', host::KeyBackspace, host::KeyAltD, KeyEnter}, 'N',
        KeyEnter, 0, 1},
+      {"characters beyond ASCII beep", 'N', {host::PcCharacterKey(129), host::KeyForeignCharacter, KeyEnter}, 'N',
+       KeyEnter, 0, 2},
       {"the left button is Enter", 'N', {host::KeyLeftButton}, 'N', KeyEnter, 0, 0},
   };
   for (const YesNoCase& c : cases) {
@@ -277,6 +280,29 @@ TEST_F(LineInputTest, YesNoAnswers) {
     EXPECT_EQ(BellCount(), c.bells);
     EXPECT_TRUE(ScreenAsBefore());
   }
+}
+
+// Pasted text: each refused key rings the bell, but only one with no key
+// waiting behind it waits out the beep.
+TEST_F(LineInputTest, RefusedKeysWithMoreKeysWaitingRingWithoutThePause) {
+  std::string name;
+  host::headless::TypeText(std::string(1000, 'x'));
+  host::headless::Type(host::KeyEnter);
+  EXPECT_EQ(kit::ReadLine({24, 10, "Enter Last Name: ", 15, kit::Frame::None}, kit::LineKind::AnyText, name),
+            host::KeyEnter);
+  EXPECT_EQ(name, std::string(15, 'x'));
+  EXPECT_EQ(BellCount(), 985);
+  EXPECT_EQ(host::headless::ElapsedMilliseconds(), 0);
+
+  char answer = 'N';
+  host::headless::TypeText("qqq");
+  host::headless::Type(host::KeyEnter);
+  EXPECT_EQ(kit::ReadYesNo({27, 7, "Delete This Account (Y/N)? ", 1, kit::Frame::Single}, answer), host::KeyEnter);
+  EXPECT_EQ(BellCount(), 988);
+  EXPECT_EQ(host::headless::ElapsedMilliseconds(), 0);
+
+  kit::RefusalBeep();
+  EXPECT_EQ(host::headless::ElapsedMilliseconds(), 75) << "no key waiting: the beep's length";
 }
 
 TEST_F(LineInputTest, PromptColoursAreSetOnceAndStartKitPutsThemBack) {

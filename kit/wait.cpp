@@ -10,7 +10,7 @@ bool TimedWait(int milliseconds) {
   host::DiscardKeys();
   bool keyPressed = false;
   for (int waited = 0; milliseconds == 0 || waited < milliseconds; waited += 100) {
-    if (host::KeyPressed()) {
+    if (host::KeyOrButtonPressed()) {
       keyPressed = true;
       break;
     }

@@ -4,13 +4,14 @@
 namespace kit {
 
 // Keys already typed are discarded; then every 100 ms the kit looks for a
-// key (a mouse button arrives as a key) for at most the given time, without
-// limit when it is 0; then the keys typed are discarded.  True when a key
-// ended the wait.
+// key or a mouse button gone down (host::KeyOrButtonPressed) for at most
+// the given time, without limit when it is 0; then the keys typed are
+// discarded, and with them the click of a button still held, so that its
+// release acts on nothing.  True when a key or a button ended the wait.
 bool TimedWait(int milliseconds);
 
-// Waits without limit for a key, which is discarded (typed-ahead keys are
-// discarded before and after).
+// Waits without limit for a key or a mouse button, which is discarded
+// (typed-ahead keys are discarded before and after).
 void WaitForAnyKey();
 
 // Pauses without reading keys.

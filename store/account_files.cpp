@@ -12,13 +12,19 @@ bool DataFileOpen = false;
 bool NameIndexOpen = false;
 bool NumberIndexOpen = false;
 
+namespace {
+
+void OpenDataFile(const std::string& dataPath) {
+  OpenFile(AccountDataFile, AccountFileName(dataPath, kDataFileName), kAccountRecordLength);
+  DataFileOpen = AccessOK;
+}
+
+}  // namespace
+
 std::string AccountFileName(const std::string& dataPath, const char* baseName) { return dataPath + baseName; }
 
 void OpenAccountFiles(const std::string& dataPath) {
-  if (!DataFileOpen) {
-    OpenFile(AccountDataFile, AccountFileName(dataPath, kDataFileName), kAccountRecordLength);
-    DataFileOpen = AccessOK;
-  }
+  if (!DataFileOpen) OpenDataFile(dataPath);
   if (!NameIndexOpen) {
     OpenIndex(NameIndex, AccountFileName(dataPath, kNameIndexFileName), kNameKeyLength, true);
     NameIndexOpen = AccessOK;
@@ -51,5 +57,15 @@ void FlushAccountFiles() {
 }
 
 bool LockAccountFiles() { return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0; }
+
+bool OpenLockedDataFile(const std::string& dataPath) {
+  if (!DataFileOpen) OpenDataFile(dataPath);
+  if (!DataFileOpen || LockAccountFiles()) return true;
+  // Closed the usual way, it would write its header over the other
+  // program's.
+  CloseFileWithoutWriting(AccountDataFile);
+  DataFileOpen = false;
+  return false;
+}
 
 }  // namespace store

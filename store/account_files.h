@@ -11,8 +11,8 @@
 // One program at a time: while a copy of the program holds the data file of
 // a directory open, it holds an exclusive advisory lock on it, which goes
 // with the process, so a crashed copy never blocks the next.  A copy that
-// logs on while another holds the lock opens nothing: it closes again what
-// it opened.
+// logs on while another holds the lock opens nothing: it closes the data
+// file again without writing a byte.
 #pragma once
 
 #include <string>
@@ -46,5 +46,11 @@ void FlushAccountFiles();
 // Takes the lock of the open data file; false when another program holds
 // it.
 bool LockAccountFiles();
+
+// Opens the data file of the data path when it is not open, and takes its
+// lock before anything can be written.  False when another program holds
+// the lock: the file is then closed again without a byte written.  True
+// also when the file is not there (DataFileOpen tells).
+bool OpenLockedDataFile(const std::string& dataPath);
 
 }  // namespace store

@@ -31,18 +31,19 @@ bool EnvelopeNumberTaken(std::string_view envelopeNumber) {
   return AccessOK;
 }
 
-bool DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber) {
+NumberEntry DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber) {
   std::string key = NumberKeyOf(envelopeNumber);
   int32_t owner = 0;
   FindKey(NumberIndex, owner, key);
   if (!AccessOK || owner != recordNumber) {
+    NumberEntry found = AccessOK ? NumberEntry::HeldByAnother : NumberEntry::Missing;
     // As a DeleteKey that finds no entry: no position, AccessOK false.
     ResetIndexPosition(NumberIndex);
     AccessOK = false;
-    return false;
+    return found;
   }
   DeleteKey(NumberIndex, owner, key);
-  return AccessOK;
+  return AccessOK ? NumberEntry::Removed : NumberEntry::Missing;
 }
 
 }  // namespace store

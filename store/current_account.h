@@ -42,11 +42,18 @@ std::string NumberKeyOf(std::string_view envelopeNumber);
 // the number index positioned as FindKey does.
 bool EnvelopeNumberTaken(std::string_view envelopeNumber);
 
+// What became of the number-index entry of an envelope number.
+enum class NumberEntry {
+  Removed,        // it belonged to the record and is gone
+  HeldByAnother,  // it belongs to another record and stays
+  Missing,        // the index holds no entry of the number
+};
+
 // Removes the number-index entry of an envelope number when it belongs to
 // the given record.  After an index repair two accounts may share a number,
 // and only the first has the entry: deleting or renumbering the other must
-// leave that entry alone.  False, with nothing changed, when the number's
-// entry is missing or belongs to another record.
-bool DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber);
+// leave that entry alone.  Unless Removed, nothing changed and AccessOK is
+// false.
+NumberEntry DeleteOwnNumberKey(std::string_view envelopeNumber, int32_t recordNumber);
 
 }  // namespace store

@@ -47,6 +47,12 @@ void CloseFile(DataFileControl& file) {
   detail::CloseHandle(file);
 }
 
+void CloseFileWithoutWriting(DataFileControl& file) {
+  OperationScope scope("CloseFile");
+  detail::RequireOpen(file);
+  detail::CloseHandle(file);
+}
+
 void FlushFile(DataFileControl& file) {
   OperationScope scope("FlushFile");
   detail::RequireOpen(file);

@@ -33,6 +33,10 @@ void OpenFile(DataFileControl& file, std::string_view fileName, int recordLength
 // Writes the header and closes the file.
 void CloseFile(DataFileControl& file);
 
+// Closes the file without writing a byte: for a file opened and then found
+// to be another program's.
+void CloseFileWithoutWriting(DataFileControl& file);
+
 // Writes the header and makes the operating system commit the file's data
 // and length to the disk.
 void FlushFile(DataFileControl& file);

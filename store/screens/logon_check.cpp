@@ -1,7 +1,6 @@
 // The log-on check of the account files and its three screens.
 #include "store/screens/logon_check.h"
 
-#include "host/keys.h"
 #include "kit/beeps.h"
 #include "kit/error_box.h"
 #include "kit/line_input.h"
@@ -19,11 +18,11 @@ namespace store {
 
 namespace {
 
-// Esc counts as N.
+// Esc, like Enter, takes the answer shown.
 bool AskToResetDataPath() {
   char answer = 'Y';
-  int key = kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
-  return key != host::KeyEsc && answer == 'Y';
+  kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
+  return answer == 'Y';
 }
 
 void ShowIndexWarning() {
@@ -46,20 +45,19 @@ void ShowIndexWarning() {
 }  // namespace
 
 bool CheckAccountFiles() {
-  OpenAccountFiles(shell::DataPath);
   for (;;) {
-    if (DataFileOpen && !LockAccountFiles()) {
+    if (!OpenLockedDataFile(shell::DataPath)) {
       CloseAccountFiles();
       kit::ErrorBeep();
       kit::ErrorBox("DATA FILES IN USE");
       return false;
     }
+    OpenAccountFiles(shell::DataPath);
     if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
     CloseAccountFiles();
     kit::ErrorBeep();
     if (!AskToResetDataPath()) shell::EndProgram(host::kExitDataFilesMissing);
     shell::SetDataPath();
-    OpenAccountFiles(shell::DataPath);
   }
   if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;
   kit::ErrorBeep();

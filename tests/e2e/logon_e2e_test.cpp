@@ -146,11 +146,15 @@ TEST(LogOn, EqualPasswordsGiveTheSupervisorLevel) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-TEST(AccountFilesCheck, AUserWithAMissingNameIndexIsAskedAndNEndsWith253) {
-  TestDirectory program;
+void WriteInstallationWithoutNameIndex(const std::string& programDirectory) {
   InstallationOptions noNameIndex;
   noNameIndex.WithNameIndex = false;
-  WriteInstallation(program.Path, noNameIndex);
+  WriteInstallation(programDirectory, noNameIndex);
+}
+
+TEST(AccountFilesCheck, AUserWithAMissingNameIndexIsAskedAndNEndsWith253) {
+  TestDirectory program;
+  WriteInstallationWithoutNameIndex(program.Path);
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(session, kUserPassword));
   ASSERT_TRUE(session.WaitForTextAt(18, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? "));
@@ -162,9 +166,7 @@ TEST(AccountFilesCheck, AUserWithAMissingNameIndexIsAskedAndNEndsWith253) {
 
 TEST(AccountFilesCheck, ASupervisorWithAMissingNameIndexIsWarnedAndReachesTheMenu) {
   TestDirectory program;
-  InstallationOptions noNameIndex;
-  noNameIndex.WithNameIndex = false;
-  WriteInstallation(program.Path, noNameIndex);
+  WriteInstallationWithoutNameIndex(program.Path);
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(session, kSupervisorPassword));
   ASSERT_TRUE(session.WaitForTextAt(36, 8, " WARNING "));
@@ -175,6 +177,26 @@ TEST(AccountFilesCheck, ASupervisorWithAMissingNameIndexIsWarnedAndReachesTheMen
   ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
   EXPECT_FALSE(session.Capture().Contains(" WARNING "));
   session.Keys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// The warning's wait ends when the mouse button goes down; its release
+// then acts on nothing (in the menu it would choose "eXit to DOS").
+TEST(AccountFilesCheck, TheIndexWarningEndsWhenAMouseButtonGoesDown) {
+  TestDirectory program;
+  WriteInstallationWithoutNameIndex(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, kSupervisorPassword));
+  ASSERT_TRUE(session.WaitForTextAt(36, 8, " WARNING "));
+  session.Type("\x1B[<0;40;12M");  // the left button down
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  EXPECT_FALSE(session.Capture().Contains(" WARNING "));
+  session.Type("\x1B[<0;40;12m");  // and up again
+  session.Type("m");
+  ASSERT_TRUE(session.WaitForText("Maintenance Menu")) << "the release chose nothing";
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitUntil([](const Screen& s) { return !s.Contains("Maintenance Menu"); }, "the main menu"));
+  session.Type("x");
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 

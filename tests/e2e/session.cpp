@@ -162,6 +162,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
          << "cd " << ShellQuote(options_.WorkDirectory) << " || exit 127\n"
          << "stty -g > " << ShellQuote((dir / "stty-before").string()) << " 2>/dev/null\n"
          << "echo " << ShellQuote(kBeforeLine) << "\n"
+         << (options_.FileSizeLimitBlocks > 0 ? "ulimit -f " + std::to_string(options_.FileSizeLimitBlocks) + "\n"
+                                              : std::string())
          << "FAKETIME=" << ShellQuote("@" + options_.Date)
          << " LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' " << ShellQuote(E2E_LAUNCH) << " "
          << ShellQuote((dir / "pid").string()) << " " << ShellQuote((dir / "ending").string()) << " "

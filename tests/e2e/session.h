@@ -50,6 +50,7 @@ struct SessionOptions {
   int Rows = 25;
   std::string WorkDirectory;  // empty: a fresh directory "work" in the session's directory
   std::string Home;           // empty: a fresh directory "home" in the session's directory
+  int FileSizeLimitBlocks = 0;  // the program's file-size limit (sh's ulimit -f, 512-byte blocks); 0: none
 };
 
 // Modes of the pane, as tmux reports them.
