@@ -204,5 +204,16 @@ TEST_F(AddAccountsTest, EscOnTheFirstFormWritesNothing) {
   EXPECT_EQ(ReadBytes(FilePath(store::kDataFileName)).size(), 775u);
 }
 
+TEST_F(AddAccountsTest, TheUpdatingFilesBoxReachesTheTerminalBeforeTheFilesAreWritten) {
+  store::ClearAccount();
+  store::CurrentAccount.EnvelopeNumber = "7";
+  store::CurrentAccount.LastName = "Smith";
+  ASSERT_TRUE(StoreNewAccount());
+  EXPECT_EQ(kit::WindowDepth(), 0);
+  // Nothing waited since the box went: the terminal still shows it as the
+  // files were written.
+  EXPECT_EQ(host::headless::ShownTextAt(33, 9, 14), "Updating Files");
+}
+
 }  // namespace
 }  // namespace accounts::testing

@@ -142,7 +142,7 @@ void StartPlatform() {
   }
 }
 
-void Flush() {}
+void Flush() { core::FlushDone(); }
 
 void Sleep(int milliseconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

@@ -22,4 +22,7 @@ LocalTime LocalTimeOf(const std::tm& tm);
 // Marks the end that is under way as caused by a signal or a lost terminal.
 void MarkEndedBySignal();
 
+// A backend's Flush has brought the terminal up to date.
+void FlushDone();
+
 }  // namespace host::core

@@ -1,7 +1,8 @@
-# Tests of the DOS name mapping and the password rooms.
+# Tests of the DOS name mapping, the password rooms and the printer device.
 add_executable(host_files_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/dos_path_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/password_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/printer_device_test.cpp
 )
 target_link_libraries(host_files_tests PRIVATE host_headless GTest::gtest_main)
 gtest_discover_tests(host_files_tests)

@@ -26,6 +26,8 @@ std::vector<host::ScreenImage> snapshots;
 std::deque<int> keyboardBuffer;
 bool buttonDown = false;  // since keys were last discarded
 int bells = 0;
+int flushes = 0;
+host::ScreenImage shown;  // what the terminal would show: the display at the last flush
 long elapsedMs = 0;
 long idleMs = 0;
 LocalTime clockStart;
@@ -118,7 +120,11 @@ void Sleep(int milliseconds) {
   TakeOneScriptedKey(false);
 }
 
-void Flush() {}
+void Flush() {
+  ++flushes;
+  shown = Display();
+  core::FlushDone();
+}
 
 void Bell() { ++bells; }
 
@@ -141,6 +147,8 @@ void Reset(bool isColor) {
   keyboardBuffer.clear();
   buttonDown = false;
   bells = 0;
+  flushes = 0;
+  shown = host::ScreenImage{};
   elapsedMs = 0;
   idleMs = 0;
   clockStart = LocalTime{2026, 12, 22, 10, 0, 0, 2};
@@ -181,6 +189,8 @@ int SnapshotAttributeAt(int i, int column, int row) {
 
 int PendingKeys() { return static_cast<int>(script.size() + keyboardBuffer.size()); }
 int BellCount() { return bells; }
+int FlushCount() { return flushes; }
+std::string ShownTextAt(int column, int row, int length) { return ImageTextAt(shown, column, row, length); }
 
 std::string TextAt(int column, int row, int length) { return ImageTextAt(Display(), column, row, length); }
 std::string RowText(int row) { return TextAt(1, row, ScreenColumns); }

@@ -73,6 +73,11 @@ int PendingKeys();
 // Number of bells rung since the last Reset.
 int BellCount();
 
+// Number of times the terminal was brought up to date since the last Reset,
+// and the text it showed after the last time.
+int FlushCount();
+std::string ShownTextAt(int column, int row, int length);
+
 // Text of one row (80 characters, PC codes as bytes) or part of it.
 std::string RowText(int row);
 std::string TextAt(int column, int row, int length);

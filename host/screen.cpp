@@ -1,6 +1,7 @@
 // The 80x25 display memory.
 #include "host/screen.h"
 
+#include <chrono>
 #include <cstddef>
 
 #include "host/core_state.h"
@@ -14,6 +15,11 @@ int cursorRow = 1;
 bool cursorVisible = true;
 bool colorDisplay = true;
 uint8_t startupAttribute = 0x07;
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFlushInterval = std::chrono::milliseconds(30);
+Clock::time_point lastFlushAt;
+bool flushOwed = false;
 
 // Code page 437 as Unicode.  0 shows as a blank; 1-31 and 127 are the
 // glyphs the PC shows for those codes.
@@ -67,6 +73,12 @@ uint8_t StartupAttribute() { return startupAttribute; }
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 
+void FlushIfDue() {
+  if (flushOwed || Clock::now() - lastFlushAt >= kFlushInterval) Flush();
+}
+
+void OweFlush() { flushOwed = true; }
+
 uint8_t UnicodeToCp437(char32_t codePoint) {
   for (int code = 128; code <= 255; ++code)
     if (kCp437[code] == codePoint) return static_cast<uint8_t>(code);
@@ -74,6 +86,11 @@ uint8_t UnicodeToCp437(char32_t codePoint) {
 }
 
 namespace core {
+void FlushDone() {
+  flushOwed = false;
+  lastFlushAt = Clock::now();
+}
+
 LocalTime LocalTimeOf(const std::tm& tm) {
   LocalTime t;
   t.Year = tm.tm_year + 1900;
@@ -93,6 +110,7 @@ void ResetState(bool isColor, uint8_t attributeAtStart) {
   cursorVisible = true;
   colorDisplay = isColor;
   startupAttribute = attributeAtStart;
+  flushOwed = false;
 }
 }  // namespace core
 

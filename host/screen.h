@@ -3,7 +3,10 @@
 // colour attribute (foreground in bits 0-3, background in bits 4-6, blink
 // in bit 7).  Every drawing operation of the program writes into this
 // memory; the backend brings the terminal up to date from it whenever the
-// program waits for input or time (see Flush).
+// program waits for input or time, and between waits when a window went up
+// or down or about 30 ms have passed (see FlushIfDue): what is drawn is seen
+// before slow work, while a screen changed for every record read costs the
+// terminal no more than about 30 redraws a second.
 //
 // Coordinates are 1-based: column 1..80, row 1..25.
 #pragma once
@@ -51,6 +54,15 @@ bool IsColorDisplay();
 // Brings the terminal up to date with the display memory now.  Backends
 // also do it by themselves before every wait.
 void Flush();
+
+// Flush, when one is owed (OweFlush) or about 30 ms have passed since the
+// last.  Called by the key test and before file work; costs a look at the
+// clock otherwise.
+void FlushIfDue();
+
+// Asks for a flush at the next FlushIfDue or wait: the kit calls it when
+// a window goes up or down.
+void OweFlush();
 
 // The attribute that stood at the cursor position when the program started:
 // the end of the program clears the screen to it.

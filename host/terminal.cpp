@@ -52,6 +52,7 @@ void Flush() {
   if (terminal::TakeResize()) terminal::TakeInNewSize();
   WaitForLargeEnoughTerminal();
   terminal::DrawDisplay();
+  core::FlushDone();
 }
 
 void Sleep(int milliseconds) {

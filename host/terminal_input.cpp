@@ -109,7 +109,9 @@ void DropInput(int milliseconds) {
 }  // namespace terminal
 
 bool KeyPressed() {
-  Flush();
+  // A key test may come for every record or printed character: the
+  // terminal is drawn at most about every 30 ms from here.
+  FlushIfDue();
   terminal::CheckForEnd();
   if (EndedBySignal()) return true;
   terminal::ReadAllWaiting();

@@ -42,6 +42,9 @@ void Restore(const SavedArea& area) {
 
 void PushSaved(int x1, int y1, int x2, int y2, bool withShadow) {
   if (static_cast<int>(windows.size()) >= kMaxWindows) TooManyWindows();
+  // Shown before the work that follows, once drawn: a box that announces
+  // slow work must be seen while it lasts.
+  host::OweFlush();
   if (withShadow && x1 > 1)
     windows.push_back(Save(x1 - 1, y1, x2, y2 + 1));
   else
@@ -97,6 +100,7 @@ void PopWindow() {
   if (windows.empty()) return;
   Restore(windows.back());
   windows.pop_back();
+  host::OweFlush();
 }
 
 int WindowDepth() { return static_cast<int>(windows.size()); }

@@ -48,6 +48,8 @@ void SetKeyHook(KeyHookProc hook);
 void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width);
 
 int PrinterStatus();
+// The status code (0..4) of a firmware status byte, by the table above.
+int PrinterStatusCode(uint8_t statusByte);
 bool PrinterReady();
 // Initialises the printer where the device allows it and sets PrintColumn
 // and PrintLine to 1.

@@ -7,6 +7,7 @@
 #include "kit/line_input.h"
 #include "kit/text.h"
 #include "kit/window.h"
+#include "reports/printer.h"
 #include "shell/core/background.h"
 #include "shell/core/color_scheme.h"
 #include "shell/core/config.h"
@@ -23,6 +24,7 @@
 namespace shell {
 
 void StartUp() {
+  reports::OpenPrinter();
   host::StartPlatform();
   kit::StartKit();
   store::SetFatalErrorDisplay(store::ShowAccessErrorWindow);
@@ -39,6 +41,8 @@ void StartUp() {
   SlideInBackgroundScreen();
   const uint8_t blackOnCyan = kit::Attr(kit::Black, kit::Cyan);
   kit::SetPromptColors(blackOnCyan, blackOnCyan, blackOnCyan);
+  reports::SetKeyHook(reports::CancelPrintingHook);
+  reports::SetPrintLayout("", 0, 80);
   store::DataFileOpen = false;
   store::NameIndexOpen = false;
   store::NumberIndexOpen = false;

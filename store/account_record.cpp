@@ -59,17 +59,22 @@ bool EncodeAccount(const AccountRecord& account, std::span<uint8_t, kAccountReco
   return allFit;
 }
 
-AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes) {
-  AccountRecord account;
+int32_t DecodeRecordStatus(std::span<const uint8_t, kAccountRecordSize> bytes) {
   uint32_t status = 0;
   for (size_t i = 0; i < 4; ++i) status |= uint32_t{bytes[kRecordStatusOffset + i]} << (8 * i);
-  account.RecordStatus = static_cast<int32_t>(status);
+  return static_cast<int32_t>(status);
+}
+
+void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset, FundRun& run, int last) {
+  for (size_t i = 0; i <= static_cast<size_t>(last); ++i)
+    run[i] = DecodeReal6(bytes.subspan(fundOffset + kReal6Size * i).first<kReal6Size>());
+}
+
+AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes) {
+  AccountRecord account;
+  account.RecordStatus = DecodeRecordStatus(bytes);
   ReadTextFields<AccountRecord>(account, kTextFields, bytes);
-  for (const FundField& fund : kFundFields) {
-    FundRun& run = account.*fund.Run;
-    for (size_t i = 0; i < kFundRunLength; ++i)
-      run[i] = DecodeReal6(bytes.subspan(fund.Offset + kReal6Size * i).first<kReal6Size>());
-  }
+  for (const FundField& fund : kFundFields) DecodeFundRun(bytes, fund.Offset, account.*fund.Run);
   return account;
 }
 

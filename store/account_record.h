@@ -85,6 +85,13 @@ inline double Gift(const FundRun& fund, int sunday) { return fund[static_cast<si
 [[nodiscard]] bool EncodeAccount(const AccountRecord& account, std::span<uint8_t, kAccountRecordSize> out);
 AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes);
 
+// Parts of DecodeAccount, for a reader of many records that needs only
+// these: the record status, and elements 0 to last of the fund run at
+// kBuildingFundOffset or kGeneralFundOffset (the others left as they are).
+int32_t DecodeRecordStatus(std::span<const uint8_t, kAccountRecordSize> bytes);
+void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset, FundRun& run,
+                   int last = kLastSunday);
+
 // Key kinds and lengths of the two indexes.
 constexpr int kNameKeyKind = 0;
 constexpr int kNumberKeyKind = 1;

@@ -11,6 +11,16 @@ void ReadCurrentAccount() {
   CurrentAccount = DecodeAccount(bytes);
 }
 
+int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday) {
+  AccountBytes bytes;
+  GetRec(AccountDataFile, recordNumber, bytes);
+  const int32_t status = DecodeRecordStatus(bytes);
+  if (status != 0) return status;
+  DecodeFundRun(bytes, kGeneralFundOffset, generalFund, lastSunday);
+  DecodeFundRun(bytes, kBuildingFundOffset, buildingFund, lastSunday);
+  return status;
+}
+
 bool EncodeCurrentAccount(AccountBytes& bytes) { return EncodeAccount(CurrentAccount, bytes); }
 
 void WriteAccountRecord(int32_t recordNumber, const AccountBytes& bytes) {

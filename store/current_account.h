@@ -23,6 +23,12 @@ using AccountBytes = std::array<uint8_t, kAccountRecordSize>;
 // GetRec of record CurrentRecordNumber into CurrentAccount.
 void ReadCurrentAccount();
 
+// GetRec of record n for a reader of every record that needs only its
+// figures (the contribution analysis): its RecordStatus is returned and,
+// for an account (status 0), elements 0 to lastSunday of its two fund
+// runs are filled in.  CurrentAccount is left as it is.
+int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday);
+
 // The 775 bytes of CurrentAccount; false when an amount does not fit a
 // Real6 (the bytes must then not be written).
 [[nodiscard]] bool EncodeCurrentAccount(AccountBytes& bytes);

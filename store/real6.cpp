@@ -8,10 +8,6 @@
 namespace store {
 namespace {
 
-constexpr int kReal6Bias = 129;
-constexpr int kDoubleBias = 1023;
-constexpr int kFractionBits = 39;
-constexpr int kDroppedBits = 52 - kFractionBits;
 constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
 constexpr uint64_t kHalfOfDropped = uint64_t{1} << (kDroppedBits - 1);
 constexpr uint8_t kSignBit = 0x80;
@@ -48,15 +44,6 @@ bool EncodeReal6(double value, std::span<uint8_t, kReal6Size> out) {
   for (size_t i = 1; i < kReal6Size; ++i) out[i] = static_cast<uint8_t>(fraction >> (8 * (i - 1)));
   if (negative) out[5] |= kSignBit;
   return true;
-}
-
-double DecodeReal6(std::span<const uint8_t, kReal6Size> bytes) {
-  if (bytes[0] == 0) return 0.0;
-  uint64_t fraction = bytes[5] & 0x7F;
-  for (size_t i = 4; i >= 1; --i) fraction = (fraction << 8) | bytes[i];
-  double magnitude = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -kFractionBits),
-                                bytes[0] - kReal6Bias);
-  return (bytes[5] & kSignBit) != 0 ? -magnitude : magnitude;
 }
 
 }  // namespace store

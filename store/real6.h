@@ -17,14 +17,24 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "store/little_endian.h"
 
 namespace store {
 
 constexpr size_t kReal6Size = 6;
 using Real6 = std::array<uint8_t, kReal6Size>;
+
+// The layout's numbers, and those of a double.
+constexpr int kReal6Bias = 129;
+constexpr int kFractionBits = 39;
+constexpr int kDoubleBias = 1023;
+constexpr int kDoubleFractionBits = 52;
+constexpr int kDroppedBits = kDoubleFractionBits - kFractionBits;
 
 constexpr double kLargestReal6 = 0x1.fffffffffep126;
 constexpr double kSmallestReal6 = 0x1p-128;
@@ -33,6 +43,21 @@ constexpr double kSmallestReal6 = 0x1p-128;
 // for a Real6 or is not a number.
 [[nodiscard]] bool EncodeReal6(double value, std::span<uint8_t, kReal6Size> out);
 
-double DecodeReal6(std::span<const uint8_t, kReal6Size> bytes);
+// Every Real6 is a double of the same sign, with the exponent moved to the
+// double's bias and the 39 fraction bits at the top of the double's 52: the
+// bits are put together directly (inline, since reading a data file
+// decodes over a hundred amounts a record).
+inline double DecodeReal6(std::span<const uint8_t, kReal6Size> bytes) {
+  const auto low = static_cast<uint32_t>(GetInt32(bytes.data()));
+  const uint64_t all = uint64_t{low} | uint64_t{GetUint16(bytes.data() + 4)} << 32;  // byte 0 lowest
+  const uint64_t exponent = all & 0xFF;
+  const uint64_t fraction = (all >> 8) & ((uint64_t{1} << kFractionBits) - 1);
+  const uint64_t sign = all >> 47;
+  const uint64_t bits =
+      sign << 63 | (exponent - kReal6Bias + kDoubleBias) << kDoubleFractionBits | fraction << kDroppedBits;
+  // Without a branch: gifts of zero and not lie mixed in every record.
+  const uint64_t notZero = 0 - static_cast<uint64_t>(exponent != 0);
+  return std::bit_cast<double>(bits & notZero);
+}
 
 }  // namespace store

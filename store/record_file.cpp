@@ -12,6 +12,7 @@
 #include "host/dos_path.h"
 #include "host/io.h"
 #include "host/run_time_errors.h"
+#include "host/screen.h"
 #include "store/access_error.h"
 #include "store/little_endian.h"
 #include "store/working_set.h"
@@ -29,12 +30,15 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
 }
 
 // errno is 0 after a transfer cut short by the end of the file or a full
-// disk; set after a failure.
+// disk; set after a failure.  What the screen announces is seen before the
+// disk is waited for.
 bool ReadAt(const DataFileControl& file, off_t offset, uint8_t* bytes, size_t length) {
+  host::FlushIfDue();
   return host::ReadAllAt(file.Fd, {bytes, length}, offset);
 }
 
 bool WriteAt(const DataFileControl& file, off_t offset, const uint8_t* bytes, size_t length) {
+  host::FlushIfDue();
   return host::WriteAllAt(file.Fd, {bytes, length}, offset);
 }
 

@@ -1,0 +1,85 @@
+// The printer device on a named pipe: a reader that goes away, a pipe that is full.
+#include "host/printer_device.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "host/headless.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    std::string pattern = (fs::temp_directory_path() / "printer-device-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    pipe_ = (directory_ / "LPT1").string();
+    ASSERT_EQ(::mkfifo(pipe_.c_str(), 0600), 0);
+  }
+  void TearDown() override {
+    ClosePrinterDevice();
+    fs::remove_all(directory_);
+  }
+
+  std::string ReadAll(int reader) {
+    std::string text;
+    char buffer[64];
+    ssize_t count;
+    while ((count = ::read(reader, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(count));
+    return text;
+  }
+
+  fs::path directory_;
+  std::string pipe_;
+};
+
+TEST_F(PrinterDeviceTest, AByteThatMetAVanishedReaderWaitsForTheNextOne) {
+  int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OpenPrinterDevice(pipe_);
+  ASSERT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
+  SendPrinterByte('a');
+  EXPECT_EQ(ReadAll(reader), "a");
+  ::close(reader);
+  SendPrinterByte('b');  // EPIPE: kept, and the process lives on
+  EXPECT_EQ(PrinterStatusByte(), kPrinterNotSelectedStatus);
+  reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
+  SendPrinterByte('c');
+  EXPECT_EQ(ReadAll(reader), "bc");
+  ::close(reader);
+}
+
+TEST_F(PrinterDeviceTest, AFullPipeKeepsTheByteAndIsBusyUntilItHasGone) {
+  int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OpenPrinterDevice(pipe_);
+  std::string sent;
+  while (PrinterStatusByte() == kPrinterReadyStatus) {
+    SendPrinterByte('x');
+    sent += 'x';
+  }
+  EXPECT_EQ(PrinterStatusByte(), kPrinterBusyStatus);
+  // Emptying the pipe makes it ready, and the kept byte arrives in order.
+  std::string received = ReadAll(reader);
+  EXPECT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
+  received += ReadAll(reader);
+  EXPECT_EQ(received, sent);
+  ::close(reader);
+}
+
+}  // namespace
+}  // namespace host

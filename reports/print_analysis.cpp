@@ -1,0 +1,92 @@
+// PrintAnalysis: the contribution analysis on one printed page.
+#include <string>
+
+#include "calendar/day_number.h"
+#include "host/clock.h"
+#include "host/keys.h"
+#include "kit/text.h"
+#include "kit/window.h"
+#include "reports/analysis.h"
+#include "reports/analysis_lines.h"
+#include "reports/print_task.h"
+#include "reports/printer.h"
+#include "reports/reports.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "store/data_file.h"
+
+namespace reports {
+namespace {
+
+// Each step prints only while the user has not cancelled.
+template <typename Step>
+void WhilePrinting(Step step) {
+  if (PrintingOn) step();
+}
+
+void PrintFigures(const AnalysisLine& line, bool lastOnLine) {
+  const std::string general = line.Figure(ContributionAnalysis[kGeneralFundIndex]);
+  const std::string building = line.Figure(ContributionAnalysis[kBuildingFundIndex]);
+  WhilePrinting([&] { PrintAt(kGeneralFigureColumn, general); });
+  if (lastOnLine)
+    WhilePrinting([&] { PrintLineAt(kBuildingFigureColumn, building); });
+  else
+    WhilePrinting([&] { PrintAt(kBuildingFigureColumn, building); });
+}
+
+void PrintPage() {
+  const host::LocalTime now = host::Now();
+  const std::string today = calendar::LongDateText(now.Year, now.Month, now.Day);
+  WhilePrinting([] { NewLines(5); });
+  WhilePrinting([] { PrintCentred(shell::Config.ChurchName); });
+  WhilePrinting([] { NewLines(2); });
+  WhilePrinting([] { PrintCentred("CONTRIBUTION ANALYSIS"); });
+  WhilePrinting([] { NewLines(2); });
+  WhilePrinting([&] { PrintCentred(today); });
+  WhilePrinting([] { NewLines(3); });
+  WhilePrinting([] { PrintAt(41, "General Fund"); });
+  WhilePrinting([] { PrintLineAt(60, "Building Fund"); });
+  WhilePrinting([] { PrintAt(41, "------------"); });
+  WhilePrinting([] { PrintLineAt(60, "-------------"); });
+  WhilePrinting([] { NewLines(1); });
+  for (size_t i = 0; i < kAnalysisLines.size(); ++i) {
+    const AnalysisLine& line = kAnalysisLines[i];
+    const bool gapFollows = i + 1 < kAnalysisLines.size() && kAnalysisLines[i + 1].Row > line.Row + 1;
+    WhilePrinting([&] { PrintAt(kAnalysisLabelColumn, line.Label); });
+    if (line.Quarter >= 2) {
+      // The later quarters leave their line open and end it with NewLines.
+      if (FiguresShown(line)) PrintFigures(line, false);
+      WhilePrinting([&] { NewLines(gapFollows ? 2 : 1); });
+    } else {
+      PrintFigures(line, true);
+      if (gapFollows) WhilePrinting([] { NewLines(1); });
+    }
+  }
+  WhilePrinting([] { PrintAt(1, "\f"); });
+}
+
+}  // namespace
+
+void PrintAnalysis() {
+  if (store::FileRecordCount(store::AccountDataFile) < 2) return;
+  PrintingOn = true;
+  const shell::ColorSet& colors = shell::ColorScheme;
+  const uint8_t frame = kit::Attr(colors.FrameColor, colors.WindowColor);
+  const uint8_t text = kit::Attr(colors.TextColor, colors.WindowColor);
+  kit::PushWindow({22, 7, 55, 13, kit::Frame::Blank, frame, text, true});
+  kit::HorizontalLine(7, 22, 55, frame, kit::kUpperHalfBlockChar);
+  kit::WriteCentredBetween(22, 55, 8, "Printing Contribution Analysis", text);
+  kit::HorizontalLine(9, 22, 55, frame);
+  if (MakePrinterReady(38, 13)) {
+    kit::WriteText(24, 10, "Reading Account", text);
+    ComputeAnalysis(40, 10, colors.TextColor, colors.WindowColor);
+    kit::WriteText(24, 11, "Printing.....", text);
+    kit::WriteText(24, 12, "Press Esc to halt", text);
+    host::DiscardKeys();
+    PrintPage();
+  }
+  kit::PopWindow();
+  PrintingOn = true;
+}
+
+}  // namespace reports

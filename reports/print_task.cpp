@@ -1,0 +1,22 @@
+// The shared start of the print tasks.
+#include "reports/print_task.h"
+
+#include "kit/line_input.h"
+#include "kit/beeps.h"
+#include "reports/printer.h"
+
+namespace reports {
+
+bool MakePrinterReady(int column, int row) {
+  PrintingOn = true;
+  while (!PrinterReady()) {
+    kit::ErrorBeep();
+    char answer = 'N';
+    kit::ReadYesNo({column, row, "Printer not ready - abort (Y/N)? ", 1, kit::Frame::Single}, answer);
+    if (answer == 'Y') return false;
+  }
+  ResetPrinter();
+  return true;
+}
+
+}  // namespace reports

@@ -1,0 +1,16 @@
+// The start that every print task shares: PrintingOn set, the printer made
+// ready (or the task given up at the user's word), the printer reset.
+#pragma once
+
+namespace reports {
+
+// Sets PrintingOn.  While the printer is not ready: the error beep and the
+// question "Printer not ready - abort (Y/N)? " in a single-line box whose
+// prompt stands at column, row (the box spans rows row-1 to row+1 from
+// column to column+35, the answer field at column+34 starts with "N").
+// Only Y gives up: false, with nothing printed; any other answer tests the
+// printer again.  Once it is ready: ResetPrinter and true.  The caller's
+// window stays on the screen either way.
+bool MakePrinterReady(int column, int row);
+
+}  // namespace reports

@@ -1,0 +1,172 @@
+// The printer layer: PutChar and the operations built on it, the status
+// codes and the cancel hook.
+#include "reports/printer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "host/clock.h"
+#include "host/keys.h"
+#include "host/printer_device.h"
+#include "kit/line_input.h"
+
+namespace reports {
+
+bool PrintingOn = false;
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kFormFeed = 12;
+constexpr char kDeviceName[] = "LPT1";
+// How long output rests between two looks while the printer is not ready,
+// so that the wait does not spin.
+constexpr int kNotReadyPauseMs = 20;
+
+void DropKey() { host::ReadKey(); }
+
+uint8_t PrintColumn = 1;
+uint8_t PrintLine = 1;
+uint8_t PageLength = 60;
+uint8_t LineWidth = 80;
+std::string LineEnd = "\r\n";
+bool PrintAbort = false;
+KeyHookProc KeyHook = DropKey;
+
+void PutChar(char ch) {
+  for (;;) {
+    if (PrintAbort) return;
+    if (host::KeyPressed()) {
+      host::FlushPrinterDevice();  // what went before is on paper while the hook asks
+      KeyHook();
+    }
+    if (PrintAbort) return;
+    if (PrinterStatus() == 0) break;
+    host::Sleep(kNotReadyPauseMs);
+  }
+  const auto c = static_cast<unsigned char>(ch);
+  if (LineEnd.size() == 1 && ch == LineEnd[0]) {
+    PrintColumn = 1;
+    if (PageLength > 0) ++PrintLine;
+  } else if (ch == kLineFeed) {
+    if (PageLength > 0) ++PrintLine;
+  } else if (ch == kCarriageReturn) {
+    PrintColumn = 1;
+  } else if (ch == kFormFeed) {
+    host::SendPrinterByte(kCarriageReturn);
+    PrintColumn = 1;
+    PrintLine = 1;
+  } else if (c >= 30) {
+    ++PrintColumn;
+  }
+  host::SendPrinterByte(c);
+}
+
+void EndLine() {
+  if (PrintAbort) return;
+  if (PageLength != 0 && PrintLine >= PageLength) {
+    PutChar(kFormFeed);
+  } else {
+    for (char ch : LineEnd) PutChar(ch);
+  }
+}
+
+void PlaceText(int column, std::string_view text) {
+  if (PrintAbort) return;
+  if (column > 0 && (column > LineWidth || PrintColumn > column)) EndLine();
+  while (PrintColumn < column && !PrintAbort) PutChar(' ');
+  for (char ch : text) {
+    if (PrintColumn > LineWidth) EndLine();
+    PutChar(ch);
+  }
+}
+
+// The end of every public operation: the cancel reaches no further, and
+// what was printed is handed to the device.
+void EndOperation() {
+  PrintAbort = false;
+  host::FlushPrinterDevice();
+}
+
+}  // namespace
+
+int PrinterStatusCode(uint8_t statusByte) {
+  if ((statusByte & 0xB8) == 0x90) return 0;
+  if ((statusByte & 0x20) != 0) return 1;
+  if ((statusByte & 0x10) == 0) return 2;
+  if ((statusByte & 0x80) == 0) return 3;
+  return 4;  // what is left: bit 3 set
+}
+
+void OpenPrinter() {
+  host::OpenPrinterDevice(kDeviceName);
+  PrintColumn = 1;
+  PrintLine = 1;
+  PageLength = 60;
+  LineWidth = 80;
+  LineEnd = "\r\n";
+  PrintAbort = false;
+  KeyHook = DropKey;
+}
+
+void SetKeyHook(KeyHookProc hook) { KeyHook = hook; }
+
+void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width) {
+  PageLength = pageLength;
+  LineWidth = width;
+  if (!lineEnd.empty()) LineEnd = std::string(lineEnd.substr(0, 2));
+}
+
+int PrinterStatus() { return PrinterStatusCode(host::PrinterStatusByte()); }
+
+bool PrinterReady() { return PrinterStatus() == 0; }
+
+void ResetPrinter() {
+  host::ResetPrinterDevice();
+  PrintColumn = 1;
+  PrintLine = 1;
+}
+
+void PrintAt(uint8_t column, std::string_view text) {
+  PlaceText(column, text.substr(0, 255));
+  EndOperation();
+}
+
+void PrintLineAt(uint8_t column, std::string_view text) {
+  PlaceText(column, text.substr(0, 255));
+  EndLine();
+  EndOperation();
+}
+
+void PrintCentred(std::string_view text) {
+  text = text.substr(0, 255);
+  if (PrintColumn > 1) EndLine();
+  // A text wider than the line starts where the head stands.
+  PlaceText(std::max(0, 40 - static_cast<int>(text.size()) / 2), text);
+  EndOperation();
+}
+
+void NewLines(int count) {
+  for (int i = 0; i < count; ++i) EndLine();
+  EndOperation();
+}
+
+void FormFeed() {
+  PutChar(kFormFeed);
+  EndOperation();
+}
+
+void AbortPrinting() { PrintAbort = true; }
+
+void CancelPrintingHook() {
+  if (host::ReadKey() != host::KeyEsc) return;
+  char answer = 'N';
+  kit::ReadYesNo({40, 14, "Cancel Printing(Y/N)? ", 1, kit::Frame::Single}, answer);
+  if (answer == 'Y') {
+    AbortPrinting();
+    PrintingOn = false;
+  }
+}
+
+}  // namespace reports

@@ -1,0 +1,169 @@
+// The contribution analysis printed by the real TITHORA.EXE in tmux: into
+// LPT1 as a regular file, into a named pipe whose reader falls behind (and
+// a cancel there), and into a named pipe without a reader.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "contributions/contributions_test_support.h"
+#include "reports/reports_test_support.h"
+#include "store/account_files.h"
+#include "store/indexed_files.h"
+#include "tests/e2e/e2e_test_support.h"
+
+namespace e2e {
+namespace {
+
+// Two accounts on 22 December 2026, Sunday 51 of 52: a gift after the
+// current Sunday counts in no figure.
+void InstallTwoAccounts(const std::string& directory) {
+  WriteInstallation(directory);
+  store::AccountRecord first = contributions::testing::Account("1", "Smith", "John");
+  store::Pledge(first.GeneralFund) = 10;
+  store::Gift(first.GeneralFund, 1) = 25;
+  store::AccountRecord second = contributions::testing::Account("2", "Jones", "Mary");
+  store::Pledge(second.BuildingFund) = 5;
+  store::Gift(second.BuildingFund, 51) = 7.5;
+  store::Gift(second.BuildingFund, 52) = 100;
+  store::StartAccessLayer();
+  store::OpenFile(store::AccountDataFile, directory + "/" + store::kDataFileName, store::kAccountRecordLength);
+  store::OpenIndex(store::NameIndex, directory + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
+  store::OpenIndex(store::NumberIndex, directory + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
+  contributions::testing::AddAccount(first);
+  contributions::testing::AddAccount(second);
+  store::CloseFile(store::AccountDataFile);
+  store::CloseIndex(store::NameIndex);
+  store::CloseIndex(store::NumberIndex);
+}
+
+std::string ExpectedPage() {
+  return reports::testing::AnalysisPage("*** CHURCH DATA NOT SET ***", "Tuesday December 22, 2026",
+                                        {{{"           1", "           1"},
+                                          {"           1", "           1"},
+                                          {"     $520.00", "     $260.00"},
+                                          {"     $510.00", "     $255.00"},
+                                          {"      $25.00", "       $7.50"},
+                                          {"      $25.00", "       $0.00"},
+                                          {"       $0.00", "       $0.00"},
+                                          {"       $0.00", "       $0.00"},
+                                          {"       $0.00", "       $7.50"},
+                                          {"      $10.00", "       $5.00"},
+                                          {"       $0.49", "       $0.15"}}});
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadAvailable(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(count));
+  return text;
+}
+
+testing::AssertionResult ChoosePrint(Session& session) {
+  session.Type("p");
+  return session.WaitForTextAt(24, 8, "Printing Contribution Analysis");
+}
+
+void LogOffAndExit(Session& session) {
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForText(kLogOnPrompt));
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+const std::string kPrinterNotReady = "Printer not ready - abort (Y/N)? N";
+
+TEST(PrintAnalysis, APageIsAppendedToTheFileLpt1) {
+  TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  { std::ofstream(program.Path + "/LPT1") << "before"; }
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  session.Type("p");
+  const std::string expected = "before" + ExpectedPage();
+  ASSERT_TRUE(session.WaitUntil(
+      [&](const Screen&) { return FileText(program.Path + "/LPT1").size() >= expected.size(); }, "the page in LPT1"));
+  LogOffAndExit(session);
+  EXPECT_EQ(FileText(program.Path + "/LPT1"), expected);
+}
+
+TEST(PrintAnalysis, EscAndYesWhileTheReaderFallsBehindEndThePageThere) {
+  TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  const std::string pipe = program.Path + "/LPT1";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A pipe of two pages whose first page has room for 300 bytes: the
+  // program prints 301 and then finds the pipe full.
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 8192), 8192);
+  int filler = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const std::string fill(4096 - 300, 'f');
+  ASSERT_EQ(::write(filler, fill.data(), fill.size()), static_cast<ssize_t>(fill.size()));
+
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(ChoosePrint(session));
+  ASSERT_TRUE(session.WaitForTextAt(24, 12, "Press Esc to halt"));
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForTextAt(41, 14, "Cancel Printing(Y/N)? N"));
+  session.Type("y");
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  EXPECT_FALSE(session.Capture().Contains("Printing Contribution Analysis"));
+  // Nothing more comes once the pipe has room again.
+  std::string received = ReadAvailable(reader);
+  EXPECT_EQ(received, fill + ExpectedPage().substr(0, 301));
+  LogOffAndExit(session);
+  EXPECT_EQ(ReadAvailable(reader), "");
+  ::close(filler);
+  ::close(reader);
+}
+
+TEST(PrintAnalysis, APipeWithoutReaderAsksAndAReaderStartedLaterGetsThePage) {
+  TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  const std::string pipe = program.Path + "/LPT1";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(ChoosePrint(session));
+  ASSERT_TRUE(session.WaitForTextAt(39, 13, kPrinterNotReady));
+  session.Type("n");  // asked again
+  ASSERT_TRUE(session.WaitForTextAt(39, 13, kPrinterNotReady));
+  session.Type("y");
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  EXPECT_FALSE(session.Capture().Contains("Printing Contribution Analysis"));
+
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  session.Type("p");  // the printer is ready now: the page goes at once
+  std::string received;
+  ASSERT_TRUE(session.WaitUntil(
+      [&](const Screen&) {
+        received += ReadAvailable(reader);
+        return received.size() >= ExpectedPage().size();
+      },
+      "the page through the pipe"));
+  EXPECT_EQ(received, ExpectedPage());
+  LogOffAndExit(session);
+  ::close(reader);
+}
+
+}  // namespace
+}  // namespace e2e

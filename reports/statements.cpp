@@ -1,0 +1,42 @@
+// The statements task: one statement of contributions for each account of
+// an envelope range, in number-index order, two to a page.
+//
+// A page holds a statement, three empty lines, a second statement and the
+// form feed; a last statement that is the first of its page is followed
+// by its three empty lines and the form feed.
+#include "reports/reports.h"
+
+#include "kit/window.h"
+#include "reports/envelope_range.h"
+#include "reports/print_steps.h"
+#include "reports/printer.h"
+#include "reports/statement.h"
+#include "store/indexed_files.h"
+
+namespace reports {
+
+void PrintStatements() {
+  if (store::FileRecordCount(store::AccountDataFile) < 2) return;
+  EnvelopeRange range;
+  if (!AskEnvelopeRange("PRINTING STATEMENTS", "Printing Account", range)) return;
+  bool second = false;
+  PrintStatement(range.StartRecord);
+  StepNewLines(3);
+  bool more = true;
+  do {
+    more = NextInRange(range.StopKey, store::CurrentRecordNumber);
+    if (more) {
+      second = !second;
+      PrintStatement(store::CurrentRecordNumber);
+      if (second) {
+        StepFormFeed();
+      } else {
+        StepNewLines(3);
+      }
+    }
+  } while (more && PrintingOn);
+  if (!second) StepFormFeed();
+  kit::PopWindow();
+}
+
+}  // namespace reports
