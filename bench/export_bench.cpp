@@ -1,13 +1,14 @@
 // tithora-export against the plain reading of the data file it starts from:
-//   read     every record of TITHORA.DAT through the file layer (GetRec),
-//            each account decoded (the read the contribution analysis does);
+//   read     every record of TITHORA.DAT through the file layer (GetRec), as
+//            line (c) of account_files_bench reads it;
+//   decoded  every record read into CurrentAccount (ReadCurrentAccount);
 //   accounts the accounts CSV of those accounts, written to a file;
 //   sundays  the Sundays CSV, written to a file;
 // for N = 5,000 and N = 100,000 accounts, each with gifts on most Sundays
 // of the year to date, added in envelope-number order and, for N =
 // 100,000, once more in an order unrelated to it (the rows are then
-// sorted).  Each time is the best of five runs; the ratios are
-// the export's time divided by the time of the plain read.
+// sorted).  Each time is the best of five runs; the ratios are the
+// export's time divided by the time of the plain read.
 //
 //   export_bench [directory]
 //
@@ -27,12 +28,13 @@
 #include "bench/bench_accounts.h"
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
-#include "export/export_status.h"
 #include "export/installation.h"
 #include "export/sundays_csv.h"
+#include "host/exit_codes.h"
 #include "host/headless.h"
 #include "store/access_error.h"
 #include "store/data_file.h"
+#include "store/page_cache.h"
 
 namespace {
 
@@ -80,18 +82,17 @@ void WriteFile(const std::string& name, const std::string& text) {
   out << text;
 }
 
-double BestMilliseconds(const std::function<void(exporter::AccountData&)>& work) {
+double BestMilliseconds(const std::function<void()>& work) {
   double best = 1e300;
   for (int run = 0; run < kRuns; ++run) {
-    exporter::AccountData data;
     std::string problem;
     auto start = std::chrono::steady_clock::now();
-    if (exporter::OpenAccountData("TITHORA.DAT", data, problem) != exporter::kDone) {
+    if (exporter::OpenAccountData("", problem) != host::kExitNormal) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       std::exit(1);
     }
-    work(data);
-    exporter::CloseAccountData(data);
+    work();
+    exporter::CloseAccountData();
     best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
   }
   fs::current_path(pattern);
   host::headless::Reset();
+  store::StartAccessLayer();
   host::LocalTime now;
   now.Year = 2026;
   now.Month = 12;
@@ -117,8 +119,8 @@ int main(int argc, char** argv) {
   host::headless::SetClock(now);
   calendar::ComputeCalendar();
 
-  std::printf("%-8s %-10s %8s %9s %12s %11s %11s %9s\n", "N", "order", "file MB", "read ms", "accounts ms",
-              "sundays ms", "accounts/x", "sundays/x");
+  std::printf("%-8s %-10s %8s %9s %11s %12s %11s %11s %9s\n", "N", "order", "file MB", "read ms", "decoded ms",
+              "accounts ms", "sundays ms", "accounts/x", "sundays/x");
   struct Line {
     int Count;
     bool InEnvelopeOrder;
@@ -126,21 +128,30 @@ int main(int argc, char** argv) {
   for (Line line : {Line{5000, true}, Line{100000, true}, Line{100000, false}}) {
     int count = line.Count;
     WriteAccounts(count, line.InEnvelopeOrder);
-    double read = BestMilliseconds([](exporter::AccountData& data) {
+    double read = BestMilliseconds([] {
+      std::array<uint8_t, store::kAccountRecordSize> record{};
+      uint32_t sum = 0;
+      for (int32_t r = 1; r < store::FileRecordCount(store::AccountDataFile); ++r) {
+        store::GetRec(store::AccountDataFile, r, record);
+        sum += record[store::kGeneralFundOffset];
+      }
+      if (sum == 1) std::puts("");
+    });
+    double decoded = BestMilliseconds([] {
       double sum = 0;
-      exporter::ForEachAccount(data, [&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
+      exporter::ForEachAccount([&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
       if (sum < 0) std::puts("");
     });
-    double accounts = BestMilliseconds([](exporter::AccountData& data) {
+    double accounts = BestMilliseconds([] {
       std::ofstream out("accounts.csv", std::ios::binary | std::ios::trunc);
-      exporter::WriteAccountsCsv(data, [&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+      exporter::WriteAccountsCsv(
+          [&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
     });
-    double sundays = BestMilliseconds([](exporter::AccountData& data) {
-      WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals(data)));
-    });
-    std::printf("%-8d %-10s %8.1f %9.1f %12.1f %11.1f %11.2f %9.2f\n", count,
+    double sundays =
+        BestMilliseconds([] { WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals())); });
+    std::printf("%-8d %-10s %8.1f %9.1f %11.1f %12.1f %11.1f %11.2f %9.2f\n", count,
                 line.InEnvelopeOrder ? "envelope" : "mixed", static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6,
-                read, accounts, sundays, accounts / read, sundays / read);
+                read, decoded, accounts, sundays, accounts / read, sundays / read);
   }
   fs::current_path(base);
   fs::remove_all(pattern);

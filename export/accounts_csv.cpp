@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "export/csv_text.h"
+#include "export/installation.h"
 #include "export/year_columns.h"
+#include "reports/statement.h"
 #include "store/data_file.h"
 
 namespace exporter {
@@ -61,7 +63,7 @@ struct RowText {
 };
 
 // Writes the row at p; returns its end.
-char* PutRow(char* p, const store::AccountRecord& a, int sundays, int toDate) {
+char* PutRow(char* p, const store::AccountRecord& a, int sundays) {
   for (const std::string* text : {&a.EnvelopeNumber, &a.LastName, &a.FirstName, &a.Street, &a.City, &a.State, &a.Zip}) {
     p = PutTextField(p, *text);
     *p++ = ',';
@@ -70,13 +72,8 @@ char* PutRow(char* p, const store::AccountRecord& a, int sundays, int toDate) {
     p = PutMoney(p, store::Pledge(FundOf(a, f)));
     *p++ = ',';
   }
-  double given[2] = {0, 0};
-  for (int s = 1; s <= toDate; ++s) {
-    given[0] += store::Gift(a.GeneralFund, s);
-    given[1] += store::Gift(a.BuildingFund, s);
-  }
-  for (double total : given) {
-    p = PutMoney(p, total);
+  for (int f = 0; f < 2; ++f) {
+    p = PutMoney(p, reports::ComputeFundStatement(FundOf(a, f)).TotalContributions);
     *p++ = ',';
   }
   for (int f = 0; f < 2; ++f) {
@@ -115,17 +112,16 @@ constexpr size_t kWriteChunk = 1 << 18;
 
 }  // namespace
 
-void WriteAccountsCsv(AccountData& data, const std::function<void(std::string_view)>& write) {
+void WriteAccountsCsv(const std::function<void(std::string_view)>& write) {
   int sundays = SundaysOfYear();
-  int toDate = SundaysToDate();
   RowText rows;
   std::vector<RowPlace> places;
   // Rows are some 700 bytes; memory reserved is taken only as it is written.
-  rows.Capacity = static_cast<size_t>(store::FileRecordCount(data.File)) * 1024 + kMaxRow;
+  rows.Capacity = static_cast<size_t>(store::FileRecordCount(store::AccountDataFile)) * 1024 + kMaxRow;
   rows.Bytes = std::make_unique_for_overwrite<char[]>(rows.Capacity);
-  ForEachAccount(data, [&](int32_t record, const store::AccountRecord& account) {
+  ForEachAccount([&](int32_t record, const store::AccountRecord& account) {
     char* begin = rows.Room();
-    size_t length = static_cast<size_t>(PutRow(begin, account, sundays, toDate) - begin);
+    size_t length = static_cast<size_t>(PutRow(begin, account, sundays) - begin);
     places.push_back({PackedNumberKey(account.EnvelopeNumber), record, rows.Size, length});
     rows.Size += length;
   });
@@ -150,9 +146,9 @@ void WriteAccountsCsv(AccountData& data, const std::function<void(std::string_vi
   write(chunk);
 }
 
-std::string AccountsCsv(AccountData& data) {
+std::string AccountsCsv() {
   std::string csv;
-  WriteAccountsCsv(data, [&csv](std::string_view piece) { csv += piece; });
+  WriteAccountsCsv([&csv](std::string_view piece) { csv += piece; });
   return csv;
 }
 

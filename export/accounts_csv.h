@@ -5,27 +5,26 @@
 //
 // Columns: Envelope Number, Last Name, First Name, Street, City, State,
 // Zip; the General Fund and Building Fund pledges; the gifts of each fund to
-// date (Sundays 1 to CurrentSunday, the total contributions of the
-// statements); then the 53 General Fund gifts and the 53 Building Fund
-// gifts, each column named by its fund and its Sunday's date.  In a year of
-// 52 Sundays the 53rd column of each fund is named by its number alone and
-// left empty.  Lines end with CR LF.
+// date (the total contributions of the account's statement); then the 53
+// General Fund gifts and the 53 Building Fund gifts, each column named by
+// its fund and its Sunday's date.  In a year of 52 Sundays the 53rd column
+// of each fund is named by its number alone and left empty.  Lines end with
+// CR LF.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "export/installation.h"
-
 namespace exporter {
 
-// Hands the CSV to write in pieces, in order, by the calendar values of the
-// last calendar::ComputeCalendar.  The data file is read once; the rows are
-// held until the last account is read.
-void WriteAccountsCsv(AccountData& data, const std::function<void(std::string_view)>& write);
+// Hands the CSV of the open data file (OpenAccountData) to write in pieces,
+// in order, by the calendar values of the last calendar::ComputeCalendar.
+// The data file is read once; the rows are held until the last account is
+// read.
+void WriteAccountsCsv(const std::function<void(std::string_view)>& write);
 
 // The whole CSV as one text.
-std::string AccountsCsv(AccountData& data);
+std::string AccountsCsv();
 
 }  // namespace exporter

@@ -5,6 +5,7 @@
 #include "calendar/calendar.h"
 #include "export/export_test_support.h"
 #include "kit/amount.h"
+#include "reports/statement.h"
 
 namespace exporter {
 namespace {
@@ -14,24 +15,14 @@ using testing::FixtureAccounts;
 using testing::ParseCsv;
 using ExportCsv = ExportFixture;
 
-// What a statement prints as total contributions of a fund: the sum of
-// the four quarters' gifts, each up to CurrentSunday.
-double StatementTotal(const store::FundRun& fund) {
-  double total = 0;
-  for (int q = 1; q <= 4; ++q) {
-    double quarter = 0;
-    for (int s = calendar::QuarterFirstSunday(q); s <= calendar::QuarterLastSunday(q); ++s)
-      if (s <= calendar::CurrentSunday) quarter += store::Gift(fund, s);
-    total += quarter;
-  }
-  return total;
-}
+// What a statement prints as total contributions of a fund.
+double StatementTotal(const store::FundRun& fund) { return reports::ComputeFundStatement(fund).TotalContributions; }
 
 constexpr size_t kFirstSundayColumn = 11;
 
 TEST_F(ExportCsv, AccountsComeInEnvelopeOrderWithTheirTextsQuotedAndInUtf8) {
   Open(2026, 3, 10);  // Sunday 10
-  std::vector<std::vector<std::string>> rows = ParseCsv(AccountsCsv(data_));
+  std::vector<std::vector<std::string>> rows = ParseCsv(AccountsCsv());
   ASSERT_EQ(rows.size(), 4u);
   for (const auto& row : rows) EXPECT_EQ(row.size(), kFirstSundayColumn + 2 * 53);
   EXPECT_EQ(rows[1][0], "7");
@@ -51,7 +42,7 @@ TEST_F(ExportCsv, AccountsComeInEnvelopeOrderWithTheirTextsQuotedAndInUtf8) {
 
 TEST_F(ExportCsv, TheGiftsToDateAreTheTotalsOfTheStatements) {
   Open(2026, 7, 1);  // in the third quarter
-  std::vector<std::vector<std::string>> rows = ParseCsv(AccountsCsv(data_));
+  std::vector<std::vector<std::string>> rows = ParseCsv(AccountsCsv());
   std::vector<store::AccountRecord> accounts = FixtureAccounts();
   const store::AccountRecord* byRow[] = {&accounts[2], &accounts[0], &accounts[3]};
   for (size_t i = 0; i < 3; ++i) {
@@ -73,8 +64,8 @@ TEST_F(ExportCsv, TheSundayColumnsAreNamedByTheirDatesAndA52SundayYearLeavesThe5
   };
   for (const Year& year : years) {
     Open(year.Number, 12, 31);
-    std::vector<std::vector<std::string>> rows = ParseCsv(AccountsCsv(data_));
-    CloseAccountData(data_);
+    std::vector<std::vector<std::string>> rows = ParseCsv(AccountsCsv());
+    CloseAccountData();
     const std::vector<std::string>& header = rows[0];
     EXPECT_EQ(header[kFirstSundayColumn], year.First);
     EXPECT_EQ(header[kFirstSundayColumn + 51], year.Last);

@@ -2,6 +2,7 @@
 #include "export/command_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,7 +17,6 @@
 
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
-#include "export/export_status.h"
 #include "export/installation.h"
 #include "export/output.h"
 #include "export/pages_pdf.h"
@@ -24,6 +24,8 @@
 #include "export/sundays_csv.h"
 #include "export/year_chart.h"
 #include "host/dos_path.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
 
 namespace exporter {
 namespace {
@@ -94,7 +96,7 @@ int Fail(int status, const std::string& message) {
 }
 
 int WrongArguments(const std::string& message) {
-  return Fail(kWrongArguments, message + " (tithora-export --help tells the usage)");
+  return Fail(host::kExitWrongArguments, message + " (tithora-export --help tells the usage)");
 }
 
 const CommandHelp* HelpOf(std::string_view command) {
@@ -156,20 +158,20 @@ std::string FromInvokingDirectory(const std::string& path) { return std::filesys
 int Deliver(const Arguments& arguments, std::string_view bytes, bool binary) {
   Output output;
   std::string problem;
-  if (!OpenOutput(arguments.Output, binary, output, problem)) return Fail(kFailed, problem);
+  if (!OpenOutput(arguments.Output, binary, output, problem)) return Fail(host::kExitExportFailed, problem);
   WriteOutput(output, bytes);
-  if (!CloseOutput(output, problem)) return Fail(kFailed, problem);
-  return kDone;
+  if (!CloseOutput(output, problem)) return Fail(host::kExitExportFailed, problem);
+  return host::kExitNormal;
 }
 
 // The accounts go out in pieces: the CSV of many accounts is large.
-int DeliverAccounts(const Arguments& arguments, AccountData& data) {
+int DeliverAccounts(const Arguments& arguments) {
   Output output;
   std::string problem;
-  if (!OpenOutput(arguments.Output, false, output, problem)) return Fail(kFailed, problem);
-  WriteAccountsCsv(data, [&output](std::string_view piece) { WriteOutput(output, piece); });
-  if (!CloseOutput(output, problem)) return Fail(kFailed, problem);
-  return kDone;
+  if (!OpenOutput(arguments.Output, false, output, problem)) return Fail(host::kExitExportFailed, problem);
+  WriteAccountsCsv([&output](std::string_view piece) { WriteOutput(output, piece); });
+  if (!CloseOutput(output, problem)) return Fail(host::kExitExportFailed, problem);
+  return host::kExitNormal;
 }
 
 // Reads the configuration and the data file, then makes the result.
@@ -177,13 +179,12 @@ template <typename Make>
 int WithAccountData(Make make) {
   shell::ConfigRecord config;
   std::string problem;
-  if (!ReadConfig(config, problem)) return Fail(kFailed, problem);
-  AccountData data;
-  int status = OpenAccountData(DataFileName(config), data, problem);
-  if (status != kDone) return Fail(status, problem);
+  if (!ReadConfig(config, problem)) return Fail(host::kExitExportFailed, problem);
+  int status = OpenAccountData(config.DataPath, problem);
+  if (status != host::kExitNormal) return Fail(status, problem);
   calendar::ComputeCalendar();
-  status = make(config, data);
-  CloseAccountData(data);
+  status = make(config);
+  CloseAccountData();
   return status;
 }
 
@@ -191,25 +192,23 @@ int RunPdf(const Arguments& arguments) {
   std::string name = arguments.PrinterFile.value_or(kPrinterFileName);
   int fd = arguments.PrinterFile ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC)
                                  : host::OpenDosFile(kPrinterFileName, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(kFailed, "cannot read " + name + ": " + std::strerror(errno));
+  if (fd < 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(errno));
+  struct stat status {};
   std::string printed;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int readErrno = errno;
-      ::close(fd);
-      return Fail(kFailed, "cannot read " + name + ": " + std::strerror(readErrno));
-    }
-    if (n == 0) break;
-    printed.append(buffer, static_cast<size_t>(n));
+  bool whole = ::fstat(fd, &status) == 0;
+  if (whole) {
+    printed.resize(static_cast<size_t>(status.st_size));
+    whole = host::ReadAll(fd, {reinterpret_cast<uint8_t*>(printed.data()), printed.size()});
   }
+  int readErrno = errno;
   ::close(fd);
+  if (!whole)
+    return Fail(host::kExitExportFailed,
+                "cannot read " + name + ": " + (readErrno != 0 ? std::strerror(readErrno) : "it ended early"));
   std::string pdf;
   std::string problem;
   if (!PagesPdf(SplitPrintedOutput(printed), arguments.A4 ? Paper::A4 : Paper::Letter, pdf, problem))
-    return Fail(kFailed, name + ": " + problem);
+    return Fail(host::kExitExportFailed, name + ": " + problem);
   return Deliver(arguments, pdf, true);
 }
 
@@ -226,18 +225,18 @@ std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
 int RunCommand(const Arguments& arguments) {
   if (arguments.Command == "pdf") return RunPdf(arguments);
   if (arguments.Command == "accounts")
-    return WithAccountData([&](const shell::ConfigRecord&, AccountData& data) { return DeliverAccounts(arguments, data); });
+    return WithAccountData([&](const shell::ConfigRecord&) { return DeliverAccounts(arguments); });
   if (arguments.Command == "sundays")
-    return WithAccountData([&](const shell::ConfigRecord&, AccountData& data) {
-      return Deliver(arguments, SundaysCsv(ComputeSundayTotals(data)), false);
+    return WithAccountData([&](const shell::ConfigRecord&) {
+      return Deliver(arguments, SundaysCsv(ComputeSundayTotals()), false);
     });
   std::optional<ChartFormat> format = ChartFormatOf(arguments);
   if (!format) return WrongArguments("a chart is a .png, .svg or .pdf file");
-  return WithAccountData([&](const shell::ConfigRecord& config, AccountData& data) {
+  return WithAccountData([&](const shell::ConfigRecord& config) {
     std::string picture;
     std::string problem;
-    if (!YearChart(ComputeSundayTotals(data), config.ChurchName, *format, picture, problem))
-      return Fail(kFailed, problem);
+    if (!YearChart(ComputeSundayTotals(), config.ChurchName, *format, picture, problem))
+      return Fail(host::kExitExportFailed, problem);
     return Deliver(arguments, picture, true);
   });
 }
@@ -251,13 +250,13 @@ int RunCommandLine(int argc, const char* const* argv) {
   if (arguments.Help) {
     const CommandHelp* help = HelpOf(arguments.Command);
     std::fputs(help != nullptr ? help->Text.data() : kUsage, stdout);
-    return kDone;
+    return host::kExitNormal;
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");
   if (arguments.Output) arguments.Output = FromInvokingDirectory(*arguments.Output);
   if (arguments.PrinterFile) arguments.PrinterFile = FromInvokingDirectory(*arguments.PrinterFile);
   if (arguments.Directory && ::chdir(arguments.Directory->c_str()) != 0)
-    return Fail(kFailed, "cannot enter " + *arguments.Directory + ": " + std::strerror(errno));
+    return Fail(host::kExitExportFailed, "cannot enter " + *arguments.Directory + ": " + std::strerror(errno));
   return RunCommand(arguments);
 }
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "export/export_test_support.h"
-#include "store/files_test_support.h"
-#include "tests/e2e/tithora_support.h"
+#include "store/store_test_support.h"
+#include "tests/e2e/e2e_test_support.h"
 
 namespace exporter {
 namespace {
@@ -133,6 +133,7 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
     std::initializer_list<std::string> Arguments;
     int Status;
     std::string Err;
+    bool Reported = false;  // the file layer's report TACCESS.ERR written
   };
   auto config = [] { testing::WriteConfig("GRACE CHAPEL", ""); };
   auto accounts = [config] {
@@ -149,6 +150,9 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
     };
   };
   const std::string prefix = "tithora-export: ";
+  // The file layer's fatal error sounds its tone first: a bell, on the
+  // standard error, never in the result.
+  const std::string fatal = "\a" + prefix;
   const Case cases[] = {
       {"no configuration", [] {}, {"sundays"}, 1,
        prefix + "TITHORA.CFG not found: run tithora-export in the directory of an installation, or name it with -C DIR\n"},
@@ -157,9 +161,13 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
        {"accounts"}, 1, prefix + "TITHORA.CFG is damaged: shorter than its 512 bytes\n"},
       {"no data file", config, {"chart", "-o", "x.png"}, 1, prefix + "cannot open TITHORA.DAT: File not found\n"},
       {"another record length", header({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02}), {"accounts"}, 1,
-       prefix + "TITHORA.DAT, record 0: damaged or unreadable (error 1003: Data File created with different record size)\n"},
+       fatal + "TITHORA.DAT, record 0: damaged or unreadable (error 1003: Data File created with different record "
+                "size; See TACCESS.ERR for more information)\n",
+       true},
       {"a header cut short", header({0xFF, 0xFF}), {"sundays"}, 1,
-       prefix + "TITHORA.DAT, record 0: damaged or unreadable (error 100: Disk read error)\n"},
+       fatal + "TITHORA.DAT, record 0: damaged or unreadable (error 100: Disk read error; See TACCESS.ERR for more "
+                "information)\n",
+       true},
       {"an output that cannot be written", accounts, {"sundays", "-o", "missing/sundays.csv"}, 1,
        prefix + "cannot write " + Dir() + "/missing/sundays.csv: No such file or directory\n"},
       {"a picture of no known kind", accounts, {"chart", "-o", "year.gif"}, 64,
@@ -177,7 +185,13 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
     EXPECT_EQ(run.Status, c.Status) << c.What;
     EXPECT_EQ(run.Err, c.Err) << c.What;
     EXPECT_EQ(run.Out, "") << c.What;
-    EXPECT_FALSE(fs::exists("TACCESS.ERR")) << c.What;
+    if (c.Reported) {
+      std::vector<uint8_t> report = ReadBytes("TACCESS.ERR");
+      EXPECT_NE(std::string(report.begin(), report.end()).find("File: TITHORA.DAT\nRecord: 0\n"), std::string::npos)
+          << c.What;
+    } else {
+      EXPECT_FALSE(fs::exists("TACCESS.ERR")) << c.What;
+    }
     if (!data.empty()) {
       EXPECT_EQ(ReadBytes("TITHORA.DAT"), data) << c.What;
     }

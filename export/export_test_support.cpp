@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "calendar/calendar.h"
-#include "export/export_status.h"
+#include "host/exit_codes.h"
 #include "host/headless.h"
-#include "shell/config.h"
+#include "shell/core/config.h"
 #include "store/access_error.h"
 #include "store/data_file.h"
 
@@ -120,11 +120,11 @@ void ExportFixture::Open(int year, int month, int day) {
   calendar::ComputeCalendar();
   WriteDataFile("TITHORA.DAT", FixtureAccounts(), {2});
   std::string problem;
-  ASSERT_EQ(OpenAccountData("TITHORA.DAT", data_, problem), kDone) << problem;
+  ASSERT_EQ(OpenAccountData("", problem), host::kExitNormal) << problem;
 }
 
 void ExportFixture::TearDown() {
-  CloseAccountData(data_);
+  CloseAccountData();
   FilesTest::TearDown();
 }
 

@@ -11,7 +11,7 @@
 
 #include "export/installation.h"
 #include "store/account_record.h"
-#include "store/files_test_support.h"
+#include "store/store_test_support.h"
 
 namespace exporter::testing {
 
@@ -51,12 +51,11 @@ std::vector<store::AccountRecord> FixtureAccounts();
 
 // Each test in a directory of its own; Open writes the fixture as
 // TITHORA.DAT, sets the clock to noon of a day, computes the calendar and
-// opens the data file into data_.
+// opens the data file (OpenAccountData).
 class ExportFixture : public store::testing::FilesTest {
  protected:
   void Open(int year, int month, int day);
   void TearDown() override;
-  AccountData data_;
 };
 
 // Runs tithora-export in a directory with the arguments (each quoted for

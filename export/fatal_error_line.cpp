@@ -1,22 +1,21 @@
-// The fatal error of the file layer as tithora-export tells it: one line on
-// the standard error naming the file and the record, and the status of a
-// failed export.  No tone, and no TACCESS.ERR in the installation: the tool
-// only reads it.
+// The fatal error of the file layer on one line of the standard error.
+#include "export/fatal_error_line.h"
+
 #include <cstdio>
+#include <string>
 
-#include "export/export_status.h"
 #include "host/exit.h"
-#include "store/access_error_display.h"
+#include "host/exit_codes.h"
+#include "store/access_error.h"
 
-namespace store::detail {
+namespace exporter {
 
-bool WritesReportFile() { return false; }
-
-void ShowFatalError(int errorNumber, std::string_view fileName, int32_t record, bool /*reportWritten*/) {
-  std::string place = fileName.empty() ? std::string() : std::string(fileName) + ", record " + std::to_string(record) + ": ";
-  std::fprintf(stderr, "tithora-export: %sdamaged or unreadable (error %s)\n", place.c_str(),
-               ErrorLine(errorNumber).c_str());
-  host::Halt(exporter::kFailed);
+void ShowFatalErrorLine(int errorNumber, std::string_view fileName, int32_t record, bool reportWritten) {
+  std::string place =
+      fileName.empty() ? std::string() : std::string(fileName) + ", record " + std::to_string(record) + ": ";
+  std::fprintf(stderr, "tithora-export: %sdamaged or unreadable (error %s; %s)\n", place.c_str(),
+               store::ErrorLine(errorNumber).c_str(), std::string(store::ReportFileLine(reportWritten)).c_str());
+  host::Halt(host::kExitExportFailed);
 }
 
-}  // namespace store::detail
+}  // namespace exporter

@@ -7,18 +7,23 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 
-#include "export/export_status.h"
 #include "host/dos_path.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
 #include "store/access_error.h"
 #include "store/account_files.h"
+#include "store/current_account.h"
 #include "store/data_file.h"
-#include "store/little_endian.h"
 
 namespace exporter {
 namespace {
 
-// "TITHORA.DAT: File not found", from the DOS error of an errno value.
+// The descriptor that holds the shared lock of the open data file.
+int lockFd = -1;
+
+// "cannot open TITHORA.DAT: File not found", from a DOS error number.
 std::string Unopenable(const std::string& dosName, int dosError) {
   std::string text = "cannot open " + dosName;
   std::string_view reason = store::ErrorText(dosError);
@@ -36,79 +41,62 @@ bool ReadConfig(shell::ConfigRecord& config, std::string& problem) {
     return false;
   }
   std::array<uint8_t, shell::kConfigRecordSize> bytes{};
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  bool whole = host::ReadAll(fd, bytes);
+  int readErrno = errno;
   ::close(fd);
-  if (done < bytes.size()) {
-    problem = std::string(shell::kConfigFileName) + " is damaged: shorter than its " +
-              std::to_string(shell::kConfigRecordSize) + " bytes";
+  if (!whole) {
+    problem = std::string(shell::kConfigFileName) +
+              (readErrno == 0 ? " is damaged: shorter than its " + std::to_string(shell::kConfigRecordSize) + " bytes"
+                              : std::string(" cannot be read: ") + std::strerror(readErrno));
     return false;
   }
   config = shell::DecodeConfig(bytes);
   return true;
 }
 
-std::string DataFileName(const shell::ConfigRecord& config) {
-  return host::CutFileName(config.DataPath + store::kDataFileName);
-}
-
-int OpenAccountData(const std::string& dosName, AccountData& data, std::string& problem) {
-  int lockFd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);
-  if (lockFd < 0) {
+int OpenAccountData(const std::string& dataPath, std::string& problem) {
+  const std::string dosName = host::CutFileName(store::AccountFileName(dataPath, store::kDataFileName));
+  int fd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     problem = Unopenable(dosName, host::DosErrorCode(errno));
-    return kFailed;
+    return host::kExitExportFailed;
   }
-  if (::flock(lockFd, LOCK_SH | LOCK_NB) != 0) {
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
     int lockErrno = errno;
-    ::close(lockFd);
+    ::close(fd);
     if (lockErrno == EWOULDBLOCK) {
       problem = kInUseMessage;
-      return kInUse;
+      return host::kExitDataFilesInUse;
     }
-    problem = "cannot lock " + dosName;
-    return kFailed;
+    problem = "cannot lock " + dosName + ": " + std::strerror(lockErrno);
+    return host::kExitExportFailed;
   }
-  store::OpenFile(data.File, dosName, store::kAccountRecordLength);
+  store::OpenFile(store::AccountDataFile, dosName, store::kAccountRecordLength);
   if (!store::AccessOK) {
-    ::close(lockFd);
+    ::close(fd);
     problem = Unopenable(dosName, store::AccessStatus);
-    return kFailed;
+    return host::kExitExportFailed;
   }
-  data.LockFd = lockFd;
-  return kDone;
+  lockFd = fd;
+  return host::kExitNormal;
 }
 
-void CloseAccountData(AccountData& data) {
-  store::detail::CloseHandle(data.File);
-  if (data.LockFd >= 0) ::close(data.LockFd);
-  data.LockFd = -1;
+void CloseAccountData() {
+  if (store::AccountDataFile.Fd >= 0) store::CloseFileWithoutWriting(store::AccountDataFile);
+  if (lockFd >= 0) ::close(lockFd);
+  lockFd = -1;
 }
 
-void ForEachAccountRecord(AccountData& data, const std::function<void(int32_t record, AccountBytes bytes)>& visit) {
-  std::array<uint8_t, store::kAccountRecordSize> bytes{};
-  int32_t records = store::FileRecordCount(data.File);
+void ForEachAccount(const std::function<void(int32_t record, const store::AccountRecord&)>& visit) {
+  const int32_t records = store::FileRecordCount(store::AccountDataFile);
   for (int32_t r = 1; r < records; ++r) {
-    store::GetRec(data.File, r, bytes);
+    store::CurrentRecordNumber = r;
+    store::ReadCurrentAccount();
     // Only a record whose status is 0 holds an account; a freed one holds
     // its free-list link there, never 0.
-    if (store::GetInt32(bytes.data() + store::kRecordStatusOffset) != 0) continue;
-    visit(r, bytes);
+    if (store::CurrentAccount.RecordStatus != 0) continue;
+    visit(r, store::CurrentAccount);
   }
-}
-
-void ForEachAccount(AccountData& data, const std::function<void(int32_t record, const store::AccountRecord&)>& visit) {
-  ForEachAccountRecord(data, [&](int32_t record, AccountBytes bytes) { visit(record, store::DecodeAccount(bytes)); });
-}
-
-store::AccountRecord ReadAccount(AccountData& data, int32_t record) {
-  std::array<uint8_t, store::kAccountRecordSize> bytes{};
-  store::GetRec(data.File, record, bytes);
-  return store::DecodeAccount(bytes);
 }
 
 }  // namespace exporter

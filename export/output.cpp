@@ -9,9 +9,12 @@
 #include <cstring>
 
 #include "host/exit.h"
+#include "host/io.h"
 
 namespace exporter {
 namespace {
+
+int standardOutput = STDOUT_FILENO;
 
 // The temporary file of the output under way, removed when the program ends
 // before the output is whole.
@@ -34,15 +37,21 @@ bool IsRegularOrMissing(const std::string& path) {
 
 }  // namespace
 
+void SetStandardOutputAside() {
+  int result = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (result < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return;
+  standardOutput = result;
+}
+
 bool OpenOutput(const std::optional<std::string>& path, bool binary, Output& output, std::string& problem) {
   output = Output{};
   if (!path) {
     output.Name = "the standard output";
-    if (binary && ::isatty(STDOUT_FILENO) == 1) {
+    if (binary && ::isatty(standardOutput) == 1) {
       problem = "will not write a picture or a PDF onto a terminal: name a file with -o";
       return false;
     }
-    output.Fd = STDOUT_FILENO;
+    output.Fd = standardOutput;
     return true;
   }
   output.Name = *path;
@@ -68,18 +77,14 @@ bool OpenOutput(const std::optional<std::string>& path, bool binary, Output& out
 }
 
 void WriteOutput(Output& output, std::string_view bytes) {
-  size_t done = 0;
-  while (output.Errno == 0 && done < bytes.size()) {
-    ssize_t n = ::write(output.Fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) output.Errno = n < 0 ? errno : ENOSPC;
-    else done += static_cast<size_t>(n);
-  }
+  if (output.Errno != 0) return;
+  if (!host::WriteAll(output.Fd, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}))
+    output.Errno = errno != 0 ? errno : ENOSPC;
 }
 
 bool CloseOutput(Output& output, std::string& problem) {
   int failure = output.Errno;
-  if (output.Fd != STDOUT_FILENO && ::close(output.Fd) != 0 && failure == 0) failure = errno;
+  if (output.Fd != standardOutput && ::close(output.Fd) != 0 && failure == 0) failure = errno;
   output.Fd = -1;
   if (failure == 0 && !output.TemporaryPath.empty() &&
       ::rename(output.TemporaryPath.c_str(), output.Path.c_str()) != 0)

@@ -12,6 +12,12 @@
 
 namespace exporter {
 
+// Keeps the standard output for the result alone: the result goes to a
+// descriptor of its own, and descriptor 1 becomes the standard error, where
+// the console backend's writes (the bell of the file layer's fatal error)
+// then go.  Called first of all; without it the result goes to descriptor 1.
+void SetStandardOutputAside();
+
 struct Output {
   int Fd = -1;
   std::string Name;           // as the messages name it

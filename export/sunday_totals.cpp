@@ -1,6 +1,9 @@
 // Summing the gifts of each Sunday over the accounts.
 #include "export/sunday_totals.h"
 
+#include "store/current_account.h"
+#include "store/data_file.h"
+
 namespace exporter {
 namespace {
 
@@ -15,12 +18,16 @@ void AddFund(FundWeeks& weeks, const store::FundRun& fund) {
 
 }  // namespace
 
-SundayTotals ComputeSundayTotals(AccountData& data) {
+SundayTotals ComputeSundayTotals() {
   SundayTotals totals;
-  ForEachAccount(data, [&](int32_t, const store::AccountRecord& account) {
-    AddFund(totals.General, account.GeneralFund);
-    AddFund(totals.Building, account.BuildingFund);
-  });
+  store::FundRun general{};
+  store::FundRun building{};
+  const int32_t records = store::FileRecordCount(store::AccountDataFile);
+  for (int32_t r = 1; r < records; ++r) {
+    if (store::ReadAccountFunds(r, general, building, store::kLastSunday) != 0) continue;
+    AddFund(totals.General, general);
+    AddFund(totals.Building, building);
+  }
   return totals;
 }
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "export/installation.h"
+#include "store/account_record.h"
 
 namespace exporter {
 
@@ -23,6 +23,7 @@ struct SundayTotals {
   FundWeeks Building;
 };
 
-SundayTotals ComputeSundayTotals(AccountData& data);
+// Over every account of the open data file (OpenAccountData).
+SundayTotals ComputeSundayTotals();
 
 }  // namespace exporter
