@@ -8,7 +8,8 @@
 // of the year to date, added in envelope-number order and, for N =
 // 100,000, once more in an order unrelated to it (the rows are then
 // sorted).  Each time is the best of five runs; the ratios are the
-// export's time divided by the time of the plain read.
+// export's time divided by the time of the plain read (/read) and of the
+// decoding read (/decoded).
 //
 //   export_bench [directory]
 //
@@ -119,8 +120,9 @@ int main(int argc, char** argv) {
   host::headless::SetClock(now);
   calendar::ComputeCalendar();
 
-  std::printf("%-8s %-10s %8s %9s %11s %12s %11s %11s %9s\n", "N", "order", "file MB", "read ms", "decoded ms",
-              "accounts ms", "sundays ms", "accounts/x", "sundays/x");
+  std::printf("%-8s %-9s %7s %8s %11s %12s %11s %14s %17s %13s %16s\n", "N", "order", "file MB", "read ms",
+              "decoded ms", "accounts ms", "sundays ms", "accounts/read", "accounts/decoded", "sundays/read",
+              "sundays/decoded");
   struct Line {
     int Count;
     bool InEnvelopeOrder;
@@ -149,9 +151,10 @@ int main(int argc, char** argv) {
     });
     double sundays =
         BestMilliseconds([] { WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals())); });
-    std::printf("%-8d %-10s %8.1f %9.1f %11.1f %12.1f %11.1f %11.2f %9.2f\n", count,
+    std::printf("%-8d %-9s %7.1f %8.1f %11.1f %12.1f %11.1f %14.2f %17.2f %13.2f %16.2f\n", count,
                 line.InEnvelopeOrder ? "envelope" : "mixed", static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6,
-                read, decoded, accounts, sundays, accounts / read, sundays / read);
+                read, decoded, accounts, sundays, accounts / read, accounts / decoded, sundays / read,
+                sundays / decoded);
   }
   fs::current_path(base);
   fs::remove_all(pattern);
