@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/bench_accounts.h"
+#include "store/index_rebuild.h"
 #include "store/indexed_files.h"
 
 namespace {
@@ -111,14 +112,6 @@ struct Workload {
 
 Workload MakeWorkload(int n) { return Workload{n}; }
 
-// The keys of a record as the index repair takes them.
-std::string NumberKeyOfRecord(const uint8_t* record) {
-  return NumberKey(std::string(reinterpret_cast<const char*>(record + 5), std::min<size_t>(record[4], 4)));
-}
-std::string NameKeyOfRecord(const uint8_t* record) {
-  return NameKey(std::string(reinterpret_cast<const char*>(record + 10), std::min<size_t>(record[9], 15)));
-}
-
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -183,21 +176,17 @@ Results RunAccountFiles(const Workload& w, const std::string& dir) {
   r.Milliseconds[2] = Since(start);
   if (accounts == 0) std::abort();
 
+  // As the index repair does it: each index built under a temporary name in
+  // the repair's own cache, then committed and renamed over the old one.
   start = Clock::now();
   CloseIndex(NameIndex);
   CloseIndex(NumberIndex);
-  MakeIndex(NameIndex, nam, 15, true);
-  MakeIndex(NumberIndex, nbr, 4, false);
-  for (int32_t record = 1; record < FileRecordCount(AccountDataFile); ++record) {
-    GetRec(AccountDataFile, record, account);
-    if (!IsAccount(account)) continue;
-    key = NameKeyOfRecord(account.data());
-    AddKey(NameIndex, record, key);
-    key = NumberKeyOfRecord(account.data());
-    AddKey(NumberIndex, record, key);
-  }
-  FlushIndex(NameIndex);
-  FlushIndex(NumberIndex);
+  const std::string dataPath = dir + "/";
+  StartIndexRebuild(AccountIndex::Name, dataPath);
+  StartIndexRebuild(AccountIndex::Number, dataPath);
+  std::array<uint8_t, kAccountRecordSize> record{};
+  for (int32_t n = 1; n < FileRecordCount(AccountDataFile); ++n) EnterKeysOfRecord(n, record);
+  CompleteIndexRebuilds(dataPath);
   r.Milliseconds[3] = Since(start);
 
   CloseIndex(NameIndex);

@@ -140,6 +140,22 @@ bool RemoveDosFile(std::string_view dosName) { return ::unlink(HostPath(dosName)
 bool RenameDosFile(std::string_view from, std::string_view to) {
   return ::rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0;
 }
+bool SyncDosDirectoryOf(std::string_view dosName) {
+  std::string path = HostPath(dosName);
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = ::fsync(fd) == 0;
+  int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return synced;
+}
 bool DosFileExists(std::string_view dosName) {
   struct stat st;
   return ::stat(HostPath(dosName).c_str(), &st) == 0;

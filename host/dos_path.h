@@ -39,6 +39,9 @@ int OpenDosFile(std::string_view dosName, int flags, int mode = 0644);
 bool MakeDosDirectory(std::string_view dosName);
 bool RemoveDosFile(std::string_view dosName);
 bool RenameDosFile(std::string_view from, std::string_view to);
+// Commits the directory that holds the named file (its entries, as a
+// rename changed them) to the disk.
+bool SyncDosDirectoryOf(std::string_view dosName);
 bool DosFileExists(std::string_view dosName);
 bool ChangeDosDirectory(std::string_view dosName);
 

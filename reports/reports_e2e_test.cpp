@@ -42,8 +42,8 @@ void InstallTwoAccounts(const std::string& directory) {
   store::CloseIndex(store::NumberIndex);
 }
 
-std::string ExpectedPage() {
-  return reports::testing::AnalysisPage("*** CHURCH DATA NOT SET ***", "Tuesday December 22, 2026",
+std::string ExpectedPage(const std::string& churchName = "*** CHURCH DATA NOT SET ***") {
+  return reports::testing::AnalysisPage(churchName, "Tuesday December 22, 2026",
                                         {{{"           1", "           1"},
                                           {"           1", "           1"},
                                           {"     $520.00", "     $260.00"},
@@ -97,6 +97,30 @@ TEST(PrintAnalysis, APageIsAppendedToTheFileLpt1) {
   ASSERT_TRUE(session.WaitUntil(
       [&](const Screen&) { return FileText(program.Path + "/LPT1").size() >= expected.size(); }, "the page in LPT1"));
   LogOffAndExit(session);
+  EXPECT_EQ(FileText(program.Path + "/LPT1"), expected);
+}
+
+TEST(PrintAnalysis, TheChurchNameSetInTheRunHeadsThePage) {
+  TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, "organ"));
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  session.Type("m");
+  ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+  session.Type("c");
+  ASSERT_TRUE(session.WaitForTextAt(33, 7, " CHURCH DATA "));
+  session.Keys({"M-d"});
+  session.Type("Grace Chapel");
+  ASSERT_TRUE(session.WaitForTextAt(18, 9, "Grace Chapel"));
+  session.Keys({"F10"});
+  ASSERT_TRUE(session.WaitUntil(
+      [](const Screen& s) { return !s.Contains(" CHURCH DATA ") && !s.Contains("Maintenance Menu"); },
+      "back in the supervisory menu"));
+  session.Type("p");
+  const std::string expected = ExpectedPage("Grace Chapel");
+  ASSERT_TRUE(session.WaitUntil(
+      [&](const Screen&) { return FileText(program.Path + "/LPT1").size() >= expected.size(); }, "the page in LPT1"));
   EXPECT_EQ(FileText(program.Path + "/LPT1"), expected);
 }
 

@@ -4,6 +4,8 @@
 
 #include <sys/file.h>
 
+#include "store/change_mark.h"
+#include "store/index_check.h"
 #include "store/indexed_files.h"
 
 namespace store {
@@ -24,13 +26,18 @@ void OpenDataFile(const std::string& dataPath) {
 std::string AccountFileName(const std::string& dataPath, const char* baseName) { return dataPath + baseName; }
 
 void OpenAccountFiles(const std::string& dataPath) {
+  ArmIndexChangeMark(AccountFileName(dataPath, kIndexChangeMarkFileName));
   if (!DataFileOpen) OpenDataFile(dataPath);
-  if (!NameIndexOpen) {
-    OpenIndex(NameIndex, AccountFileName(dataPath, kNameIndexFileName), kNameKeyLength, true);
+  // An index whose header is damaged counts as missing, so that it can be
+  // repaired.
+  const std::string names = AccountFileName(dataPath, kNameIndexFileName);
+  if (!NameIndexOpen && IndexHeaderFits(names, kNameKeyLength)) {
+    OpenIndex(NameIndex, names, kNameKeyLength, true);
     NameIndexOpen = AccessOK;
   }
-  if (!NumberIndexOpen) {
-    OpenIndex(NumberIndex, AccountFileName(dataPath, kNumberIndexFileName), kNumberKeyLength, false);
+  const std::string numbers = AccountFileName(dataPath, kNumberIndexFileName);
+  if (!NumberIndexOpen && IndexHeaderFits(numbers, kNumberKeyLength)) {
+    OpenIndex(NumberIndex, numbers, kNumberKeyLength, false);
     NumberIndexOpen = AccessOK;
   }
 }
@@ -54,6 +61,7 @@ void FlushAccountFiles() {
   FlushFile(AccountDataFile);
   FlushIndex(NameIndex);
   FlushIndex(NumberIndex);
+  ClearIndexChangeMark();
 }
 
 bool LockAccountFiles() { return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0; }

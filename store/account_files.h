@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "store/account_file_names.h"
 #include "store/account_record.h"  // the record length, the key lengths of the two indexes
 
 namespace store {
@@ -25,22 +26,21 @@ extern bool DataFileOpen;
 extern bool NameIndexOpen;
 extern bool NumberIndexOpen;
 
-constexpr char kDataFileName[] = "TITHORA.DAT";
-constexpr char kNameIndexFileName[] = "TITHORA.NAM";
-constexpr char kNumberIndexFileName[] = "TITHORA.NBR";
-
 // The data path followed by a file name.
 std::string AccountFileName(const std::string& dataPath, const char* baseName);
 
 // Opens each of the three files of the data path whose open flag is false,
 // in the order data file, name index, number index, and sets its flag to
-// AccessOK.
+// AccessOK.  An index whose header cannot be read or does not fit is left
+// closed, as if it were missing, so that it can be repaired.  The mark of
+// index changes not yet on disk is kept in the data path (change_mark.h).
 void OpenAccountFiles(const std::string& dataPath);
 
 // Closes each file whose open flag is true, in the same order.
 void CloseAccountFiles();
 
-// Flushes the data file, then the name index, then the number index.
+// Flushes the data file, then the name index, then the number index; then
+// the mark of index changes not yet on disk goes.
 void FlushAccountFiles();
 
 // Takes the lock of the open data file; false when another program holds

@@ -10,6 +10,10 @@ add_library(store_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/index_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_walk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_change.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repair_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/change_mark.cpp
 )
 target_link_libraries(store_files PUBLIC host)
 

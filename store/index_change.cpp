@@ -26,6 +26,7 @@
 
 #include "host/run_time_errors.h"
 #include "store/access_error.h"
+#include "store/change_mark.h"
 #include "store/index_walk.h"
 #include "store/page_cache.h"
 
@@ -194,6 +195,7 @@ void AddKey(IndexControl& index, int32_t recordNumber, std::string& key) {
   using namespace detail;
   OperationScope scope("AddKey");
   RequireOpen(index.File);
+  NoteIndexChange(index);
   CutKey(index, key);
   index.Position.Depth = 0;
   const PageFormat format = FormatOf(index);
@@ -231,6 +233,7 @@ void DeleteKey(IndexControl& index, int32_t& recordNumber, std::string& key) {
   using namespace detail;
   OperationScope scope("DeleteKey");
   RequireOpen(index.File);
+  NoteIndexChange(index);
   CutKey(index, key);
   index.Position.Depth = 0;
   AccessOK = false;

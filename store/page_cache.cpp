@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "store/access_error.h"
+#include "store/repair_cache.h"
 
 namespace store {
 
@@ -16,6 +17,7 @@ std::array<detail::PageSlot, kPageSlots> slots;
 uint64_t useClock = 0;
 
 void ForgetAllPages() {
+  detail::ForgetRepairCache();
   for (detail::PageSlot& slot : slots) {
     slot.Owner = nullptr;
     slot.Changed = false;
@@ -70,6 +72,7 @@ void StartAccessLayer() {
 namespace detail {
 
 PageSlot& FetchPage(DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return RepairFetchPage(file, n);
   if (PageSlot* held = FindSlot(file, n)) {
     assert(held->Bytes == PageSlotMemory(static_cast<int>(held - slots.data())));
     held->LastUse = ++useClock;
@@ -82,15 +85,20 @@ PageSlot& FetchPage(DataFileControl& file, int32_t n) {
 }
 
 PageSlot& NewPage(DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return RepairNewPage(file, n);
   PageSlot& slot = Claim(FreeSlot(), file, n);
   std::memset(slot.Bytes, 0, file.RecordLength);
   slot.Changed = true;
   return slot;
 }
 
-bool IsPageCached(const DataFileControl& file, int32_t n) { return FindSlot(file, n) != nullptr; }
+bool IsPageCached(const DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return IsRepairPageCached(file, n);
+  return FindSlot(file, n) != nullptr;
+}
 
 void DropPage(const DataFileControl& file, int32_t n) {
+  if (IsInRepairCache(file)) return RepairDropPage(file, n);
   if (PageSlot* held = FindSlot(file, n)) {
     held->Owner = nullptr;
     held->Changed = false;
@@ -98,6 +106,7 @@ void DropPage(const DataFileControl& file, int32_t n) {
 }
 
 void WriteBackPages(DataFileControl& file) {
+  if (IsInRepairCache(file)) return RepairWriteBackPages(file);
   std::array<PageSlot*, kPageSlots> changed{};
   size_t count = 0;
   for (PageSlot& slot : slots)

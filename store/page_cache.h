@@ -4,7 +4,8 @@
 // A page not in the cache takes the least recently used slot; a changed
 // page in that slot is written back first.  So changed pages reach the
 // disk only when their slot is reused, or when their index is flushed or
-// closed (WriteBackPages).
+// closed (WriteBackPages).  An index being rebuilt has its pages in the
+// repair cache instead (repair_cache.h), to which these operations hand it.
 //
 // A PageSlot returned by FetchPage or NewPage stays valid while fewer than
 // kPageSlots other pages are fetched: the least recently used slot is never

@@ -170,6 +170,13 @@ void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> byte
   if (uint8_t* held = HeldInReadAhead(file, n)) std::memcpy(held, bytes.data(), file.RecordLength);
 }
 
+void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t* bytes) {
+  ForgetReadAhead(file);
+  if (!WriteAt(file, OffsetOf(file, n), bytes, static_cast<size_t>(count) * file.RecordLength))
+    IoFailure(file, n, host::kDiskWriteError);
+  if (n + count > file.RecordsOnDisk) file.RecordsOnDisk = n + count;
+}
+
 void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes) {
   ReadAheadWindow& window = ReadAhead();
   bool following = window.Owner == &file && n == window.LastRead + 1;

@@ -77,6 +77,8 @@ void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes
 // The same for a data record, through the read-ahead window.
 void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes);
+// Writes count records from record n on in one transfer.
+void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t* bytes);
 
 // The header record from the control: all of it, or only its fields.
 void WriteHeader(DataFileControl& file);

@@ -1,7 +1,11 @@
 // Test support for the indexed-file layer.
 #include "store/store_test_support.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <fstream>
 #include <iterator>
@@ -59,6 +63,43 @@ std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& bytes, size_t offset, s
 
 void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
   for (size_t i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+bool RunInChildKilledAfter(const std::function<void()>& body, long microseconds, long* took) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = ::fork();
+  if (child == 0) {
+    int code = 0;
+    try {
+      StartAccessLayer();
+      body();
+    } catch (...) {
+      code = 2;
+    }
+    ::_exit(code);
+  }
+  EXPECT_GT(child, 0);
+  if (microseconds >= 0) {
+    ::usleep(static_cast<useconds_t>(microseconds));
+    ::kill(child, SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (took != nullptr)
+    *took = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<uint8_t> AccountBytes(const std::string& envelopeNumber, const std::string& lastName) {
+  std::vector<uint8_t> record(775, 0);
+  record[4] = static_cast<uint8_t>(envelopeNumber.size());
+  std::copy(envelopeNumber.begin(), envelopeNumber.end(), record.begin() + 5);
+  record[9] = static_cast<uint8_t>(lastName.size());
+  std::copy(lastName.begin(), lastName.end(), record.begin() + 10);
+  // The Real6 of 2: exponent 130, fraction 0.
+  for (size_t amount = 0; amount < 2 * 54; ++amount) record[127 + 6 * amount] = 130;
+  return record;
 }
 
 int RunToFatalError(const std::function<void()>& body, std::string& report) {

@@ -38,6 +38,18 @@ void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
 // text of TACCESS.ERR in report.
 int RunToFatalError(const std::function<void()>& body, std::string& report);
 
+// Runs body in a child process of its own, on a fresh access layer, and
+// kills it (SIGKILL) after the given microseconds, or lets it finish when
+// that is negative.  True when the body ended normally before the kill;
+// took, when given, is how long the child ran.  The parent must hold none
+// of the files open that the body uses.
+bool RunInChildKilledAfter(const std::function<void()>& body, long microseconds, long* took = nullptr);
+
+// The 775 bytes of an account: RecordStatus 0, the envelope number and
+// last name, and 2.00 as both weekly pledges and as every gift of both
+// funds.
+std::vector<uint8_t> AccountBytes(const std::string& envelopeNumber, const std::string& lastName);
+
 // One entry of an index as the file holds it.
 struct IndexEntry {
   std::string Key;

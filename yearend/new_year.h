@@ -1,9 +1,22 @@
-// The new year setup: clears the gifts, the gifts and pledges, or every
-// account, to begin a new year.
+// The new year setup, "begin a new Year": clears the gifts, the gifts and
+// pledges, or every account, to begin a new year.  It expects the three
+// account files open, as the log-on check leaves them.
 #pragma once
 
 namespace yearend {
 
 void NewYearSetup();
+
+// The menu and its warning: 1 gifts only, 2 gifts and pledges, 3
+// everything, 4 nothing (also Esc, and any answer but Y or y).
+int NewYearMenu();
+
+// Rewrites the data file with every gift (and, with pledges, every pledge)
+// set to 0; names, addresses and envelope numbers stay, and so do the
+// indexes.
+void ClearYear(bool withPledges);
+
+// Replaces the three account files with empty ones.
+void CreateEmptyFiles();
 
 }  // namespace yearend

@@ -1,9 +1,102 @@
-// Index repair, the window that rebuilds both index files from the data
-// file: not built yet, it returns to the menu at once.
+// "Repair index files": the window of the index repair, which rebuilds both
+// index files from the data file (the file work: index_rebuild.h).
+//
+// Every text from the opening of the first index on stands at column 25.
+// The record number written on row 10 counts every record of the data
+// file, free ones included; the numbers never get shorter, so each one
+// covers the last.
 #include "store/screens/index_repair.h"
+
+#include <array>
+#include <string>
+
+#include "host/screen.h"
+#include "kit/beeps.h"
+#include "kit/text.h"
+#include "kit/wait.h"
+#include "kit/window.h"
+#include "shell/core/program_window.h"
+#include "shell/core/config.h"
+#include "store/account_files.h"
+#include "store/change_mark.h"
+#include "store/index_rebuild.h"
+#include "store/indexed_files.h"
 
 namespace store {
 
-void RepairIndexes() {}
+namespace {
+
+constexpr int kTextColumn = 25;
+constexpr int kNumberColumn = 41;
+// The terminal is brought up to date with the count this often.
+constexpr int32_t kRecordsPerShownCount = 97;
+
+struct RepairWindow {
+  uint8_t Text;
+};
+
+RepairWindow PushRepairWindow() {
+  shell::PushProgramWindow(23, 5, 58, 13, "REBUILDING INDEX FILES");
+  return {shell::WindowTextAttribute()};
+}
+
+void Say(const RepairWindow& window, int row, std::string_view text) {
+  kit::WriteText(kTextColumn, row, text, window.Text);
+  host::Flush();
+}
+
+// Opens one new index; false, after the beep and the failure text, when it
+// cannot be made.
+bool StartIndex(const RepairWindow& window, AccountIndex which, bool& openFlag, int row,
+                std::string_view opening, std::string_view failure) {
+  Say(window, row, opening);
+  StartIndexRebuild(which, shell::DataPath);
+  openFlag = AccessOK;
+  if (openFlag) return true;
+  kit::ErrorBeep();
+  Say(window, row + 1, failure);
+  return false;
+}
+
+void RebuildBothIndexes(const RepairWindow& window) {
+  if (!StartIndex(window, AccountIndex::Name, NameIndexOpen, 8, "Opening TITHORA.NAM.....",
+                  "Error: Can't open TITHORA.NAM"))
+    return;
+  if (!StartIndex(window, AccountIndex::Number, NumberIndexOpen, 9, "Opening TITHORA.NBR.....",
+                  "Can't open TITHORA.NBR")) {
+    // The name index as it was stays, closed, until the next repair.
+    AbandonIndexRebuild(AccountIndex::Name);
+    NameIndexOpen = false;
+    return;
+  }
+  Say(window, 10, "Fixing Account:");
+  std::array<uint8_t, kAccountRecordSize> record{};
+  int32_t last = FileRecordCount(AccountDataFile) - 1;
+  for (int32_t r = 1; r <= last; ++r) {
+    kit::WriteText(kNumberColumn, 10, std::to_string(r), window.Text);
+    if (r % kRecordsPerShownCount == 0 || r == last) host::Flush();
+    CurrentRecordNumber = r;
+    EnterKeysOfRecord(r, record);
+  }
+  if (last >= 1) CurrentAccount = DecodeAccount(record);
+  Say(window, 11, "Successful completion.....");
+  CompleteIndexRebuilds(shell::DataPath);
+  // Both indexes are on the disk and in step with the data file.
+  ClearIndexChangeMark();
+}
+
+}  // namespace
+
+void RepairIndexes() {
+  RepairWindow window = PushRepairWindow();
+  if (NameIndexOpen) CloseIndex(NameIndex);
+  NameIndexOpen = false;
+  if (NumberIndexOpen) CloseIndex(NumberIndex);
+  NumberIndexOpen = false;
+  RebuildBothIndexes(window);
+  Say(window, 12, "Press any key.....");
+  kit::WaitForAnyKey();
+  kit::PopWindow();
+}
 
 }  // namespace store

@@ -7,12 +7,15 @@
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
-#include "shell/core/color_scheme.h"
 #include "shell/core/config.h"
 #include "shell/core/data_path.h"
 #include "shell/core/end_program.h"
+#include "shell/core/program_window.h"
 #include "shell/core/session.h"
 #include "store/account_files.h"
+#include "store/change_mark.h"
+#include "store/index_step_check.h"
+#include "store/screens/index_repair.h"
 
 namespace store {
 
@@ -26,13 +29,8 @@ bool AskToResetDataPath() {
 }
 
 void ShowIndexWarning() {
-  const shell::ColorSet& c = shell::ColorScheme;
-  uint8_t frame = kit::Attr(c.FrameColor, c.WindowColor);
-  uint8_t text = kit::Attr(c.TextColor, c.WindowColor);
-  kit::PushWindow({22, 7, 58, 15, kit::Frame::Blank, frame, text, true});
-  kit::HorizontalLine(7, 22, 58, frame, kit::kUpperHalfBlockChar);
-  kit::WriteCentredBetween(22, 58, 8, " WARNING ", text);
-  kit::HorizontalLine(9, 22, 58, text);
+  shell::PushProgramWindow(22, 7, 58, 15, " WARNING ");
+  uint8_t text = shell::WindowTextAttribute();
   kit::WriteText(24, 10, "Index files missing or corrupted.", text);
   kit::WriteText(24, 11, "Select \"Repair index files\" from", text);
   kit::WriteText(24, 12, "Maintenance Menu prior to running", text);
@@ -59,6 +57,9 @@ bool CheckAccountFiles() {
     if (!AskToResetDataPath()) shell::EndProgram(host::kExitDataFilesMissing);
     shell::SetDataPath();
   }
+  // Indexes that a program killed in a task, or damage, may have put out
+  // of step with the data file are rebuilt, whatever the level.
+  if (NameIndexOpen && NumberIndexOpen && (IndexChangeMarkSet() || !IndexesInStep())) RepairIndexes();
   if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;
   kit::ErrorBeep();
   ShowIndexWarning();

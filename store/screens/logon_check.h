@@ -6,7 +6,10 @@
 namespace store {
 
 // Called right after a log-on: opens the account files of DataPath and
-// makes sure they are usable for the level logged on.  Returns true when
+// makes sure they are usable for the level logged on.  Indexes that may be
+// out of step with the data file (the mark of index changes not yet on
+// disk is there, or the check of index_step_check.h fails) are rebuilt by
+// the index repair first, whatever the level.  Returns true when
 // the data file is open and either both indexes are open or a supervisor
 // has been shown the index warning.  A user or a supervisor whose data file
 // cannot be found is asked to reset the data path; N ends the program with

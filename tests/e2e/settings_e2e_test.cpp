@@ -63,8 +63,8 @@ TEST(Settings, ANewUserPasswordLogsOnAfterTheNextLogOff) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-// The printed analysis shows ChurchName too; that check waits for the
-// printing of the analysis.
+// The church name on the printed analysis: PrintAnalysis in the reports'
+// end-to-end tests.
 TEST(Settings, TheChurchNameEditedIsKeptInTheFileForTheNextRun) {
   TestDirectory program;
   WriteInstallation(program.Path);

@@ -1,0 +1,431 @@
+// The index repair on the headless machine: its window, the edge cases of
+// the rebuilt indexes, the bytes against key-by-key insertion, a kill at
+// any moment, and the log-on check with damaged or missing indexes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/headless.h"
+#include "shell/core/color_scheme.h"
+#include "shell/core/config.h"
+#include "shell/core/session.h"
+#include "store/account_files.h"
+#include "store/store_test_support.h"
+#include "store/index_rebuild.h"
+#include "store/screens/index_repair.h"
+#include "store/screens/logon_check.h"
+#include "store/indexed_files.h"
+#include "store/repair_cache.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AccountBytes;
+using testing::CheckIndexFile;
+using testing::IndexEntry;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+struct Account {
+  std::string EnvelopeNumber;
+  std::string LastName;
+};
+
+// Account files in the working directory (DataPath empty), open as the
+// log-on leaves them.
+class RepairTest : public testing::FilesTest {
+ public:
+  void SetUp() override {
+    FilesTest::SetUp();
+    shell::ChooseColorScheme();
+    shell::DataPath = "";
+    shell::IsSupervisor = true;
+    MakeFile(AccountDataFile, kDataFileName, kAccountRecordLength);
+    MakeIndex(NameIndex, kNameIndexFileName, kNameKeyLength, true);
+    MakeIndex(NumberIndex, kNumberIndexFileName, kNumberKeyLength, false);
+    DataFileOpen = NameIndexOpen = NumberIndexOpen = true;
+  }
+  void TearDown() override {
+    CloseAccountFiles();
+    host::headless::Reset();
+    detail::RepairCacheBytes = 16 * 1024 * 1024;
+    FilesTest::TearDown();
+  }
+
+  // The accounts as records 1, 2, ... of the data file; those in deleted
+  // are then freed.  The indexes are left empty.
+  void WriteAccounts(const std::vector<Account>& accounts, const std::vector<int32_t>& deleted = {}) {
+    for (const Account& account : accounts) {
+      int32_t r = 0;
+      AddRec(AccountDataFile, r, AccountBytes(account.EnvelopeNumber, account.LastName));
+    }
+    for (int32_t r : deleted) DeleteRec(AccountDataFile, r);
+    FlushFile(AccountDataFile);
+  }
+
+  // The repair, a snapshot at its "Press any key....." and the key.
+  void Repair() {
+    host::headless::TypeSnapshot();
+    host::headless::Type(' ');
+    RepairIndexes();
+  }
+
+  // The index file that adding the keys of the data file's accounts one by
+  // one, in record order, through the normal cache gives.
+  std::vector<uint8_t> InsertedKeyByKey(bool nameIndex) {
+    IndexControl index;
+    const char* path = nameIndex ? "EXPECTED.NAM" : "EXPECTED.NBR";
+    MakeIndex(index, path, nameIndex ? kNameKeyLength : kNumberKeyLength, nameIndex);
+    std::vector<uint8_t> record(kAccountRecordLength);
+    for (int32_t r = 1; r < FileRecordCount(AccountDataFile); ++r) {
+      GetRec(AccountDataFile, r, record);
+      if (record[0] != 0 || record[1] != 0 || record[2] != 0 || record[3] != 0) continue;
+      std::string text = nameIndex ? std::string(record.begin() + 10, record.begin() + 10 + record[9])
+                                   : std::string(record.begin() + 5, record.begin() + 5 + record[4]);
+      std::string key = MakeKey(text, nameIndex ? kNameKeyKind : kNumberKeyKind);
+      AddKey(index, r, key);
+    }
+    CloseIndex(index);
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    fs::remove(path);
+    return bytes;
+  }
+};
+
+std::string NameKey(const std::string& name) { return MakeKey(name, kNameKeyKind); }
+std::string NumberKey(const std::string& number) { return MakeKey(number, kNumberKeyKind); }
+
+// Many accounts with shared names, some deleted: a tree of three levels in
+// both indexes, far beyond the 37 pages of the normal cache.
+void WriteCongregation(RepairTest& test, int count) {
+  std::vector<Account> accounts;
+  std::vector<int32_t> deleted;
+  for (int i = 1; i <= count; ++i) {
+    accounts.push_back({std::to_string(i % 7 == 0 ? i / 2 : i), "Name" + std::to_string((i * 7919) % 613)});
+    if (i % 19 == 0) deleted.push_back(i);
+  }
+  test.WriteAccounts(accounts, deleted);
+}
+
+TEST_F(RepairTest, EdgeCasesOfTheRebuiltIndexes) {
+  struct Case {
+    const char* What;
+    std::vector<Account> Accounts;
+    std::vector<int32_t> Deleted;
+    std::vector<IndexEntry> Names;
+    std::vector<IndexEntry> Numbers;
+    std::string LastNumberShown;
+  };
+  const Case cases[] = {
+      {"no accounts", {}, {}, {}, {}, "    "},
+      {"record 3 of 5 deleted",
+       {{"1", "Ash"}, {"2", "Birch"}, {"3", "Cedar"}, {"4", "Dogwood"}, {"5", "Elm"}},
+       {3},
+       {{NameKey("ASH"), 1}, {NameKey("BIRCH"), 2}, {NameKey("DOGWOOD"), 4}, {NameKey("ELM"), 5}},
+       {{NumberKey("1"), 1}, {NumberKey("2"), 2}, {NumberKey("4"), 4}, {NumberKey("5"), 5}},
+       "5   "},
+      {"equal last names",
+       {{"9", "Smith"}, {"3", "Jones"}, {"4", "smith"}},
+       {},
+       {{NameKey("JONES"), 2}, {NameKey("SMITH"), 1}, {NameKey("SMITH"), 3}},
+       {{NumberKey("3"), 2}, {NumberKey("4"), 3}, {NumberKey("9"), 1}},
+       "3   "},
+      {"envelope 15 at records 2 and 7",
+       {{"1", "A"}, {"15", "B"}, {"3", "C"}, {"4", "D"}, {"5", "E"}, {"6", "F"}, {"15", "G"}},
+       {},
+       {{NameKey("A"), 1}, {NameKey("B"), 2}, {NameKey("C"), 3}, {NameKey("D"), 4}, {NameKey("E"), 5},
+        {NameKey("F"), 6}, {NameKey("G"), 7}},
+       {{NumberKey("1"), 1}, {NumberKey("3"), 3}, {NumberKey("4"), 4}, {NumberKey("5"), 5}, {NumberKey("6"), 6},
+        {NumberKey("15"), 2}},
+       "7   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    WriteAccounts(c.Accounts, c.Deleted);
+    Repair();
+    EXPECT_TRUE(NameIndexOpen && NumberIndexOpen);
+    EXPECT_EQ(CheckIndexFile(kNameIndexFileName, kNameKeyLength, true), c.Names);
+    EXPECT_EQ(CheckIndexFile(kNumberIndexFileName, kNumberKeyLength, false), c.Numbers);
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 10, 20), "Fixing Account: " + c.LastNumberShown);
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 11, 26), "Successful completion.....");
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 12, 18), "Press any key.....");
+    EXPECT_FALSE(fs::exists(kNewNameIndexFileName) || fs::exists(kNewNumberIndexFileName));
+    if (c.Accounts.empty()) {
+      EXPECT_EQ(fs::file_size(kNameIndexFileName), 1733u);
+      EXPECT_EQ(fs::file_size(kNumberIndexFileName), 941u);
+    } else {
+      EXPECT_EQ(CurrentRecordNumber, static_cast<int32_t>(c.Accounts.size()));
+    }
+  }
+}
+
+TEST_F(RepairTest, WindowAndTextsAsTheyStand) {
+  WriteAccounts({{"1", "Ash"}});
+  Repair();
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 30, 6, 22), "REBUILDING INDEX FILES");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 23, 7, 36), std::string(36, '\xC4'));
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 23, 5, 36), std::string(36, '\xDF'));
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 8, 24), "Opening TITHORA.NAM.....");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 9, 24), "Opening TITHORA.NBR.....");
+  EXPECT_EQ(host::headless::TextAt(25, 8, 24), std::string(24, ' ')) << "the window is removed";
+}
+
+TEST_F(RepairTest, GivesTheBytesOfKeyByKeyInsertionInRecordOrder) {
+  WriteCongregation(*this, 8000);
+  const std::vector<uint8_t> names = InsertedKeyByKey(true), numbers = InsertedKeyByKey(false);
+  int depth = 0;
+  Repair();
+  EXPECT_TRUE(ReadBytes(kNameIndexFileName) == names);
+  EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == numbers);
+  CheckIndexFile(kNumberIndexFileName, kNumberKeyLength, false, &depth);
+  EXPECT_EQ(depth, 3);
+
+  // A second repair, and one whose cache is too small to hold the indexes.
+  Repair();
+  EXPECT_TRUE(ReadBytes(kNameIndexFileName) == names);
+  EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == numbers);
+  ASSERT_GT(fs::file_size(kNameIndexFileName) / 1733 + fs::file_size(kNumberIndexFileName) / 941, 256u + 40u);
+  detail::RepairCacheBytes = 256 * 1733;
+  Repair();
+  EXPECT_TRUE(ReadBytes(kNameIndexFileName) == names);
+  EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == numbers);
+}
+
+TEST_F(RepairTest, StaleNewIndexFilesOfAnEarlierKillAreReplaced) {
+  WriteAccounts({{"1", "Ash"}, {"2", "Birch"}});
+  const std::vector<uint8_t> names = InsertedKeyByKey(true), numbers = InsertedKeyByKey(false);
+  WriteBytes(kNewNameIndexFileName, std::vector<uint8_t>(50000, 0x5A));
+  WriteBytes(kNewNumberIndexFileName, std::vector<uint8_t>(3, 1));
+  Repair();
+  EXPECT_TRUE(ReadBytes(kNameIndexFileName) == names);
+  EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == numbers);
+  EXPECT_FALSE(fs::exists(kNewNameIndexFileName) || fs::exists(kNewNumberIndexFileName));
+}
+
+TEST_F(RepairTest, AnIndexThatCannotBeMadeLeavesTheOldOneAndSaysSo) {
+  struct Case {
+    const char* Blocked;
+    int Row;
+    const char* Text;
+  };
+  const Case cases[] = {{kNewNameIndexFileName, 9, "Error: Can't open TITHORA.NAM"},
+                        {kNewNumberIndexFileName, 10, "Can't open TITHORA.NBR"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TearDown();
+    SetUp();
+    WriteAccounts({{"1", "Ash"}});
+    FlushAccountFiles();
+    const std::vector<uint8_t> oldNames = ReadBytes(kNameIndexFileName), oldNumbers = ReadBytes(kNumberIndexFileName);
+    fs::create_directory(c.Blocked);  // no file can be made under its name
+    int bells = host::headless::BellCount();
+    Repair();
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row, static_cast<int>(std::string(c.Text).size())), c.Text);
+    EXPECT_GT(host::headless::BellCount(), bells);
+    EXPECT_FALSE(NameIndexOpen);
+    EXPECT_FALSE(NumberIndexOpen);
+    EXPECT_TRUE(ReadBytes(kNameIndexFileName) == oldNames);
+    EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == oldNumbers);
+    EXPECT_FALSE(fs::is_regular_file(kNewNameIndexFileName) || fs::is_regular_file(kNewNumberIndexFileName));
+    fs::remove(c.Blocked);
+  }
+}
+
+TEST_F(RepairTest, AKillAtAnyMomentLeavesEachIndexOldOrRebuilt) {
+  WriteCongregation(*this, 12000);
+  const std::vector<uint8_t> newNames = InsertedKeyByKey(true), newNumbers = InsertedKeyByKey(false);
+  // The old indexes: the keys of a few accounts only.
+  for (int32_t r = 1; r <= 50; ++r) {
+    std::string key = NumberKey(std::to_string(r));
+    AddKey(NumberIndex, r, key);
+    key = NameKey("OLD");
+    AddKey(NameIndex, r, key);
+  }
+  CloseAccountFiles();
+  const std::vector<uint8_t> oldNames = ReadBytes(kNameIndexFileName), oldNumbers = ReadBytes(kNumberIndexFileName);
+  auto rebuild = [] {
+    OpenFile(AccountDataFile, kDataFileName, kAccountRecordLength);
+    StartIndexRebuild(AccountIndex::Name, "");
+    StartIndexRebuild(AccountIndex::Number, "");
+    std::array<uint8_t, kAccountRecordSize> record{};
+    for (int32_t r = 1; r < FileRecordCount(AccountDataFile); ++r) EnterKeysOfRecord(r, record);
+    CompleteIndexRebuilds("");
+  };
+  long took = 0;
+  ASSERT_TRUE(testing::RunInChildKilledAfter(rebuild, -1, &took));
+  ASSERT_TRUE(ReadBytes(kNameIndexFileName) == newNames);
+  int rebuiltSeen = 0, oldSeen = 0;
+  // Kills spread over the whole rebuild; the last run is not killed.
+  for (int i = 0; i <= 11; ++i) {
+    long at = i < 11 ? took * i / 10 : -1;
+    WriteBytes(kNameIndexFileName, oldNames);
+    WriteBytes(kNumberIndexFileName, oldNumbers);
+    testing::RunInChildKilledAfter(rebuild, at);
+    for (auto [path, old, rebuilt] : {std::tuple{kNameIndexFileName, &oldNames, &newNames},
+                                      std::tuple{kNumberIndexFileName, &oldNumbers, &newNumbers}}) {
+      std::vector<uint8_t> now = ReadBytes(path);
+      EXPECT_TRUE(now == *old || now == *rebuilt) << path << " after a kill at " << at << " us";
+      (now == *rebuilt ? rebuiltSeen : oldSeen)++;
+    }
+  }
+  EXPECT_GT(oldSeen, 0);
+  EXPECT_GT(rebuiltSeen, 0);
+}
+
+// The log-on check, from closed files.
+class LogOnRepairTest : public RepairTest {
+ protected:
+  void SetUp() override {
+    RepairTest::SetUp();
+    WriteAccounts({{"1", "Ash"}, {"2", "Birch"}});
+    std::string key = NumberKey("1");
+    AddKey(NumberIndex, 1, key);
+    CloseAccountFiles();
+  }
+};
+
+TEST_F(LogOnRepairTest, ADamagedIndexHeaderCountsAsMissing) {
+  struct Case {
+    const char* What;
+    const char* File;
+    size_t Offset;
+    int32_t Value;
+  };
+  const Case cases[] = {
+      {"record length of the name index", kNameIndexFileName, 12, 941},
+      {"record length of the number index", kNumberIndexFileName, 12, 1733},
+      {"root beyond the file", kNumberIndexFileName, 8, 99},
+      {"free list head beyond the file", kNumberIndexFileName, 0, 7},
+      {"header cut short", kNumberIndexFileName, 0, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<uint8_t> sound = ReadBytes(c.File), damaged = sound;
+    if (c.Value == -2)
+      damaged.resize(10);
+    else if (c.Offset == 12)
+      damaged[12] = static_cast<uint8_t>(c.Value), damaged[13] = static_cast<uint8_t>(c.Value >> 8);
+    else
+      testing::PutInt32At(damaged, c.Offset, c.Value);
+    WriteBytes(c.File, damaged);
+
+    // A supervisor is warned and reaches the menu.
+    shell::IsSupervisor = true;
+    host::headless::TypeSnapshot();
+    host::headless::Type(' ');
+    EXPECT_TRUE(CheckAccountFiles());
+    EXPECT_EQ(host::headless::SnapshotTextAt(host::headless::SnapshotCount() - 1, 24, 10, 33),
+              "Index files missing or corrupted.");
+    EXPECT_TRUE(DataFileOpen);
+    EXPECT_FALSE(NameIndexOpen && NumberIndexOpen);
+    CloseAccountFiles();
+
+    // A user is asked for the data path; N ends the program with 253.
+    shell::IsSupervisor = false;
+    host::headless::TypeSnapshot();
+    host::headless::Type('N');
+    int exitCode = -1;
+    try {
+      CheckAccountFiles();
+    } catch (const host::headless::ProgramEnded& ended) {
+      exitCode = ended.ExitCode;
+    }
+    EXPECT_EQ(exitCode, 253);
+    EXPECT_EQ(host::headless::SnapshotTextAt(host::headless::SnapshotCount() - 1, 18, 7, 21), "DATA FILES NOT FOUND ");
+    CloseAccountFiles();
+    WriteBytes(c.File, sound);
+  }
+}
+
+TEST_F(LogOnRepairTest, AfterTheRepairOfAMissingIndexAUserGetsNoQuestion) {
+  fs::remove(kNameIndexFileName);
+  shell::IsSupervisor = true;
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
+  ASSERT_TRUE(CheckAccountFiles());
+  EXPECT_FALSE(NameIndexOpen);
+  Repair();
+  CloseAccountFiles();
+  shell::IsSupervisor = false;
+  EXPECT_TRUE(CheckAccountFiles()) << "no key is scripted: a question would end the test";
+  EXPECT_EQ(CheckIndexFile(kNameIndexFileName, kNameKeyLength, true),
+            (std::vector<IndexEntry>{{NameKey("ASH"), 1}, {NameKey("BIRCH"), 2}}));
+}
+
+// A log-on after an unclean end, at the user level: three accounts, both
+// indexes sound and flushed, files closed.
+class UncleanEndTest : public RepairTest {
+ protected:
+  void SetUp() override {
+    RepairTest::SetUp();
+    WriteAccounts({{"1", "Ash"}, {"2", "Birch"}, {"3", "Cedar"}});
+    Repair();
+    CloseAccountFiles();
+    shell::IsSupervisor = false;
+  }
+
+  // The log-on check; true when it showed the repair window.
+  bool LogOnRebuilt() {
+    int snapshots = host::headless::SnapshotCount();
+    host::headless::TypeSnapshot();
+    host::headless::Type(' ');
+    EXPECT_TRUE(CheckAccountFiles());
+    bool rebuilt = host::headless::SnapshotCount() > snapshots &&
+                   host::headless::SnapshotTextAt(snapshots, 30, 6, 22) == "REBUILDING INDEX FILES";
+    if (!rebuilt) host::headless::Reset();  // the key is not wanted
+    return rebuilt;
+  }
+};
+
+TEST_F(UncleanEndTest, TheFirstIndexChangeLeavesTheMarkAndTheFlushRemovesIt) {
+  OpenAccountFiles("");
+  EXPECT_FALSE(fs::exists(kIndexChangeMarkFileName));
+  std::string key = NumberKey("4");
+  AddKey(NumberIndex, 3, key);
+  EXPECT_TRUE(fs::exists(kIndexChangeMarkFileName));
+  FlushAccountFiles();
+  EXPECT_FALSE(fs::exists(kIndexChangeMarkFileName));
+}
+
+TEST_F(UncleanEndTest, ALogOnRebuildsMarkedOrOutOfStepIndexesWhateverTheLevel) {
+  struct Case {
+    const char* What;
+    std::function<void()> Before;
+    bool Rebuilt;
+  };
+  const Case cases[] = {
+      {"sound files", [] {}, false},
+      {"the mark left by a kill", [] { WriteBytes(kIndexChangeMarkFileName, {}); }, true},
+      {"an account in neither index",
+       [] {
+         OpenFile(AccountDataFile, kDataFileName, kAccountRecordLength);
+         int32_t r = 0;
+         AddRec(AccountDataFile, r, AccountBytes("4", "Dogwood"));
+         CloseFile(AccountDataFile);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Before();
+    EXPECT_EQ(LogOnRebuilt(), c.Rebuilt);
+    EXPECT_TRUE(DataFileOpen && NameIndexOpen && NumberIndexOpen);
+    EXPECT_FALSE(fs::exists(kIndexChangeMarkFileName));
+    int32_t r = 0;
+    std::string key = NumberKey("4");
+    FindKey(NumberIndex, r, key);
+    EXPECT_EQ(AccessOK, std::string(c.What) == "an account in neither index");
+    CloseAccountFiles();
+    EXPECT_FALSE(LogOnRebuilt()) << "in step afterwards";
+    CloseAccountFiles();
+  }
+}
+
+}  // namespace
+}  // namespace store
