@@ -249,8 +249,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   if (!ParseArguments(argc, argv, arguments, problem)) return WrongArguments(problem);
   if (arguments.Help) {
     const CommandHelp* help = HelpOf(arguments.Command);
-    std::fputs(help != nullptr ? help->Text.data() : kUsage, stdout);
-    return host::kExitNormal;
+    return Deliver(Arguments{}, help != nullptr ? help->Text : kUsage, false);
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");
   if (arguments.Output) arguments.Output = FromInvokingDirectory(*arguments.Output);

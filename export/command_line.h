@@ -9,7 +9,7 @@
 // are taken from the directory the command was given in.  Without -o the
 // result goes to the standard output (a PDF or a picture not onto a
 // terminal).  Errors are one line on the standard error; the exit statuses
-// are those of export_status.h.
+// are tithora-export's of host/exit_codes.h.
 #pragma once
 
 namespace exporter {

@@ -198,6 +198,25 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
   }
 }
 
+TEST_F(ExportRuns, HelpGoesToTheStandardOutputWithoutAnInstallation) {
+  struct Case {
+    std::initializer_list<std::string> Arguments;
+    std::string Usage;
+  };
+  const Case cases[] = {
+      {{"--help"}, "usage: tithora-export [-C DIR] COMMAND [options]\n"},
+      {{"accounts", "-h"}, "usage: tithora-export [-C DIR] accounts [-o FILE]\n"},
+      {{"pdf", "--help", "-o", "x.pdf"}, "usage: tithora-export [-C DIR] pdf [LPT1] [--a4] [-o FILE.pdf]\n"},
+  };
+  for (const Case& c : cases) {
+    testing::ExportRun run = RunExport(Dir(), c.Arguments);
+    EXPECT_EQ(run.Status, 0) << c.Usage;
+    EXPECT_EQ(run.Out.substr(0, c.Usage.size()), c.Usage);
+    EXPECT_EQ(run.Err, "") << c.Usage;
+  }
+  EXPECT_FALSE(fs::exists("x.pdf"));
+}
+
 TEST(ExportLock, RefusedWhileTithoraIsLoggedOnAndFreeOnceItLogsOff) {
   e2e::TestDirectory installation;
   e2e::WriteInstallation(installation.Path);
