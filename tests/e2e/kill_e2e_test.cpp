@@ -111,9 +111,9 @@ void LogOnAgainAndCheckTheFiles(const std::string& program) {
 TEST(Kill, AccountsConfirmedBeforeAKillAreFoundAfterTheNextLogOn) {
   TestDirectory program;
   InstallWithManyAccounts(program.Path);
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  const unsigned start = std::random_device{}();
+  SCOPED_TRACE("random start " + std::to_string(start));
+  std::mt19937 random(start);
   struct Added {
     std::string Number;
     std::string LastName;
@@ -162,9 +162,9 @@ TEST(Kill, AccountsConfirmedBeforeAKillAreFoundAfterTheNextLogOn) {
 TEST(Kill, GiftsConfirmedBeforeAKillAreInTheDataFile) {
   TestDirectory program;
   InstallWithManyAccounts(program.Path);
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  const unsigned start = std::random_device{}();
+  SCOPED_TRACE("random start " + std::to_string(start));
+  std::mt19937 random(start);
   const std::string envelopes[] = {"17", "1500", "2999"};
   // Gifts of 1 and 2 over all rounds: confirmed on the screen, and sent.
   std::array<int, 3> confirmed{}, sent{};
