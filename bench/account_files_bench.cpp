@@ -33,11 +33,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_accounts.h"
 #include "bench/bench_support.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
 
 namespace {
+
+using bench::EnvelopeNumber;
+using bench::Mix;
 
 constexpr int kRecordLength = store::kAccountRecordLength;
 constexpr int kLines = 4;
@@ -53,19 +57,6 @@ struct Results {
   long PeakKilobytes = 0;
 };
 
-// Envelope numbers as the program keys them: 1..9999, then four letters and
-// digits ("A000" ...), right-justified in 4 characters.  Accounts come in
-// envelope-number order, as a congregation numbers its envelopes.
-std::string EnvelopeNumber(int i) {
-  if (i <= 9999) return std::to_string(i);
-  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  int j = i - 10000;
-  std::string text(4, ' ');
-  text[0] = static_cast<char>('A' + j / (36 * 36 * 36));
-  for (int p = 3; p >= 1; --p, j /= 36) text[static_cast<size_t>(p)] = kDigits[j % 36];
-  return text;
-}
-
 std::string NumberKey(const std::string& envelope) { return std::string(4 - envelope.size(), ' ') + envelope; }
 
 std::string NameKey(std::string lastName) {
@@ -73,16 +64,6 @@ std::string NameKey(std::string lastName) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   lastName.resize(15, ' ');
   return lastName;
-}
-
-// A well-mixed number from i, the same in every run.
-uint32_t Mix(uint32_t i) {
-  i ^= i >> 16;
-  i *= 0x7FEB352Du;
-  i ^= i >> 15;
-  i *= 0x846CA68Bu;
-  i ^= i >> 16;
-  return i;
 }
 
 // Last names with the duplicates of a real congregation: a few very common,
@@ -110,7 +91,8 @@ void PutCountedText(uint8_t* at, const std::string& text) {
 }
 
 // The work is made up as it is done, so that neither side's memory holds
-// more than the files need.
+// more than the files need.  Accounts come in envelope-number order, as a
+// congregation numbers its envelopes.
 struct Workload {
   int N;
 

@@ -1,5 +1,5 @@
-// The exit codes of TITHORA.EXE and the installer, other than the run-time
-// error numbers (run_time_errors.h) and DOS error numbers.
+// The exit codes of TITHORA.EXE, the installer and tithora-export, other
+// than the run-time error numbers (run_time_errors.h) and DOS error numbers.
 #pragma once
 
 namespace host {
@@ -9,5 +9,12 @@ constexpr int kExitClockNotSet = 252;
 constexpr int kExitDataFilesMissing = 253;
 constexpr int kExitConfigMissing = 254;
 constexpr int kExitInvalidPassword = 255;
+
+// tithora-export: a missing configuration, missing or damaged account
+// files, an output that cannot be written; TITHORA.EXE logged on to the
+// data directory; arguments that make no command.
+constexpr int kExitExportFailed = 1;
+constexpr int kExitDataFilesInUse = 2;
+constexpr int kExitWrongArguments = 64;
 
 }  // namespace host

@@ -8,7 +8,7 @@
 
 namespace install {
 
-void ShowAccessErrorLines(int errorNumber, bool reportWritten) {
+void ShowAccessErrorLines(int errorNumber, std::string_view /*fileName*/, int32_t /*record*/, bool reportWritten) {
   host::console::EndOpenLine();
   host::console::WriteLine();
   host::console::WriteLine("Turbo Access Error");

@@ -138,7 +138,8 @@ void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   bool reportWritten = WriteReportFile(ErrorReport(errorNumber, fileName, record));
   // The exit procedure closes the files with a scope stack of its own.
   scopeDepth = 0;
-  if (fatalErrorDisplay != nullptr && !host::EndedBySignal()) fatalErrorDisplay(errorNumber, reportWritten);
+  if (fatalErrorDisplay != nullptr && !host::EndedBySignal())
+    fatalErrorDisplay(errorNumber, fileName, record, reportWritten);
   host::Halt(host::kExitNormal);
 }
 

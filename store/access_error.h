@@ -50,8 +50,9 @@ std::string ErrorLine(int errorNumber);
 std::string_view ReportFileLine(bool reportWritten);
 
 // Shows the fatal error, once TACCESS.ERR has been written, and waits for
-// a key; the caller then ends the program.
-using FatalErrorDisplay = void (*)(int errorNumber, bool reportWritten);
+// a key; the caller then ends the program.  fileName and record are those
+// of FatalError.
+using FatalErrorDisplay = void (*)(int errorNumber, std::string_view fileName, int32_t record, bool reportWritten);
 void SetFatalErrorDisplay(FatalErrorDisplay display);
 
 // Names the operation under way for the length of a call.

@@ -12,7 +12,7 @@
 
 namespace store {
 
-void ShowAccessErrorWindow(int errorNumber, bool reportWritten) {
+void ShowAccessErrorWindow(int errorNumber, std::string_view /*fileName*/, int32_t /*record*/, bool reportWritten) {
   const uint8_t whiteOnBlack = kit::Attr(kit::White, kit::Black);
   constexpr int x1 = 5, y1 = 18, x2 = 75, y2 = 23;
   constexpr std::string_view title = "Turbo Access Error";

@@ -3,9 +3,13 @@
 // layer's display (store::SetFatalErrorDisplay) when it starts.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 namespace store {
 
-// A window over the current screen, a key, and row 24 cleared.
-void ShowAccessErrorWindow(int errorNumber, bool reportWritten);
+// A window over the current screen, a key, and row 24 cleared.  The file
+// and record are left to TACCESS.ERR.
+void ShowAccessErrorWindow(int errorNumber, std::string_view fileName, int32_t record, bool reportWritten);
 
 }  // namespace store

@@ -30,8 +30,6 @@ constexpr int kAccountsBefore = 3000;  // both indexes of three levels
 constexpr int kSunday = 51;            // of 22 December 2026, the session's date
 const std::string kDots4(4, '\xFA');
 
-std::string DataFile(const std::string& program) { return program + "/" + store::kDataFileName; }
-
 // An installation with accounts 1 .. kAccountsBefore, envelope i, last name
 // "Name" followed by i mod 97.
 void InstallWithManyAccounts(const std::string& program) {
@@ -100,9 +98,9 @@ void LogOnAgainAndCheckTheFiles(const std::string& program) {
 TEST(Kill, AccountsConfirmedBeforeAKillAreFoundAfterTheNextLogOn) {
   TestDirectory program;
   InstallWithManyAccounts(program.Path);
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  const unsigned start = std::random_device{}();
+  SCOPED_TRACE("random start " + std::to_string(start));
+  std::mt19937 random(start);
   struct Added {
     std::string Number;
     std::string LastName;
@@ -151,9 +149,9 @@ TEST(Kill, AccountsConfirmedBeforeAKillAreFoundAfterTheNextLogOn) {
 TEST(Kill, GiftsConfirmedBeforeAKillAreInTheDataFile) {
   TestDirectory program;
   InstallWithManyAccounts(program.Path);
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  const unsigned start = std::random_device{}();
+  SCOPED_TRACE("random start " + std::to_string(start));
+  std::mt19937 random(start);
   const std::string envelopes[] = {"17", "1500", "2999"};
   // Gifts of 1 and 2 over all rounds: confirmed on the screen, and sent.
   std::array<int, 3> confirmed{}, sent{};

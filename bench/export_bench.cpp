@@ -1,0 +1,162 @@
+// tithora-export against the plain reading of the data file it starts from:
+//   read     every record of TITHORA.DAT through the file layer (GetRec), as
+//            line (c) of account_files_bench reads it;
+//   decoded  every record read into CurrentAccount (ReadCurrentAccount);
+//   accounts the accounts CSV of those accounts, written to a file;
+//   sundays  the Sundays CSV, written to a file;
+// for N = 5,000 and N = 100,000 accounts, each with gifts on most Sundays
+// of the year to date, added in envelope-number order and, for N =
+// 100,000, once more in an order unrelated to it (the rows are then
+// sorted).  Each time is the best of five runs; the ratios are the
+// export's time divided by the time of the plain read (/read) and of the
+// decoding read (/decoded).
+//
+//   export_bench [directory]
+//
+// The files go to a new directory inside the one given (default: the
+// system's temporary directory) and are removed at the end.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "bench/bench_accounts.h"
+#include "calendar/calendar.h"
+#include "export/accounts_csv.h"
+#include "export/installation.h"
+#include "export/sundays_csv.h"
+#include "host/exit_codes.h"
+#include "host/headless.h"
+#include "store/access_error.h"
+#include "store/data_file.h"
+#include "store/page_cache.h"
+
+namespace {
+
+using bench::EnvelopeNumber;
+using bench::Mix;
+
+constexpr int kRuns = 5;
+
+// Gifts in whole dollars and in cents, a few Sundays missed, as a
+// congregation gives.  The accounts are added in envelope-number order, as
+// a congregation numbers its envelopes, or in an order unrelated to it.
+void WriteAccounts(int count, bool inEnvelopeOrder) {
+  const char* const names[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia"};
+  store::DataFileControl file;
+  store::MakeFile(file, "TITHORA.DAT", static_cast<int>(store::kAccountRecordSize));
+  std::array<uint8_t, store::kAccountRecordSize> bytes{};
+  for (int i = 1; i <= count; ++i) {
+    store::AccountRecord a;
+    // A permutation of 1..count: i * step mod count, step prime to count.
+    int number = inEnvelopeOrder ? i : static_cast<int>(static_cast<int64_t>(i) * 7919 % count) + 1;
+    a.EnvelopeNumber = EnvelopeNumber(number);
+    a.LastName = names[i % 8];
+    a.FirstName = "Member " + std::to_string(i);
+    a.Street = std::to_string(i % 900 + 1) + " Church Street";
+    a.City = "Maple Falls";
+    a.State = "OH";
+    a.Zip = "44101";
+    store::Pledge(a.GeneralFund) = static_cast<double>(Mix(static_cast<uint32_t>(i) * 7) % 60);
+    store::Pledge(a.BuildingFund) = static_cast<double>(Mix(static_cast<uint32_t>(i) * 11) % 15);
+    for (int s = 1; s <= calendar::CurrentSunday; ++s) {
+      uint32_t m = Mix(static_cast<uint32_t>(i * 64 + s));
+      if (m % 5 == 0) continue;
+      store::Gift(a.GeneralFund, s) = static_cast<double>(m % 9000) / 100;
+      store::Gift(a.BuildingFund, s) = m % 3 == 0 ? static_cast<double>(m % 25) : 0;
+    }
+    if (!store::EncodeAccount(a, bytes)) std::abort();
+    int32_t record = 0;
+    store::AddRec(file, record, bytes);
+  }
+  store::CloseFile(file);
+}
+
+void WriteFile(const std::string& name, const std::string& text) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+double BestMilliseconds(const std::function<void()>& work) {
+  double best = 1e300;
+  for (int run = 0; run < kRuns; ++run) {
+    std::string problem;
+    auto start = std::chrono::steady_clock::now();
+    if (exporter::OpenAccountData("", problem) != host::kExitNormal) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      std::exit(1);
+    }
+    work();
+    exporter::CloseAccountData();
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+  std::string pattern = (base / "export-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("export_bench");
+    return 1;
+  }
+  fs::current_path(pattern);
+  host::headless::Reset();
+  store::StartAccessLayer();
+  host::LocalTime now;
+  now.Year = 2026;
+  now.Month = 12;
+  now.Day = 22;
+  now.Hour = 12;
+  host::headless::SetClock(now);
+  calendar::ComputeCalendar();
+
+  std::printf("%-8s %-9s %7s %8s %11s %12s %11s %14s %17s %13s %16s\n", "N", "order", "file MB", "read ms",
+              "decoded ms", "accounts ms", "sundays ms", "accounts/read", "accounts/decoded", "sundays/read",
+              "sundays/decoded");
+  struct Line {
+    int Count;
+    bool InEnvelopeOrder;
+  };
+  for (Line line : {Line{5000, true}, Line{100000, true}, Line{100000, false}}) {
+    int count = line.Count;
+    WriteAccounts(count, line.InEnvelopeOrder);
+    double read = BestMilliseconds([] {
+      std::array<uint8_t, store::kAccountRecordSize> record{};
+      uint32_t sum = 0;
+      for (int32_t r = 1; r < store::FileRecordCount(store::AccountDataFile); ++r) {
+        store::GetRec(store::AccountDataFile, r, record);
+        sum += record[store::kGeneralFundOffset];
+      }
+      if (sum == 1) std::puts("");
+    });
+    double decoded = BestMilliseconds([] {
+      double sum = 0;
+      exporter::ForEachAccount([&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
+      if (sum < 0) std::puts("");
+    });
+    double accounts = BestMilliseconds([] {
+      std::ofstream out("accounts.csv", std::ios::binary | std::ios::trunc);
+      exporter::WriteAccountsCsv(
+          [&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+    });
+    double sundays =
+        BestMilliseconds([] { WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals())); });
+    std::printf("%-8d %-9s %7.1f %8.1f %11.1f %12.1f %11.1f %14.2f %17.2f %13.2f %16.2f\n", count,
+                line.InEnvelopeOrder ? "envelope" : "mixed", static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6,
+                read, decoded, accounts, sundays, accounts / read, accounts / decoded, sundays / read,
+                sundays / decoded);
+  }
+  fs::current_path(base);
+  fs::remove_all(pattern);
+  return 0;
+}

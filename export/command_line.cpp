@@ -1,0 +1,262 @@
+// Reading the arguments and running one command.
+#include "export/command_line.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/calendar.h"
+#include "export/accounts_csv.h"
+#include "export/installation.h"
+#include "export/output.h"
+#include "export/pages_pdf.h"
+#include "export/printed_pages.h"
+#include "export/sundays_csv.h"
+#include "export/year_chart.h"
+#include "host/dos_path.h"
+#include "host/exit_codes.h"
+#include "host/io.h"
+
+namespace exporter {
+namespace {
+
+constexpr char kProgram[] = "tithora-export";
+constexpr char kPrinterFileName[] = "LPT1";
+
+constexpr char kUsage[] =
+    "usage: tithora-export [-C DIR] COMMAND [options]\n"
+    "\n"
+    "Reads the installation in the working directory (or in DIR) and writes\n"
+    "what a treasurer takes elsewhere.  The account files are only read.\n"
+    "\n"
+    "commands:\n"
+    "  accounts [-o FILE]          every account as CSV\n"
+    "  sundays [-o FILE]           the totals of every Sunday as CSV\n"
+    "  pdf [LPT1] [--a4] [-o FILE] the printed output as a PDF\n"
+    "  chart [-o FILE]             the year so far as a PNG, SVG or PDF picture\n"
+    "\n"
+    "tithora-export COMMAND --help tells more of each.\n";
+
+struct CommandHelp {
+  std::string_view Name;
+  std::string_view Text;
+};
+
+constexpr CommandHelp kHelp[] = {
+    {"accounts",
+     "usage: tithora-export [-C DIR] accounts [-o FILE]\n"
+     "\n"
+     "One CSV row per account in envelope-number order: envelope number, name\n"
+     "and address, the two weekly pledges, the gifts of each fund to date, and\n"
+     "the 53 Sunday gifts of each fund, the columns named by their Sunday's date.\n"
+     "UTF-8, amounts with two decimals.  Without -o on the standard output.\n"},
+    {"sundays",
+     "usage: tithora-export [-C DIR] sundays [-o FILE]\n"
+     "\n"
+     "One CSV row per Sunday of the year: its number and date, the number of\n"
+     "accounts that gave to each fund, the total of each fund and their sum.\n"
+     "Without -o on the standard output.\n"},
+    {"pdf",
+     "usage: tithora-export [-C DIR] pdf [LPT1] [--a4] [-o FILE.pdf]\n"
+     "\n"
+     "The printed output (the file LPT1 of the installation, or the file named)\n"
+     "as a PDF, one page per form feed, on US Letter or, with --a4, on A4.\n"
+     "Without -o on the standard output, unless that is a terminal.\n"},
+    {"chart",
+     "usage: tithora-export [-C DIR] chart [-o FILE.png|FILE.svg|FILE.pdf]\n"
+     "\n"
+     "The year so far as one picture: the weekly gifts of each fund as bars,\n"
+     "the weekly pledges of each fund as lines, the quarters marked.  The kind\n"
+     "of picture follows the name of FILE; without -o a PNG on the standard\n"
+     "output, unless that is a terminal.\n"},
+};
+
+struct Arguments {
+  std::string Command;
+  std::optional<std::string> Directory;
+  std::optional<std::string> Output;
+  std::optional<std::string> PrinterFile;
+  bool A4 = false;
+  bool Help = false;
+};
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return status;
+}
+
+int WrongArguments(const std::string& message) {
+  return Fail(host::kExitWrongArguments, message + " (tithora-export --help tells the usage)");
+}
+
+const CommandHelp* HelpOf(std::string_view command) {
+  for (const CommandHelp& help : kHelp)
+    if (help.Name == command) return &help;
+  return nullptr;
+}
+
+// False, with the message in problem, for arguments that make no command.
+bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std::string& problem) {
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= argc) {
+        problem = std::string(argument) + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    if (argument == "-h" || argument == "--help") {
+      arguments.Help = true;
+    } else if (argument == "-C") {
+      if (!value(arguments.Directory)) return false;
+    } else if (argument == "-o") {
+      if (!value(arguments.Output)) return false;
+    } else if (argument == "--a4") {
+      arguments.A4 = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      problem = "unknown option " + std::string(argument);
+      return false;
+    } else {
+      operands.emplace_back(argument);
+    }
+  }
+  if (operands.empty()) return true;
+  arguments.Command = operands[0];
+  if (HelpOf(arguments.Command) == nullptr) {
+    problem = "unknown command " + arguments.Command;
+    return false;
+  }
+  size_t allowed = arguments.Command == "pdf" ? 2 : 1;
+  if (operands.size() > allowed) {
+    problem = "too many arguments for " + arguments.Command;
+    return false;
+  }
+  if (operands.size() == 2) arguments.PrinterFile = operands[1];
+  if (arguments.A4 && arguments.Command != "pdf") {
+    problem = "--a4 is an option of pdf alone";
+    return false;
+  }
+  return true;
+}
+
+std::string FromInvokingDirectory(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+// Writes a result made whole in memory.
+int Deliver(const Arguments& arguments, std::string_view bytes, bool binary) {
+  Output output;
+  std::string problem;
+  if (!OpenOutput(arguments.Output, binary, output, problem)) return Fail(host::kExitExportFailed, problem);
+  WriteOutput(output, bytes);
+  if (!CloseOutput(output, problem)) return Fail(host::kExitExportFailed, problem);
+  return host::kExitNormal;
+}
+
+// The accounts go out in pieces: the CSV of many accounts is large.
+int DeliverAccounts(const Arguments& arguments) {
+  Output output;
+  std::string problem;
+  if (!OpenOutput(arguments.Output, false, output, problem)) return Fail(host::kExitExportFailed, problem);
+  WriteAccountsCsv([&output](std::string_view piece) { WriteOutput(output, piece); });
+  if (!CloseOutput(output, problem)) return Fail(host::kExitExportFailed, problem);
+  return host::kExitNormal;
+}
+
+// Reads the configuration and the data file, then makes the result.
+template <typename Make>
+int WithAccountData(Make make) {
+  shell::ConfigRecord config;
+  std::string problem;
+  if (!ReadConfig(config, problem)) return Fail(host::kExitExportFailed, problem);
+  int status = OpenAccountData(config.DataPath, problem);
+  if (status != host::kExitNormal) return Fail(status, problem);
+  calendar::ComputeCalendar();
+  status = make(config);
+  CloseAccountData();
+  return status;
+}
+
+int RunPdf(const Arguments& arguments) {
+  std::string name = arguments.PrinterFile.value_or(kPrinterFileName);
+  int fd = arguments.PrinterFile ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC)
+                                 : host::OpenDosFile(kPrinterFileName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(errno));
+  struct stat status {};
+  std::string printed;
+  bool whole = ::fstat(fd, &status) == 0;
+  if (whole) {
+    printed.resize(static_cast<size_t>(status.st_size));
+    whole = host::ReadAll(fd, {reinterpret_cast<uint8_t*>(printed.data()), printed.size()});
+  }
+  int readErrno = errno;
+  ::close(fd);
+  if (!whole)
+    return Fail(host::kExitExportFailed,
+                "cannot read " + name + ": " + (readErrno != 0 ? std::strerror(readErrno) : "it ended early"));
+  std::string pdf;
+  std::string problem;
+  if (!PagesPdf(SplitPrintedOutput(printed), arguments.A4 ? Paper::A4 : Paper::Letter, pdf, problem))
+    return Fail(host::kExitExportFailed, name + ": " + problem);
+  return Deliver(arguments, pdf, true);
+}
+
+std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
+  if (!arguments.Output) return ChartFormat::Png;
+  std::string extension = std::filesystem::path(*arguments.Output).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".png") return ChartFormat::Png;
+  if (extension == ".svg") return ChartFormat::Svg;
+  if (extension == ".pdf") return ChartFormat::Pdf;
+  return std::nullopt;
+}
+
+int RunCommand(const Arguments& arguments) {
+  if (arguments.Command == "pdf") return RunPdf(arguments);
+  if (arguments.Command == "accounts")
+    return WithAccountData([&](const shell::ConfigRecord&) { return DeliverAccounts(arguments); });
+  if (arguments.Command == "sundays")
+    return WithAccountData([&](const shell::ConfigRecord&) {
+      return Deliver(arguments, SundaysCsv(ComputeSundayTotals()), false);
+    });
+  std::optional<ChartFormat> format = ChartFormatOf(arguments);
+  if (!format) return WrongArguments("a chart is a .png, .svg or .pdf file");
+  return WithAccountData([&](const shell::ConfigRecord& config) {
+    std::string picture;
+    std::string problem;
+    if (!YearChart(ComputeSundayTotals(), config.ChurchName, *format, picture, problem))
+      return Fail(host::kExitExportFailed, problem);
+    return Deliver(arguments, picture, true);
+  });
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv) {
+  Arguments arguments;
+  std::string problem;
+  if (!ParseArguments(argc, argv, arguments, problem)) return WrongArguments(problem);
+  if (arguments.Help) {
+    const CommandHelp* help = HelpOf(arguments.Command);
+    return Deliver(Arguments{}, help != nullptr ? help->Text : kUsage, false);
+  }
+  if (arguments.Command.empty()) return WrongArguments("no command given");
+  if (arguments.Output) arguments.Output = FromInvokingDirectory(*arguments.Output);
+  if (arguments.PrinterFile) arguments.PrinterFile = FromInvokingDirectory(*arguments.PrinterFile);
+  if (arguments.Directory && ::chdir(arguments.Directory->c_str()) != 0)
+    return Fail(host::kExitExportFailed, "cannot enter " + *arguments.Directory + ": " + std::strerror(errno));
+  return RunCommand(arguments);
+}
+
+}  // namespace exporter

@@ -1,0 +1,61 @@
+#include "export/csv_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kit/amount.h"
+
+namespace exporter {
+namespace {
+
+std::string Money(double amount) {
+  std::string text;
+  AppendMoney(text, amount);
+  return text;
+}
+
+TEST(CsvText, MoneyIsTheTwoDecimalTextOfTheReports) {
+  for (double amount : {0.0, -0.0, 12.5, -3.0, 0.125, -0.125, 1.005, 0.004999, -0.004, 99999.995, 1e9, -1e9 - 0.5,
+                        123456789.12, 0.01, -0.01, 1e15 + 0.25, 2.675, 1e-10, 1.7e38}) {
+    EXPECT_EQ(Money(amount), kit::TwoDecimalText(amount)) << amount;
+  }
+  std::mt19937_64 random(19);
+  std::uniform_int_distribution<int64_t> cents(-10'000'000'00, 10'000'000'00);
+  std::uniform_real_distribution<double> anything(-2e9, 2e9);
+  for (int i = 0; i < 20000; ++i) {
+    double whole = static_cast<double>(cents(random)) / 100;
+    ASSERT_EQ(Money(whole), kit::TwoDecimalText(whole)) << whole;
+    double any = anything(random) / (i % 7 + 1);
+    ASSERT_EQ(Money(any), kit::TwoDecimalText(any)) << any;
+  }
+}
+
+TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8AndNeverReadAsFormulas) {
+  struct Case {
+    std::string Cp437;
+    std::string Field;
+  };
+  const Case cases[] = {
+      {"Smith", "Smith"},
+      {"Smith, Jr.", "\"Smith, Jr.\""},
+      {"O\"Neil", "\"O\"\"Neil\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+      {"line\nfeed", "\"line\nfeed\""},
+      {"M\x81ller \x82t\x82 \x9c", "Müller été £"},
+      {"=SUM(A1)", "'=SUM(A1)"},
+      {"+1", "'+1"},
+      {"-5", "'-5"},
+      {"@home", "'@home"},
+      {"=a,b", "\"'=a,b\""},
+      {"a=b", "a=b"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    char field[MaxTextField(20)];
+    EXPECT_EQ(std::string(field, PutTextField(field, c.Cp437)), c.Field) << c.Cp437;
+  }
+}
+
+}  // namespace
+}  // namespace exporter

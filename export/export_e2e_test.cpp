@@ -1,0 +1,240 @@
+// tithora-export as a user runs it: the commands over a written
+// installation, the PDF read back with poppler's tools, the lock against a
+// logged-on TITHORA.EXE, and the errors.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "export/export_test_support.h"
+#include "store/store_test_support.h"
+#include "tests/e2e/e2e_test_support.h"
+
+namespace exporter {
+namespace {
+
+namespace fs = std::filesystem;
+using store::testing::ReadBytes;
+using testing::RunExport;
+
+// The output of a command line.
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// The words of each line that holds any, in order: the text of a page as a
+// reader sees it, whatever the blanks between the words.
+std::vector<std::string> WordsByLine(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    std::string joined;
+    while (words >> word) joined += (joined.empty() ? "" : " ") + word;
+    if (!joined.empty()) lines.push_back(joined);
+  }
+  return lines;
+}
+
+class ExportRuns : public store::testing::FilesTest {
+ protected:
+  std::string Dir() const { return directory_.string(); }
+};
+
+TEST_F(ExportRuns, ThePdfHasOnePagePerFormFeedEachReadingBackAsItsText) {
+  // Two statements on the first page, one on the second, then the
+  // contribution analysis: three form feeds.
+  const std::vector<std::string> pages = {
+      "\r\n\r\n                            GRACE CHAPEL\r\n                 Statement of Contributions Effective "
+      "Tuesday December 22, 2026\r\n\r\n       12\r\n       Ren\x82 Dupont\r\n"
+      "                  ------- GENERAL FUND -------  ------- BUILDING FUND ------\r\n"
+      "     1st Quarter       $130.00       $120.50       $65.00        $0.00\r\n\r\n\r\n\r\n"
+      "       13\r\n       Ann Lee\r\n     Total            $520.00       $498.25      $260.00       $12.00\r\n",
+      "\r\n\r\n       14\r\n       Bo \x84kesson\r\n     Total              $0.00         $5.00\r\n",
+      "                              CONTRIBUTION ANALYSIS\r\n    Number Of People Pledging              3\r\n",
+  };
+  std::string printed;
+  for (const std::string& page : pages) printed += page + "\f";
+  store::testing::WriteBytes("LPT1", std::vector<uint8_t>(printed.begin(), printed.end()));
+
+  testing::ExportRun run = RunExport(Dir(), {"pdf", "-o", "statements.pdf"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  std::string pdf = Dir() + "/statements.pdf";
+  std::string info = Output("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("(letter)"), std::string::npos) << info;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::string n = std::to_string(i + 1);
+    std::string extracted = Output("pdftotext -layout -enc UTF-8 -f " + n + " -l " + n + " '" + pdf + "' -");
+    std::string expected;
+    for (char c : pages[i]) expected += c == '\x82' ? "é" : c == '\x84' ? "ä" : std::string(1, c);
+    EXPECT_EQ(WordsByLine(extracted), WordsByLine(expected)) << "page " << n;
+  }
+
+  run = RunExport(Dir(), {"pdf", "LPT1", "--a4"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  store::testing::WriteBytes("a4.pdf", std::vector<uint8_t>(run.Out.begin(), run.Out.end()));
+  EXPECT_NE(Output("pdfinfo '" + Dir() + "/a4.pdf'").find("(A4)"), std::string::npos);
+}
+
+TEST_F(ExportRuns, ItOnlyReadsTheAccountFilesAndWritesWhereItWasAsked) {
+  testing::WriteConfig("GRACE CHAPEL", "DATA\\");
+  fs::create_directory("data");
+  testing::WriteDataFile("DATA\\TITHORA.DAT", testing::FixtureAccounts(), {2});
+  fs::create_directory("elsewhere");
+  std::vector<uint8_t> before = ReadBytes("data/TITHORA.DAT");
+  auto modified = fs::last_write_time("data/TITHORA.DAT");
+
+  std::string elsewhere = Dir() + "/elsewhere";
+  testing::ExportRun toStdout = RunExport(elsewhere, {"-C", "..", "accounts"});
+  ASSERT_EQ(toStdout.Status, 0) << toStdout.Err;
+  testing::ExportRun toFile = RunExport(elsewhere, {"accounts", "-C", "..", "-o", "accounts.csv"});
+  ASSERT_EQ(toFile.Status, 0) << toFile.Err;
+  EXPECT_EQ(toFile.Out, "");
+  std::vector<uint8_t> file = ReadBytes(elsewhere + "/accounts.csv");
+  EXPECT_EQ(std::string(file.begin(), file.end()), toStdout.Out);
+  EXPECT_EQ(testing::ParseCsv(toStdout.Out).size(), 4u);
+
+  struct Picture {
+    std::string Name;
+    std::string Start;
+  };
+  for (const Picture& picture : {Picture{"year.png", "\x89PNG"}, Picture{"year.svg", "<?xml"}, Picture{"year.pdf", "%PDF"}}) {
+    testing::ExportRun chart = RunExport(Dir(), {"chart", "-o", picture.Name});
+    ASSERT_EQ(chart.Status, 0) << chart.Err;
+    std::vector<uint8_t> bytes = ReadBytes(Dir() + "/" + picture.Name);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), picture.Start.size())),
+              picture.Start);
+  }
+  ASSERT_EQ(RunExport(Dir(), {"sundays", "-o", "sundays.csv"}).Status, 0);
+
+  EXPECT_EQ(ReadBytes("data/TITHORA.DAT"), before);
+  EXPECT_EQ(fs::last_write_time("data/TITHORA.DAT"), modified);
+  EXPECT_FALSE(fs::exists("TACCESS.ERR"));
+}
+
+TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
+  struct Case {
+    std::string What;
+    std::function<void()> Prepare;
+    std::initializer_list<std::string> Arguments;
+    int Status;
+    std::string Err;
+    bool Reported = false;  // the file layer's report TACCESS.ERR written
+  };
+  auto config = [] { testing::WriteConfig("GRACE CHAPEL", ""); };
+  auto accounts = [config] {
+    config();
+    testing::WriteDataFile("TITHORA.DAT", testing::FixtureAccounts());
+  };
+  auto header = [accounts](std::vector<uint8_t> bytes) {
+    return [accounts, bytes] {
+      accounts();
+      std::vector<uint8_t> file = ReadBytes("TITHORA.DAT");
+      std::copy(bytes.begin(), bytes.end(), file.begin());
+      if (bytes.size() < 4) file.resize(bytes.size());
+      store::testing::WriteBytes("TITHORA.DAT", file);
+    };
+  };
+  const std::string prefix = "tithora-export: ";
+  // The file layer's fatal error sounds its tone first: a bell, on the
+  // standard error, never in the result.
+  const std::string fatal = "\a" + prefix;
+  const Case cases[] = {
+      {"no configuration", [] {}, {"sundays"}, 1,
+       prefix + "TITHORA.CFG not found: run tithora-export in the directory of an installation, or name it with -C DIR\n"},
+      {"a short configuration",
+       [] { store::testing::WriteBytes("TITHORA.CFG", std::vector<uint8_t>(100, 0)); },
+       {"accounts"}, 1, prefix + "TITHORA.CFG is damaged: shorter than its 512 bytes\n"},
+      {"no data file", config, {"chart", "-o", "x.png"}, 1, prefix + "cannot open TITHORA.DAT: File not found\n"},
+      {"another record length", header({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02}), {"accounts"}, 1,
+       fatal + "TITHORA.DAT, record 0: damaged or unreadable (error 1003: Data File created with different record "
+                "size; See TACCESS.ERR for more information)\n",
+       true},
+      {"a header cut short", header({0xFF, 0xFF}), {"sundays"}, 1,
+       fatal + "TITHORA.DAT, record 0: damaged or unreadable (error 100: Disk read error; See TACCESS.ERR for more "
+                "information)\n",
+       true},
+      {"an output that cannot be written", accounts, {"sundays", "-o", "missing/sundays.csv"}, 1,
+       prefix + "cannot write " + Dir() + "/missing/sundays.csv: No such file or directory\n"},
+      {"a picture of no known kind", accounts, {"chart", "-o", "year.gif"}, 64,
+       prefix + "a chart is a .png, .svg or .pdf file (tithora-export --help tells the usage)\n"},
+      {"an unknown command", [] {}, {"labels"}, 64,
+       prefix + "unknown command labels (tithora-export --help tells the usage)\n"},
+      {"nothing printed", [] { store::testing::WriteBytes("LPT1", {}); }, {"pdf", "-o", "x.pdf"}, 1,
+       prefix + "LPT1: nothing printed: the printed output holds no page\n"},
+  };
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(Dir())) fs::remove_all(entry.path());
+    c.Prepare();
+    std::vector<uint8_t> data = fs::exists("TITHORA.DAT") ? ReadBytes("TITHORA.DAT") : std::vector<uint8_t>{};
+    testing::ExportRun run = RunExport(Dir(), c.Arguments);
+    EXPECT_EQ(run.Status, c.Status) << c.What;
+    EXPECT_EQ(run.Err, c.Err) << c.What;
+    EXPECT_EQ(run.Out, "") << c.What;
+    if (c.Reported) {
+      std::vector<uint8_t> report = ReadBytes("TACCESS.ERR");
+      EXPECT_NE(std::string(report.begin(), report.end()).find("File: TITHORA.DAT\nRecord: 0\n"), std::string::npos)
+          << c.What;
+    } else {
+      EXPECT_FALSE(fs::exists("TACCESS.ERR")) << c.What;
+    }
+    if (!data.empty()) {
+      EXPECT_EQ(ReadBytes("TITHORA.DAT"), data) << c.What;
+    }
+  }
+}
+
+TEST_F(ExportRuns, HelpGoesToTheStandardOutputWithoutAnInstallation) {
+  struct Case {
+    std::initializer_list<std::string> Arguments;
+    std::string Usage;
+  };
+  const Case cases[] = {
+      {{"--help"}, "usage: tithora-export [-C DIR] COMMAND [options]\n"},
+      {{"accounts", "-h"}, "usage: tithora-export [-C DIR] accounts [-o FILE]\n"},
+      {{"pdf", "--help", "-o", "x.pdf"}, "usage: tithora-export [-C DIR] pdf [LPT1] [--a4] [-o FILE.pdf]\n"},
+  };
+  for (const Case& c : cases) {
+    testing::ExportRun run = RunExport(Dir(), c.Arguments);
+    EXPECT_EQ(run.Status, 0) << c.Usage;
+    EXPECT_EQ(run.Out.substr(0, c.Usage.size()), c.Usage);
+    EXPECT_EQ(run.Err, "") << c.Usage;
+  }
+  EXPECT_FALSE(fs::exists("x.pdf"));
+}
+
+TEST(ExportLock, RefusedWhileTithoraIsLoggedOnAndFreeOnceItLogsOff) {
+  e2e::TestDirectory installation;
+  e2e::WriteInstallation(installation.Path);
+  e2e::Session session(e2e::TithoraIn(installation.Path));
+  ASSERT_TRUE(e2e::LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+
+  testing::ExportRun run = RunExport(installation.Path, {"sundays"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "tithora-export: the data files are in use by TITHORA.EXE: log off first\n");
+  EXPECT_EQ(run.Out, "");
+
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
+  run = RunExport(installation.Path, {"sundays"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(testing::ParseCsv(run.Out).size(), 1u + 52);  // the session's clock is in 2026
+}
+
+}  // namespace
+}  // namespace exporter
