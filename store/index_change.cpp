@@ -39,7 +39,7 @@ using detail::PageFormat;
 using detail::PageSlot;
 
 // Whether a slot still holds page n of the index.
-bool Holds(const PageSlot& slot, const IndexControl& index, int32_t n) {
+[[maybe_unused]] bool Holds(const PageSlot& slot, const IndexControl& index, int32_t n) {
   return slot.Owner == &index.File && slot.Page == n;
 }
 
@@ -68,7 +68,7 @@ void SplitPage(IndexControl& index, PageSlot& page, int at, uint8_t* carried) {
   using namespace detail;
   assert(ItemCount(page.Bytes) == kPageItems && "only a full page splits");
   assert(at >= 1 && at <= kPageItems + 1);
-  const int32_t pageNumber = page.Page;
+  [[maybe_unused]] const int32_t pageNumber = page.Page;
   const PageFormat format = FormatOf(index);
   PageSlot& right = AllocatePage(index);
   assert(Holds(page, index, pageNumber));

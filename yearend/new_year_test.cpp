@@ -284,7 +284,9 @@ TEST_F(KilledNewYearTest, RemovingEverythingLeavesTheOldFilesOrEmptyOnes) {
         EXPECT_TRUE(names == names_ || names == newNames_);
         EXPECT_TRUE(numbers == numbers_ || numbers == newNumbers_);
         // The data file is emptied last: never empty beside the old indexes.
-        if (data == newData_) EXPECT_TRUE(names == newNames_ && numbers == newNumbers_);
+        if (data == newData_) {
+          EXPECT_TRUE(names == newNames_ && numbers == newNumbers_);
+        }
         (data == data_ ? oldSeen : newSeen)++;
       });
   EXPECT_EQ(newData_.size(), kRecord);
