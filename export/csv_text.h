@@ -8,6 +8,7 @@
 // never changed.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -48,13 +49,10 @@ char* PutLongMoney(char* out, double amount);
 // An amount as AppendMoney writes it; inline, since it is called for every
 // amount of every account.
 inline char* PutMoney(char* out, double amount) {
-  if (amount == 0) {
-    std::memcpy(out, "0.00", 4);
-    return out + 4;
-  }
   // An amount within a millionth of a cent of whole cents, below a billion,
   // has those cents as its twelve significant digits, so the digits of the
-  // cents are the two-decimal text; anything else goes the long way.
+  // cents are the two-decimal text; anything else goes the long way.  Zero
+  // is whole cents too ("0.00", also for -0).
   if (std::fabs(amount) < 1e9) {
     double hundredths = amount * 100;
     auto cents = static_cast<int64_t>(hundredths + (hundredths < 0 ? -0.5 : 0.5));
@@ -63,32 +61,14 @@ inline char* PutMoney(char* out, double amount) {
           "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
           "8081828384858687888990919293949596979899";
-      // Built backwards from text + 16, then moved in one copy of 16 bytes:
-      // the text has 4 to 13 characters, so the copy stays within text, and
-      // out has room for kMaxMoneyField.
-      char text[32];
-      char* end = text + 16;
+      *out = '-';
+      out += cents < 0;
       uint64_t magnitude = cents < 0 ? static_cast<uint64_t>(-cents) : static_cast<uint64_t>(cents);
       // Below a billion the dollars fit 32 bits, whose divisions are cheap.
-      auto dollars = static_cast<uint32_t>(magnitude / 100);
-      char* p = end - 2;
-      std::memcpy(p, kPairs + 2 * (magnitude % 100), 2);
-      *--p = '.';
-      while (dollars >= 100) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * (dollars % 100), 2);
-        dollars /= 100;
-      }
-      if (dollars >= 10) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * dollars, 2);
-      } else {
-        *--p = static_cast<char>('0' + dollars);
-      }
-      if (cents < 0) *--p = '-';
-      static_assert(kMaxMoneyField >= 16);
-      std::memcpy(out, p, 16);
-      return out + (end - p);
+      out = std::to_chars(out, out + 10, static_cast<uint32_t>(magnitude / 100)).ptr;
+      *out = '.';
+      std::memcpy(out + 1, kPairs + 2 * (magnitude % 100), 2);
+      return out + 3;
     }
   }
   return detail::PutLongMoney(out, amount);
