@@ -2,14 +2,14 @@
 #include "export/accounts_csv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "export/csv_text.h"
-#include "export/installation.h"
 #include "export/year_columns.h"
-#include "reports/statement.h"
+#include "store/current_account.h"
 #include "store/data_file.h"
 
 namespace exporter {
@@ -19,8 +19,6 @@ constexpr char kLineEnd[] = "\r\n";
 
 // The General Fund first, as every screen and report shows it.
 constexpr const char* kFundNames[] = {"General Fund", "Building Fund"};
-
-const store::FundRun& FundOf(const store::AccountRecord& a, int f) { return f == 0 ? a.GeneralFund : a.BuildingFund; }
 
 std::string HeaderRow() {
   std::string row = "Envelope Number,Last Name,First Name,Street,City,State,Zip";
@@ -62,26 +60,45 @@ struct RowText {
   }
 };
 
+// One account as its row takes it: the record's bytes, with its texts, and
+// its funds decoded as far as the year's last Sunday, General Fund first.
+struct RowSource {
+  store::AccountBytes Bytes;
+  std::array<store::FundRun, 2> Funds{};
+};
+
+// Reads record r; false when it holds no account (a freed record holds
+// its free-list link in the status, never 0).
+bool ReadRowSource(int32_t r, int sundays, RowSource& source) {
+  store::GetRec(store::AccountDataFile, r, source.Bytes);
+  if (store::DecodeRecordStatus(source.Bytes) != 0) return false;
+  store::DecodeFundRun(source.Bytes, store::kGeneralFundOffset, source.Funds[0], sundays);
+  store::DecodeFundRun(source.Bytes, store::kBuildingFundOffset, source.Funds[1], sundays);
+  return true;
+}
+
 // Writes the row at p; returns its end.
-char* PutRow(char* p, const store::AccountRecord& a, int sundays) {
-  for (const std::string* text : {&a.EnvelopeNumber, &a.LastName, &a.FirstName, &a.Street, &a.City, &a.State, &a.Zip}) {
-    p = PutTextField(p, *text);
+char* PutRow(char* p, const RowSource& source, const store::AccountTextViews& texts, int sundays,
+             const QuartersToDate& quarters) {
+  for (std::string_view text : texts) {
+    p = PutTextField(p, text);
     *p++ = ',';
   }
-  for (int f = 0; f < 2; ++f) {
-    p = PutMoney(p, store::Pledge(FundOf(a, f)));
+  for (const store::FundRun& fund : source.Funds) {
+    p = PutMoney(p, store::Pledge(fund));
     *p++ = ',';
   }
-  for (int f = 0; f < 2; ++f) {
-    p = PutMoney(p, reports::ComputeFundStatement(FundOf(a, f)).TotalContributions);
+  for (const store::FundRun& fund : source.Funds) {
+    p = PutMoney(p, GiftsToDate(fund, quarters));
     *p++ = ',';
   }
-  for (int f = 0; f < 2; ++f) {
-    const store::FundRun& fund = FundOf(a, f);
-    for (int s = 1; s <= store::kLastSunday; ++s) {
-      if (s <= sundays) p = PutMoney(p, store::Gift(fund, s));
+  for (const store::FundRun& fund : source.Funds) {
+    for (int s = 1; s <= sundays; ++s) {
+      p = PutMoney(p, store::Gift(fund, s));
       *p++ = ',';
     }
+    // The 53rd column of a year of 52 Sundays.
+    for (int s = sundays + 1; s <= store::kLastSunday; ++s) *p++ = ',';
   }
   --p;  // no comma after the last field
   *p++ = '\r';
@@ -102,7 +119,7 @@ struct RowPlace {
   }
 };
 
-uint32_t PackedNumberKey(const std::string& envelopeNumber) {
+uint32_t PackedNumberKey(std::string_view envelopeNumber) {
   uint32_t packed = 0;
   for (char c : store::MakeKey(envelopeNumber, store::kNumberKeyKind)) packed = packed << 8 | static_cast<uint8_t>(c);
   return packed;
@@ -119,12 +136,17 @@ void WriteAccountsCsv(const std::function<void(std::string_view)>& write) {
   // Rows are some 700 bytes; memory reserved is taken only as it is written.
   rows.Capacity = static_cast<size_t>(store::FileRecordCount(store::AccountDataFile)) * 1024 + kMaxRow;
   rows.Bytes = std::make_unique_for_overwrite<char[]>(rows.Capacity);
-  ForEachAccount([&](int32_t record, const store::AccountRecord& account) {
+  const QuartersToDate quarters = ComputeQuartersToDate();
+  const int32_t records = store::FileRecordCount(store::AccountDataFile);
+  RowSource source;
+  for (int32_t r = 1; r < records; ++r) {
+    if (!ReadRowSource(r, sundays, source)) continue;
+    const store::AccountTextViews texts = store::DecodeAccountTexts(source.Bytes);
     char* begin = rows.Room();
-    size_t length = static_cast<size_t>(PutRow(begin, account, sundays) - begin);
-    places.push_back({PackedNumberKey(account.EnvelopeNumber), record, rows.Size, length});
+    size_t length = static_cast<size_t>(PutRow(begin, source, texts, sundays, quarters) - begin);
+    places.push_back({PackedNumberKey(texts[0]), r, rows.Size, length});
     rows.Size += length;
-  });
+  }
 
   write(HeaderRow());
   // Accounts are mostly added in envelope-number order, and then the rows
