@@ -67,14 +67,11 @@ struct RowSource {
   std::array<store::FundRun, 2> Funds{};
 };
 
-// Reads record r; false when it holds no account (a freed record holds
-// its free-list link in the status, never 0).
-bool ReadRowSource(int32_t r, int sundays, RowSource& source) {
+// Reads record r, which holds an account.
+void ReadRowSource(int32_t r, int sundays, RowSource& source) {
   store::GetRec(store::AccountDataFile, r, source.Bytes);
-  if (store::DecodeRecordStatus(source.Bytes) != 0) return false;
   store::DecodeFundRun(source.Bytes, store::kGeneralFundOffset, source.Funds[0], sundays);
   store::DecodeFundRun(source.Bytes, store::kBuildingFundOffset, source.Funds[1], sundays);
-  return true;
 }
 
 // Writes the row at p; returns its end.
@@ -125,47 +122,88 @@ uint32_t PackedNumberKey(std::string_view envelopeNumber) {
   return packed;
 }
 
+// The accounts of the data file in record order, each with its number key.
+// A freed record holds its free-list link in the status, never 0.
+std::vector<RowPlace> ReadRowPlaces() {
+  std::vector<RowPlace> places;
+  const int32_t records = store::FileRecordCount(store::AccountDataFile);
+  store::AccountBytes bytes;
+  for (int32_t r = 1; r < records; ++r) {
+    store::GetRec(store::AccountDataFile, r, bytes);
+    if (store::DecodeRecordStatus(bytes) != 0) continue;
+    places.push_back({PackedNumberKey(store::DecodeAccountTexts(bytes)[0]), r, 0, 0});
+  }
+  return places;
+}
+
+// Makes the row of an account, by the year's columns found once.
+struct RowMaker {
+  int Sundays = SundaysOfYear();
+  QuartersToDate Quarters = ComputeQuartersToDate();
+  RowSource Source;
+
+  // Writes the row of record r at p; returns its end.
+  char* Put(char* p, int32_t r) {
+    ReadRowSource(r, Sundays, Source);
+    return PutRow(p, Source, store::DecodeAccountTexts(Source.Bytes), Sundays, Quarters);
+  }
+};
+
 constexpr size_t kWriteChunk = 1 << 18;
+
+// The rows handed to write in pieces of about kWriteChunk, from a block
+// that stays in the processor's cache.
+struct Chunks {
+  const std::function<void(std::string_view)>& Write;
+  std::unique_ptr<char[]> Bytes = std::make_unique_for_overwrite<char[]>(kWriteChunk + kMaxRow);
+  size_t Size = 0;
+
+  // Room for one row, to be followed by Took of its end.
+  char* Room() { return Bytes.get() + Size; }
+  void Took(const char* end) {
+    Size = static_cast<size_t>(end - Bytes.get());
+    if (Size >= kWriteChunk) Flush();
+  }
+  void Flush() {
+    if (Size > 0) Write(std::string_view(Bytes.get(), Size));
+    Size = 0;
+  }
+};
 
 }  // namespace
 
 void WriteAccountsCsv(const std::function<void(std::string_view)>& write) {
-  int sundays = SundaysOfYear();
-  RowText rows;
-  std::vector<RowPlace> places;
-  // Rows are some 700 bytes; memory reserved is taken only as it is written.
-  rows.Capacity = static_cast<size_t>(store::FileRecordCount(store::AccountDataFile)) * 1024 + kMaxRow;
-  rows.Bytes = std::make_unique_for_overwrite<char[]>(rows.Capacity);
-  const QuartersToDate quarters = ComputeQuartersToDate();
-  const int32_t records = store::FileRecordCount(store::AccountDataFile);
-  RowSource source;
-  for (int32_t r = 1; r < records; ++r) {
-    if (!ReadRowSource(r, sundays, source)) continue;
-    const store::AccountTextViews texts = store::DecodeAccountTexts(source.Bytes);
-    char* begin = rows.Room();
-    size_t length = static_cast<size_t>(PutRow(begin, source, texts, sundays, quarters) - begin);
-    places.push_back({PackedNumberKey(texts[0]), r, rows.Size, length});
-    rows.Size += length;
-  }
-
+  // The keys first: every record is then read once before anything is
+  // written, so that a damaged file ends the export with nothing of it out.
+  std::vector<RowPlace> places = ReadRowPlaces();
+  RowMaker maker;
+  Chunks chunks{write};
   write(HeaderRow());
-  // Accounts are mostly added in envelope-number order, and then the rows
-  // go out as they stand.
+  // Accounts are mostly added in envelope-number order, and then each row
+  // goes out as it is made.
   if (std::is_sorted(places.begin(), places.end())) {
-    write(std::string_view(rows.Bytes.get(), rows.Size));
+    for (const RowPlace& place : places) chunks.Took(maker.Put(chunks.Room(), place.Record));
+    chunks.Flush();
     return;
   }
-  std::sort(places.begin(), places.end());
-  std::string chunk;
-  chunk.reserve(kWriteChunk + kMaxRow);
-  for (const RowPlace& place : places) {
-    chunk.append(rows.Bytes.get() + place.Begin, place.Length);
-    if (chunk.size() >= kWriteChunk) {
-      write(chunk);
-      chunk.clear();
-    }
+  // Else the rows are made in record order, which the data file reads
+  // fastest in, and held until they are sorted.
+  RowText rows;
+  // Rows are some 700 bytes; memory reserved is taken only as it is written.
+  rows.Capacity = places.size() * 1024 + kMaxRow;
+  rows.Bytes = std::make_unique_for_overwrite<char[]>(rows.Capacity);
+  for (RowPlace& place : places) {
+    char* begin = rows.Room();
+    place.Begin = rows.Size;
+    place.Length = static_cast<size_t>(maker.Put(begin, place.Record) - begin);
+    rows.Size += place.Length;
   }
-  write(chunk);
+  std::sort(places.begin(), places.end());
+  for (const RowPlace& place : places) {
+    std::memcpy(chunks.Room(), rows.Bytes.get() + place.Begin, place.Length);
+    chunks.Took(chunks.Room() + place.Length);
+  }
+  chunks.Flush();
 }
 
 std::string AccountsCsv() {
