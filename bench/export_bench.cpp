@@ -7,7 +7,7 @@
 // for N = 5,000 and N = 100,000 accounts, each with gifts on most Sundays
 // of the year to date, added in envelope-number order and, for N =
 // 100,000, once more in an order unrelated to it (the rows are then
-// sorted).  Each time is the best of five runs; the ratios are the
+// sorted).  Each time is the median of five runs; the ratios are the
 // export's time divided by the time of the plain read (/read) and of the
 // decoding read (/decoded).
 //
@@ -83,9 +83,9 @@ void WriteFile(const std::string& name, const std::string& text) {
   out << text;
 }
 
-double BestMilliseconds(const std::function<void()>& work) {
-  double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
+double MedianMilliseconds(const std::function<void()>& work) {
+  std::array<double, kRuns> times{};
+  for (double& time : times) {
     std::string problem;
     auto start = std::chrono::steady_clock::now();
     if (exporter::OpenAccountData("", problem) != host::kExitNormal) {
@@ -94,9 +94,10 @@ double BestMilliseconds(const std::function<void()>& work) {
     }
     work();
     exporter::CloseAccountData();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    time = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  return best;
+  std::sort(times.begin(), times.end());
+  return times[kRuns / 2];
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   for (Line line : {Line{5000, true}, Line{100000, true}, Line{100000, false}}) {
     int count = line.Count;
     WriteAccounts(count, line.InEnvelopeOrder);
-    double read = BestMilliseconds([] {
+    double read = MedianMilliseconds([] {
       std::array<uint8_t, store::kAccountRecordSize> record{};
       uint32_t sum = 0;
       for (int32_t r = 1; r < store::FileRecordCount(store::AccountDataFile); ++r) {
@@ -139,18 +140,18 @@ int main(int argc, char** argv) {
       }
       if (sum == 1) std::puts("");
     });
-    double decoded = BestMilliseconds([] {
+    double decoded = MedianMilliseconds([] {
       double sum = 0;
       exporter::ForEachAccount([&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
       if (sum < 0) std::puts("");
     });
-    double accounts = BestMilliseconds([] {
+    double accounts = MedianMilliseconds([] {
       std::ofstream out("accounts.csv", std::ios::binary | std::ios::trunc);
       exporter::WriteAccountsCsv(
           [&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
     });
     double sundays =
-        BestMilliseconds([] { WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals())); });
+        MedianMilliseconds([] { WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals())); });
     std::printf("%-8d %-9s %7.1f %8.1f %11.1f %12.1f %11.1f %14.2f %17.2f %13.2f %16.2f\n", count,
                 line.InEnvelopeOrder ? "envelope" : "mixed", static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6,
                 read, decoded, accounts, sundays, accounts / read, accounts / decoded, sundays / read,
