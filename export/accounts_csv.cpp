@@ -1,6 +1,8 @@
 // One CSV row per account, in envelope-number order.
 #include "export/accounts_csv.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -40,6 +42,18 @@ constexpr size_t kMaxRow =
     MaxTextField(store::kStreetRoom) + MaxTextField(store::kCityRoom) + MaxTextField(store::kStateRoom) +
     MaxTextField(store::kZipRoom) + (4 + 2 * store::kLastSunday) * kMaxMoneyField + 7 + 4 + 2 * store::kLastSunday + 2;
 
+// A block of memory for many rows.  The system is asked to back it with
+// large pages where it can: tens of megabytes taken 4 KB at a time cost
+// as much as a good part of making the rows.
+std::unique_ptr<char[]> NewRowBlock(size_t size) {
+  auto bytes = std::make_unique_for_overwrite<char[]>(size);
+  constexpr uintptr_t kPage = 4096;
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(bytes.get()) + kPage - 1) & ~(kPage - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(bytes.get()) + size) & ~(kPage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+  return bytes;
+}
+
 // The rows of all accounts, one after the other: a block that grows by
 // doubling, written into directly (the row is the export's inner loop).
 struct RowText {
@@ -51,7 +65,7 @@ struct RowText {
   char* Room() {
     if (Capacity - Size < kMaxRow) {
       size_t capacity = std::max(2 * Capacity, Size + 64 * kMaxRow);
-      auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+      auto bytes = NewRowBlock(capacity);
       if (Size > 0) std::memcpy(bytes.get(), Bytes.get(), Size);
       Bytes = std::move(bytes);
       Capacity = capacity;
@@ -191,7 +205,7 @@ void WriteAccountsCsv(const std::function<void(std::string_view)>& write) {
   RowText rows;
   // Rows are some 700 bytes; memory reserved is taken only as it is written.
   rows.Capacity = places.size() * 1024 + kMaxRow;
-  rows.Bytes = std::make_unique_for_overwrite<char[]>(rows.Capacity);
+  rows.Bytes = NewRowBlock(rows.Capacity);
   for (RowPlace& place : places) {
     char* begin = rows.Room();
     place.Begin = rows.Size;
