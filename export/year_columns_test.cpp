@@ -4,23 +4,13 @@
 
 #include <bit>
 
-#include "calendar/calendar.h"
-#include "host/headless.h"
+#include "export/export_test_support.h"
 #include "reports/statement.h"
 
 namespace exporter {
 namespace {
 
-void SetToday(int year, int month, int day) {
-  host::headless::Reset();
-  host::LocalTime now;
-  now.Year = year;
-  now.Month = month;
-  now.Day = day;
-  now.Hour = 12;
-  host::headless::SetClock(now);
-  calendar::ComputeCalendar();
-}
+using testing::SetToday;
 
 TEST(YearColumns, TheGiftsToDateAreTheStatementTotalToTheLastBit) {
   // Tenths and hundredths have no exact binary value, so their sum depends
