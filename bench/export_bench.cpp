@@ -2,12 +2,13 @@
 //   read     every record of TITHORA.DAT through the file layer (GetRec), as
 //            line (c) of account_files_bench reads it;
 //   decoded  every record read into CurrentAccount (ReadCurrentAccount);
-//   accounts the accounts CSV of those accounts, written to a file;
-//   sundays  the Sundays CSV, written to a file;
+//   accounts the accounts CSV of those accounts, written to a new file as
+//            tithora-export writes the file -o names;
+//   sundays  the Sundays CSV, written the same way;
 // for N = 5,000 and N = 100,000 accounts, each with gifts on most Sundays
 // of the year to date, added in envelope-number order and, for N =
 // 100,000, once more in an order unrelated to it (the rows are then
-// sorted).  Each time is the best of five runs; the ratios are the
+// sorted).  Each time is the median of five runs; the ratios are the
 // export's time divided by the time of the plain read (/read) and of the
 // decoding read (/decoded).
 //
@@ -22,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -30,6 +30,7 @@
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
 #include "export/installation.h"
+#include "export/output.h"
 #include "export/sundays_csv.h"
 #include "host/exit_codes.h"
 #include "host/headless.h"
@@ -78,14 +79,32 @@ void WriteAccounts(int count, bool inEnvelopeOrder) {
   store::CloseFile(file);
 }
 
-void WriteFile(const std::string& name, const std::string& text) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << text;
+// As tithora-export writes the result of a command to the file -o names.
+void WriteResult(const std::string& name, const std::function<void(const std::function<void(std::string_view)>&)>& make) {
+  exporter::Output output;
+  std::string problem;
+  if (!exporter::OpenOutput(name, false, output, problem)) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(1);
+  }
+  make([&output](std::string_view piece) { exporter::WriteOutput(output, piece); });
+  if (!exporter::CloseOutput(output, problem)) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(1);
+  }
 }
 
-double BestMilliseconds(const std::function<void()>& work) {
-  double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
+// Each export goes to a new file: putting it over the 70 MB of the one
+// before would add the freeing of those.
+std::function<void()> Removing(const std::string& name) {
+  return [name] { std::filesystem::remove(name); };
+}
+
+// before runs ahead of each run, outside its time.
+double MedianMilliseconds(const std::function<void()>& work, const std::function<void()>& before = [] {}) {
+  std::array<double, kRuns> times{};
+  for (double& time : times) {
+    before();
     std::string problem;
     auto start = std::chrono::steady_clock::now();
     if (exporter::OpenAccountData("", problem) != host::kExitNormal) {
@@ -94,9 +113,10 @@ double BestMilliseconds(const std::function<void()>& work) {
     }
     work();
     exporter::CloseAccountData();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    time = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  return best;
+  std::sort(times.begin(), times.end());
+  return times[kRuns / 2];
 }
 
 }  // namespace
@@ -130,7 +150,7 @@ int main(int argc, char** argv) {
   for (Line line : {Line{5000, true}, Line{100000, true}, Line{100000, false}}) {
     int count = line.Count;
     WriteAccounts(count, line.InEnvelopeOrder);
-    double read = BestMilliseconds([] {
+    double read = MedianMilliseconds([] {
       std::array<uint8_t, store::kAccountRecordSize> record{};
       uint32_t sum = 0;
       for (int32_t r = 1; r < store::FileRecordCount(store::AccountDataFile); ++r) {
@@ -139,18 +159,20 @@ int main(int argc, char** argv) {
       }
       if (sum == 1) std::puts("");
     });
-    double decoded = BestMilliseconds([] {
+    double decoded = MedianMilliseconds([] {
       double sum = 0;
       exporter::ForEachAccount([&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
       if (sum < 0) std::puts("");
     });
-    double accounts = BestMilliseconds([] {
-      std::ofstream out("accounts.csv", std::ios::binary | std::ios::trunc);
-      exporter::WriteAccountsCsv(
-          [&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
-    });
-    double sundays =
-        BestMilliseconds([] { WriteFile("sundays.csv", exporter::SundaysCsv(exporter::ComputeSundayTotals())); });
+    double accounts = MedianMilliseconds(
+        [] { WriteResult("accounts.csv", [](const auto& write) { exporter::WriteAccountsCsv(write); }); },
+        Removing("accounts.csv"));
+    double sundays = MedianMilliseconds(
+        [] {
+          WriteResult("sundays.csv",
+                      [](const auto& write) { write(exporter::SundaysCsv(exporter::ComputeSundayTotals())); });
+        },
+        Removing("sundays.csv"));
     std::printf("%-8d %-9s %7.1f %8.1f %11.1f %12.1f %11.1f %14.2f %17.2f %13.2f %16.2f\n", count,
                 line.InEnvelopeOrder ? "envelope" : "mixed", static_cast<double>(fs::file_size("TITHORA.DAT")) / 1e6,
                 read, decoded, accounts, sundays, accounts / read, accounts / decoded, sundays / read,

@@ -1,15 +1,17 @@
 // One CSV row per account, in envelope-number order.
 #include "export/accounts_csv.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "export/csv_text.h"
-#include "export/installation.h"
 #include "export/year_columns.h"
-#include "reports/statement.h"
+#include "store/current_account.h"
 #include "store/data_file.h"
 
 namespace exporter {
@@ -19,8 +21,6 @@ constexpr char kLineEnd[] = "\r\n";
 
 // The General Fund first, as every screen and report shows it.
 constexpr const char* kFundNames[] = {"General Fund", "Building Fund"};
-
-const store::FundRun& FundOf(const store::AccountRecord& a, int f) { return f == 0 ? a.GeneralFund : a.BuildingFund; }
 
 std::string HeaderRow() {
   std::string row = "Envelope Number,Last Name,First Name,Street,City,State,Zip";
@@ -42,6 +42,18 @@ constexpr size_t kMaxRow =
     MaxTextField(store::kStreetRoom) + MaxTextField(store::kCityRoom) + MaxTextField(store::kStateRoom) +
     MaxTextField(store::kZipRoom) + (4 + 2 * store::kLastSunday) * kMaxMoneyField + 7 + 4 + 2 * store::kLastSunday + 2;
 
+// A block of memory for many rows.  The system is asked to back it with
+// large pages where it can: tens of megabytes taken 4 KB at a time cost
+// as much as a good part of making the rows.
+std::unique_ptr<char[]> NewRowBlock(size_t size) {
+  auto bytes = std::make_unique_for_overwrite<char[]>(size);
+  constexpr uintptr_t kPage = 4096;
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(bytes.get()) + kPage - 1) & ~(kPage - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(bytes.get()) + size) & ~(kPage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+  return bytes;
+}
+
 // The rows of all accounts, one after the other: a block that grows by
 // doubling, written into directly (the row is the export's inner loop).
 struct RowText {
@@ -53,7 +65,7 @@ struct RowText {
   char* Room() {
     if (Capacity - Size < kMaxRow) {
       size_t capacity = std::max(2 * Capacity, Size + 64 * kMaxRow);
-      auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+      auto bytes = NewRowBlock(capacity);
       if (Size > 0) std::memcpy(bytes.get(), Bytes.get(), Size);
       Bytes = std::move(bytes);
       Capacity = capacity;
@@ -62,26 +74,42 @@ struct RowText {
   }
 };
 
+// One account as its row takes it: the record's bytes, with its texts, and
+// its funds decoded as far as the year's last Sunday, General Fund first.
+struct RowSource {
+  store::AccountBytes Bytes;
+  std::array<store::FundRun, 2> Funds{};
+};
+
+// Reads record r, which holds an account.
+void ReadRowSource(int32_t r, int sundays, RowSource& source) {
+  store::GetRec(store::AccountDataFile, r, source.Bytes);
+  store::DecodeFundRun(source.Bytes, store::kGeneralFundOffset, source.Funds[0], sundays);
+  store::DecodeFundRun(source.Bytes, store::kBuildingFundOffset, source.Funds[1], sundays);
+}
+
 // Writes the row at p; returns its end.
-char* PutRow(char* p, const store::AccountRecord& a, int sundays) {
-  for (const std::string* text : {&a.EnvelopeNumber, &a.LastName, &a.FirstName, &a.Street, &a.City, &a.State, &a.Zip}) {
-    p = PutTextField(p, *text);
+char* PutRow(char* p, const RowSource& source, const store::AccountTextViews& texts, int sundays,
+             const QuartersToDate& quarters) {
+  for (std::string_view text : texts) {
+    p = PutTextField(p, text);
     *p++ = ',';
   }
-  for (int f = 0; f < 2; ++f) {
-    p = PutMoney(p, store::Pledge(FundOf(a, f)));
+  for (const store::FundRun& fund : source.Funds) {
+    p = PutMoney(p, store::Pledge(fund));
     *p++ = ',';
   }
-  for (int f = 0; f < 2; ++f) {
-    p = PutMoney(p, reports::ComputeFundStatement(FundOf(a, f)).TotalContributions);
+  for (const store::FundRun& fund : source.Funds) {
+    p = PutMoney(p, GiftsToDate(fund, quarters));
     *p++ = ',';
   }
-  for (int f = 0; f < 2; ++f) {
-    const store::FundRun& fund = FundOf(a, f);
-    for (int s = 1; s <= store::kLastSunday; ++s) {
-      if (s <= sundays) p = PutMoney(p, store::Gift(fund, s));
+  for (const store::FundRun& fund : source.Funds) {
+    for (int s = 1; s <= sundays; ++s) {
+      p = PutMoney(p, store::Gift(fund, s));
       *p++ = ',';
     }
+    // The 53rd column of a year of 52 Sundays.
+    for (int s = sundays + 1; s <= store::kLastSunday; ++s) *p++ = ',';
   }
   --p;  // no comma after the last field
   *p++ = '\r';
@@ -102,48 +130,94 @@ struct RowPlace {
   }
 };
 
-uint32_t PackedNumberKey(const std::string& envelopeNumber) {
+uint32_t PackedNumberKey(std::string_view envelopeNumber) {
   uint32_t packed = 0;
   for (char c : store::MakeKey(envelopeNumber, store::kNumberKeyKind)) packed = packed << 8 | static_cast<uint8_t>(c);
   return packed;
 }
 
+// The accounts of the data file in record order, each with its number key.
+// A freed record holds its free-list link in the status, never 0.
+std::vector<RowPlace> ReadRowPlaces() {
+  std::vector<RowPlace> places;
+  const int32_t records = store::FileRecordCount(store::AccountDataFile);
+  store::AccountBytes bytes;
+  for (int32_t r = 1; r < records; ++r) {
+    store::GetRec(store::AccountDataFile, r, bytes);
+    if (store::DecodeRecordStatus(bytes) != 0) continue;
+    places.push_back({PackedNumberKey(store::DecodeAccountTexts(bytes)[0]), r, 0, 0});
+  }
+  return places;
+}
+
+// Makes the row of an account, by the year's columns found once.
+struct RowMaker {
+  int Sundays = SundaysOfYear();
+  QuartersToDate Quarters = ComputeQuartersToDate();
+  RowSource Source;
+
+  // Writes the row of record r at p; returns its end.
+  char* Put(char* p, int32_t r) {
+    ReadRowSource(r, Sundays, Source);
+    return PutRow(p, Source, store::DecodeAccountTexts(Source.Bytes), Sundays, Quarters);
+  }
+};
+
 constexpr size_t kWriteChunk = 1 << 18;
+
+// The rows handed to write in pieces of about kWriteChunk, from a block
+// that stays in the processor's cache.
+struct Chunks {
+  const std::function<void(std::string_view)>& Write;
+  std::unique_ptr<char[]> Bytes = std::make_unique_for_overwrite<char[]>(kWriteChunk + kMaxRow);
+  size_t Size = 0;
+
+  // Room for one row, to be followed by Took of its end.
+  char* Room() { return Bytes.get() + Size; }
+  void Took(const char* end) {
+    Size = static_cast<size_t>(end - Bytes.get());
+    if (Size >= kWriteChunk) Flush();
+  }
+  void Flush() {
+    if (Size > 0) Write(std::string_view(Bytes.get(), Size));
+    Size = 0;
+  }
+};
 
 }  // namespace
 
 void WriteAccountsCsv(const std::function<void(std::string_view)>& write) {
-  int sundays = SundaysOfYear();
-  RowText rows;
-  std::vector<RowPlace> places;
-  // Rows are some 700 bytes; memory reserved is taken only as it is written.
-  rows.Capacity = static_cast<size_t>(store::FileRecordCount(store::AccountDataFile)) * 1024 + kMaxRow;
-  rows.Bytes = std::make_unique_for_overwrite<char[]>(rows.Capacity);
-  ForEachAccount([&](int32_t record, const store::AccountRecord& account) {
-    char* begin = rows.Room();
-    size_t length = static_cast<size_t>(PutRow(begin, account, sundays) - begin);
-    places.push_back({PackedNumberKey(account.EnvelopeNumber), record, rows.Size, length});
-    rows.Size += length;
-  });
-
+  // The keys first: every record is then read once before anything is
+  // written, so that a damaged file ends the export with nothing of it out.
+  std::vector<RowPlace> places = ReadRowPlaces();
+  RowMaker maker;
+  Chunks chunks{write};
   write(HeaderRow());
-  // Accounts are mostly added in envelope-number order, and then the rows
-  // go out as they stand.
+  // Accounts are mostly added in envelope-number order, and then each row
+  // goes out as it is made.
   if (std::is_sorted(places.begin(), places.end())) {
-    write(std::string_view(rows.Bytes.get(), rows.Size));
+    for (const RowPlace& place : places) chunks.Took(maker.Put(chunks.Room(), place.Record));
+    chunks.Flush();
     return;
   }
-  std::sort(places.begin(), places.end());
-  std::string chunk;
-  chunk.reserve(kWriteChunk + kMaxRow);
-  for (const RowPlace& place : places) {
-    chunk.append(rows.Bytes.get() + place.Begin, place.Length);
-    if (chunk.size() >= kWriteChunk) {
-      write(chunk);
-      chunk.clear();
-    }
+  // Else the rows are made in record order, which the data file reads
+  // fastest in, and held until they are sorted.
+  RowText rows;
+  // Rows are some 700 bytes; memory reserved is taken only as it is written.
+  rows.Capacity = places.size() * 1024 + kMaxRow;
+  rows.Bytes = NewRowBlock(rows.Capacity);
+  for (RowPlace& place : places) {
+    char* begin = rows.Room();
+    place.Begin = rows.Size;
+    place.Length = static_cast<size_t>(maker.Put(begin, place.Record) - begin);
+    rows.Size += place.Length;
   }
-  write(chunk);
+  std::sort(places.begin(), places.end());
+  for (const RowPlace& place : places) {
+    std::memcpy(chunks.Room(), rows.Bytes.get() + place.Begin, place.Length);
+    chunks.Took(chunks.Room() + place.Length);
+  }
+  chunks.Flush();
 }
 
 std::string AccountsCsv() {

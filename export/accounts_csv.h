@@ -20,8 +20,9 @@ namespace exporter {
 
 // Hands the CSV of the open data file (OpenAccountData) to write in pieces,
 // in order, by the calendar values of the last calendar::ComputeCalendar.
-// The data file is read once; the rows are held until the last account is
-// read.
+// Every record is read once for its key before anything is handed to
+// write, then once more for its row; the rows are held until they are
+// sorted only when the accounts do not lie in envelope-number order.
 void WriteAccountsCsv(const std::function<void(std::string_view)>& write);
 
 // The whole CSV as one text.

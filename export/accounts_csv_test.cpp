@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "calendar/calendar.h"
 #include "export/export_test_support.h"
+#include "host/exit_codes.h"
 #include "kit/amount.h"
 #include "reports/statement.h"
 
@@ -13,6 +16,7 @@ namespace {
 using testing::ExportFixture;
 using testing::FixtureAccounts;
 using testing::ParseCsv;
+using testing::WriteDataFile;
 using ExportCsv = ExportFixture;
 
 // What a statement prints as total contributions of a fund.
@@ -74,6 +78,32 @@ TEST_F(ExportCsv, TheSundayColumnsAreNamedByTheirDatesAndA52SundayYearLeavesThe5
     EXPECT_EQ(rows[3][kFirstSundayColumn + 52], year.Fifty3rdGift) << year.Number;
     EXPECT_EQ(rows[3][kFirstSundayColumn + 53 + 52], year.Fifty3rdGift) << year.Number;
     EXPECT_EQ(rows[2][kFirstSundayColumn + 52], year.Fifty3rdGift.empty() ? "" : "0.00");
+  }
+}
+
+TEST_F(ExportCsv, AccountsAddedInEnvelopeOrderOrNotGiveTheSameCsv) {
+  Open(2026, 6, 14);
+  CloseAccountData();
+  // Rows enough for the CSV to go out in several pieces.
+  std::vector<store::AccountRecord> accounts;
+  for (int i = 1; i <= 600; ++i)
+    accounts.push_back(testing::Account(std::to_string(i), "Member " + std::to_string(i), i % 30, i % 7,
+                                        {{1, i * 0.25, 1}, {20, 1000.0 + i, 0}, {24, -0.5, 12}}));
+  std::string csv[2];
+  for (std::string& text : csv) {
+    WriteDataFile("TITHORA.DAT", accounts);
+    std::string problem;
+    ASSERT_EQ(OpenAccountData("", problem), host::kExitNormal) << problem;
+    text = AccountsCsv();
+    CloseAccountData();
+    std::reverse(accounts.begin(), accounts.end());
+  }
+  EXPECT_TRUE(csv[0] == csv[1]);
+  std::vector<std::vector<std::string>> rows = ParseCsv(csv[0]);
+  ASSERT_EQ(rows.size(), 601u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i][0], std::to_string(i));
+    ASSERT_EQ(rows[i][kFirstSundayColumn + 19], kit::TwoDecimalText(1000.0 + static_cast<double>(i)));
   }
 }
 

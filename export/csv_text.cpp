@@ -35,7 +35,18 @@ bool NeedsQuotes(std::string_view text) {
 }
 
 bool ReadsAsFormula(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  if (text.empty()) return false;
+  char c = text.front();
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// A text that goes into its field as it stands: ASCII, nothing to quote.
+// Looked at without a branch for each character, as most texts are.
+bool IsPlainAscii(std::string_view text) {
+  bool plain = true;
+  for (char c : text)
+    plain &= (static_cast<uint8_t>(c) < 0x80) & (c != ',') & (c != '"') & (c != '\r') & (c != '\n');
+  return plain;
 }
 
 }  // namespace
@@ -68,6 +79,10 @@ void AppendPlainField(std::string& row, std::string_view text) {
 }
 
 char* PutTextField(char* out, std::string_view cp437Text) {
+  if (IsPlainAscii(cp437Text) && !ReadsAsFormula(cp437Text)) {
+    std::memcpy(out, cp437Text.data(), cp437Text.size());
+    return out + cp437Text.size();
+  }
   bool quoted = NeedsQuotes(cp437Text);
   if (quoted) *out++ = '"';
   if (ReadsAsFormula(cp437Text)) *out++ = '\'';

@@ -8,6 +8,8 @@
 // never changed.
 #pragma once
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,52 +45,64 @@ char* PutTextField(char* out, std::string_view cp437Text);
 namespace detail {
 // Any amount, through kit::TwoDecimalText.
 char* PutLongMoney(char* out, double amount);
+
+static_assert(std::endian::native == std::endian::little, "a word's first byte in memory is its lowest");
+
+// "00" to "99": the text of a number below 100, two characters each.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The pair as the low 16 bits of a word, its first character lowest.
+inline uint64_t DigitPair(uint32_t below100) {
+  uint16_t pair;
+  std::memcpy(&pair, kDigitPairs + 2 * below100, 2);
+  return pair;
+}
+
+// The text of whole cents below 10,000.00, sign apart ("0.05", "1234.50"),
+// without a branch on its length, which varies from amount to amount: the
+// seven characters of "dddd.cc" put together in one word, shifted past the
+// leading zeros of the dollars (the last digit stays) and stored at once.
+// Writes 8 bytes at out; returns the end of the text.
+inline char* PutSmallCents(char* out, uint32_t cents) {
+  static_assert(kMaxMoneyField >= 1 + 8, "room for the sign and the word");
+  const uint32_t dollars = cents / 100;
+  const uint64_t text =
+      DigitPair(dollars / 100) | DigitPair(dollars % 100) << 16 | uint64_t{'.'} << 32 | DigitPair(cents % 100) << 40;
+  const uint32_t leadingZeros = (dollars < 10) + (dollars < 100) + (dollars < 1000);
+  const uint64_t shifted = text >> (8 * leadingZeros);
+  std::memcpy(out, &shifted, 8);
+  return out + 7 - leadingZeros;
+}
 }  // namespace detail
 
 // An amount as AppendMoney writes it; inline, since it is called for every
-// amount of every account.
-inline char* PutMoney(char* out, double amount) {
-  if (amount == 0) {
-    std::memcpy(out, "0.00", 4);
-    return out + 4;
-  }
+// amount of every account, and without a branch on the length of its text
+// below 10,000.00.
+[[gnu::always_inline]] inline char* PutMoney(char* out, double amount) {
   // An amount within a millionth of a cent of whole cents, below a billion,
   // has those cents as its twelve significant digits, so the digits of the
-  // cents are the two-decimal text; anything else goes the long way.
+  // cents are the two-decimal text; anything else goes the long way.  Zero
+  // is whole cents too ("0.00", also for -0).
   if (std::fabs(amount) < 1e9) {
-    double hundredths = amount * 100;
-    auto cents = static_cast<int64_t>(hundredths + (hundredths < 0 ? -0.5 : 0.5));
-    if (std::fabs(hundredths - static_cast<double>(cents)) < 1e-4) {
-      static constexpr char kPairs[] =
-          "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-          "8081828384858687888990919293949596979899";
-      // Built backwards from text + 16, then moved in one copy of 16 bytes:
-      // the text has 4 to 13 characters, so the copy stays within text, and
-      // out has room for kMaxMoneyField.
-      char text[32];
-      char* end = text + 16;
-      uint64_t magnitude = cents < 0 ? static_cast<uint64_t>(-cents) : static_cast<uint64_t>(cents);
+    const double hundredths = amount * 100;
+    // The nearest whole number, by the rounding of the addition (exact for
+    // magnitudes below 2^51); a half is never within the millionth.
+    constexpr double kRoundingShift = 0x1.8p52;
+    const double nearest = (hundredths + kRoundingShift) - kRoundingShift;
+    if (std::fabs(hundredths - nearest) < 1e-4) {
+      const auto cents = static_cast<int64_t>(nearest);
+      *out = '-';
+      out += cents < 0;
+      const uint64_t magnitude = cents < 0 ? static_cast<uint64_t>(-cents) : static_cast<uint64_t>(cents);
+      if (magnitude < 1'000'000) return detail::PutSmallCents(out, static_cast<uint32_t>(magnitude));
       // Below a billion the dollars fit 32 bits, whose divisions are cheap.
-      auto dollars = static_cast<uint32_t>(magnitude / 100);
-      char* p = end - 2;
-      std::memcpy(p, kPairs + 2 * (magnitude % 100), 2);
-      *--p = '.';
-      while (dollars >= 100) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * (dollars % 100), 2);
-        dollars /= 100;
-      }
-      if (dollars >= 10) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * dollars, 2);
-      } else {
-        *--p = static_cast<char>('0' + dollars);
-      }
-      if (cents < 0) *--p = '-';
-      static_assert(kMaxMoneyField >= 16);
-      std::memcpy(out, p, 16);
-      return out + (end - p);
+      out = std::to_chars(out, out + 10, static_cast<uint32_t>(magnitude / 100)).ptr;
+      *out = '.';
+      std::memcpy(out + 1, detail::kDigitPairs + 2 * (magnitude % 100), 2);
+      return out + 3;
     }
   }
   return detail::PutLongMoney(out, amount);

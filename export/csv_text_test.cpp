@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "kit/amount.h"
 
@@ -28,6 +29,21 @@ TEST(CsvText, MoneyIsTheTwoDecimalTextOfTheReports) {
     ASSERT_EQ(Money(whole), kit::TwoDecimalText(whole)) << whole;
     double any = anything(random) / (i % 7 + 1);
     ASSERT_EQ(Money(any), kit::TwoDecimalText(any)) << any;
+  }
+}
+
+TEST(CsvText, MoneyOfEveryLengthOfDollarsIsTheTwoDecimalTextOfTheReports) {
+  // Each length of the dollars, on both sides of each power of ten, the
+  // end of the short way for lengths (10,000.00) and of whole cents (a
+  // billion), and halves of a cent near them.
+  std::vector<double> amounts = {0.01, 0.09, 0.1, 0.5, 0.99, 9999.99, 10000, 10000.01, 9999.995, 9999.994999,
+                                 999999999.99, 999999999.995, 999999999.999};
+  for (double power = 1; power <= 1e9; power *= 10)
+    for (double amount : {power - 0.01, power, power + 0.01, power + 0.005, power - 0.005, power + 0.105})
+      amounts.push_back(amount);
+  for (double amount : amounts) {
+    EXPECT_EQ(Money(amount), kit::TwoDecimalText(amount)) << amount;
+    EXPECT_EQ(Money(-amount), kit::TwoDecimalText(-amount)) << -amount;
   }
 }
 

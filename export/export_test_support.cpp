@@ -110,7 +110,7 @@ std::vector<store::AccountRecord> FixtureAccounts() {
   return {smith, deleted, muller, formula};
 }
 
-void ExportFixture::Open(int year, int month, int day) {
+void SetToday(int year, int month, int day) {
   host::LocalTime now;
   now.Year = year;
   now.Month = month;
@@ -118,6 +118,10 @@ void ExportFixture::Open(int year, int month, int day) {
   now.Hour = 12;
   host::headless::SetClock(now);
   calendar::ComputeCalendar();
+}
+
+void ExportFixture::Open(int year, int month, int day) {
+  SetToday(year, month, day);
   WriteDataFile("TITHORA.DAT", FixtureAccounts(), {2});
   std::string problem;
   ASSERT_EQ(OpenAccountData("", problem), host::kExitNormal) << problem;

@@ -32,6 +32,9 @@ struct Gift {
 store::AccountRecord Account(const std::string& envelope, const std::string& lastName, double generalPledge,
                              double buildingPledge, std::initializer_list<Gift> gifts);
 
+// Sets the headless clock to noon of a day and computes the calendar.
+void SetToday(int year, int month, int day);
+
 // The rows of a CSV text, each a list of its fields, as RFC 4180 reads them
 // (lines ending in CR LF).
 std::vector<std::vector<std::string>> ParseCsv(const std::string& csv);
@@ -50,8 +53,8 @@ struct ExportRun {
 std::vector<store::AccountRecord> FixtureAccounts();
 
 // Each test in a directory of its own; Open writes the fixture as
-// TITHORA.DAT, sets the clock to noon of a day, computes the calendar and
-// opens the data file (OpenAccountData).
+// TITHORA.DAT, sets the day (SetToday) and opens the data file
+// (OpenAccountData).
 class ExportFixture : public store::testing::FilesTest {
  protected:
   void Open(int year, int month, int day);

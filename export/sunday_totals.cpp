@@ -1,18 +1,20 @@
 // Summing the gifts of each Sunday over the accounts.
 #include "export/sunday_totals.h"
 
+#include "export/year_columns.h"
 #include "store/current_account.h"
 #include "store/data_file.h"
 
 namespace exporter {
 namespace {
 
-void AddFund(FundWeeks& weeks, const store::FundRun& fund) {
+void AddFund(FundWeeks& weeks, const store::FundRun& fund, int sundays) {
   weeks.WeeklyPledge += store::Pledge(fund);
-  for (int s = 1; s <= store::kLastSunday; ++s) {
+  for (int s = 1; s <= sundays; ++s) {
     double gift = store::Gift(fund, s);
     weeks.Total[s] += gift;
-    if (gift > 0) ++weeks.Givers[s];
+    // Counted without a branch: givers and others lie mixed.
+    weeks.Givers[s] += gift > 0;
   }
 }
 
@@ -22,11 +24,13 @@ SundayTotals ComputeSundayTotals() {
   SundayTotals totals;
   store::FundRun general{};
   store::FundRun building{};
+  // The 53rd Sunday of a year of 52 stays 0.
+  const int sundays = SundaysOfYear();
   const int32_t records = store::FileRecordCount(store::AccountDataFile);
   for (int32_t r = 1; r < records; ++r) {
-    if (store::ReadAccountFunds(r, general, building, store::kLastSunday) != 0) continue;
-    AddFund(totals.General, general);
-    AddFund(totals.Building, building);
+    if (store::ReadAccountFunds(r, general, building, sundays) != 0) continue;
+    AddFund(totals.General, general, sundays);
+    AddFund(totals.Building, building, sundays);
   }
   return totals;
 }

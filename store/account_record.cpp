@@ -70,6 +70,14 @@ void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fu
     run[i] = DecodeReal6(bytes.subspan(fundOffset + kReal6Size * i).first<kReal6Size>());
 }
 
+AccountTextViews DecodeAccountTexts(std::span<const uint8_t, kAccountRecordSize> bytes) {
+  static_assert(std::size(kTextFields) == std::tuple_size_v<AccountTextViews>);
+  AccountTextViews texts;
+  for (size_t i = 0; i < texts.size(); ++i)
+    texts[i] = CountedTextView(bytes.subspan(kTextFields[i].Offset, kTextFields[i].Room + 1));
+  return texts;
+}
+
 AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes) {
   AccountRecord account;
   account.RecordStatus = DecodeRecordStatus(bytes);

@@ -91,6 +91,11 @@ AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes);
 int32_t DecodeRecordStatus(std::span<const uint8_t, kAccountRecordSize> bytes);
 void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset, FundRun& run,
                    int last = kLastSunday);
+// And the seven texts as views into the bytes, in the order of the layout
+// (EnvelopeNumber first, Zip last), for a reader that copies them elsewhere
+// at once.
+using AccountTextViews = std::array<std::string_view, 7>;
+AccountTextViews DecodeAccountTexts(std::span<const uint8_t, kAccountRecordSize> bytes);
 
 // Key kinds and lengths of the two indexes.
 constexpr int kNameKeyKind = 0;

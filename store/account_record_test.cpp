@@ -94,6 +94,9 @@ TEST(AccountRecordTest, RoundTrip) {
   EXPECT_EQ(back.City, account.City);
   EXPECT_EQ(back.State, account.State);
   EXPECT_EQ(back.Zip, account.Zip);
+  EXPECT_EQ(store::DecodeAccountTexts(bytes),
+            (store::AccountTextViews{back.EnvelopeNumber, back.LastName, back.FirstName, back.Street, back.City,
+                                     back.State, back.Zip}));
   for (size_t i = 0; i < store::kFundRunLength; ++i) {
     EXPECT_NEAR(back.BuildingFund[i], account.BuildingFund[i], 1e-9);
     EXPECT_NEAR(back.GeneralFund[i], account.GeneralFund[i], 1e-9);

@@ -13,10 +13,11 @@ void WriteCountedText(std::span<uint8_t> field, std::string_view text) {
   std::fill(room.begin() + static_cast<std::ptrdiff_t>(length), room.end(), uint8_t{0});
 }
 
-std::string ReadCountedText(std::span<const uint8_t> field) {
-  std::span<const uint8_t> room = field.subspan(1);
-  size_t length = std::min<size_t>(field[0], room.size());
-  return std::string(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(length));
+std::string ReadCountedText(std::span<const uint8_t> field) { return std::string(CountedTextView(field)); }
+
+std::string_view CountedTextView(std::span<const uint8_t> field) {
+  size_t length = std::min<size_t>(field[0], field.size() - 1);
+  return {reinterpret_cast<const char*>(field.data() + 1), length};
 }
 
 }  // namespace store

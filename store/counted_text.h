@@ -18,6 +18,9 @@ namespace store {
 // The field is the length byte and the room: field.size() is N + 1.
 void WriteCountedText(std::span<uint8_t> field, std::string_view text);
 std::string ReadCountedText(std::span<const uint8_t> field);
+// The text as ReadCountedText reads it, in the field's own bytes: for a
+// reader of many records that copies the texts elsewhere at once.
+std::string_view CountedTextView(std::span<const uint8_t> field);
 
 // The CountedText fields of a record, as a table: each a text of the
 // record in memory, its offset in the record's bytes and its room.  The
