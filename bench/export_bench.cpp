@@ -16,17 +16,14 @@
 //
 // The files go to a new directory inside the one given (default: the
 // system's temporary directory) and are removed at the end.
-#include <unistd.h>
-
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "bench/bench_accounts.h"
+#include "bench/bench_support.h"
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
 #include "export/installation.h"
@@ -106,30 +103,26 @@ double MedianMilliseconds(const std::function<void()>& work, const std::function
   for (double& time : times) {
     before();
     std::string problem;
-    auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     if (exporter::OpenAccountData("", problem) != host::kExitNormal) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       std::exit(1);
     }
     work();
     exporter::CloseAccountData();
-    time = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    time = bench::Since(start);
   }
-  std::sort(times.begin(), times.end());
-  return times[kRuns / 2];
+  return bench::Median(times);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-  std::string pattern = (base / "export-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("export_bench");
-    return 1;
-  }
-  fs::current_path(pattern);
+  const std::string directory = bench::MakeWorkDirectory(argc, argv, "export-bench");
+  if (directory.empty()) return 1;
+  const fs::path base = fs::current_path();
+  fs::current_path(directory);
   host::headless::Reset();
   store::StartAccessLayer();
   host::LocalTime now;
@@ -179,6 +172,6 @@ int main(int argc, char** argv) {
                 sundays / decoded);
   }
   fs::current_path(base);
-  fs::remove_all(pattern);
+  fs::remove_all(directory);
   return 0;
 }
