@@ -1,6 +1,8 @@
 // CurrentAccount to and from the data file, and the keys of its index entries.
 #include "store/current_account.h"
 
+#include <algorithm>
+
 #include "store/indexed_files.h"
 
 namespace store {
@@ -12,8 +14,16 @@ void ReadCurrentAccount() {
 }
 
 int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday) {
-  AccountBytes bytes;
-  GetRec(AccountDataFile, recordNumber, bytes);
+  // The bytes where the layer holds them; a data file of shorter records
+  // (never the program's) is read as GetRec reads it into zeros.
+  AccountBytes copy;
+  std::span<const uint8_t> held = ViewRec(AccountDataFile, recordNumber);
+  if (held.size() < kAccountRecordSize) {
+    copy.fill(0);
+    std::copy(held.begin(), held.end(), copy.begin());
+    held = copy;
+  }
+  const std::span<const uint8_t, kAccountRecordSize> bytes = held.first<kAccountRecordSize>();
   const int32_t status = DecodeRecordStatus(bytes);
   if (status != 0) return status;
   DecodeFundRun(bytes, kGeneralFundOffset, generalFund, lastSunday);
