@@ -60,4 +60,9 @@ inline double DecodeReal6(std::span<const uint8_t, kReal6Size> bytes) {
   return std::bit_cast<double>(bits & notZero);
 }
 
+// Decodes amounts.size() consecutive Real6 from the start of bytes, each as
+// DecodeReal6 does; two at a time where the two bytes after a pair still
+// lie in bytes (the pair is read as two 8-byte words).
+void DecodeReal6Run(std::span<const uint8_t> bytes, std::span<double> amounts);
+
 }  // namespace store
