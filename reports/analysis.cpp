@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "calendar/calendar.h"
@@ -24,32 +25,39 @@ struct SundayRange {
 };
 using CountedQuarters = std::array<SundayRange, 4>;
 
+// Two doubles side by side in a processor vector: the gifts of Sundays s
+// and s + 1, the account's sums over every other Sunday of a quarter.
+using Doubles2 = double __attribute__((vector_size(16)));
+using Masks2 = int64_t __attribute__((vector_size(16)));
+
 void AddAccount(const store::FundRun& fund, int currentSunday, const CountedQuarters& quarters,
                 FundFigures& figures) {
   const double pledge = store::Pledge(fund);
   if (pledge > 0) ++figures.PledgingCount;
   figures.AnnualPledge += pledge * 52;
   figures.PledgesDue += currentSunday * pledge;
-  double largestGift = 0;
+  Masks2 positive = {0, 0};
   for (size_t q = 0; q < quarters.size(); ++q) {
     // The account's sum of the quarter first, then into the totals; in
     // two halves that the processor adds side by side.
-    double even = 0, odd = 0;
+    Doubles2 halves = {0, 0};
     int s = quarters[q].First;
     for (; s < quarters[q].Last; s += 2) {
-      even += store::Gift(fund, s);
-      odd += store::Gift(fund, s + 1);
-      largestGift = std::max({largestGift, store::Gift(fund, s), store::Gift(fund, s + 1)});
+      Doubles2 gifts;
+      std::memcpy(&gifts, &fund[static_cast<size_t>(s)], sizeof gifts);
+      halves += gifts;
+      positive |= gifts > 0;
     }
     if (s == quarters[q].Last) {
-      even += store::Gift(fund, s);
-      largestGift = std::max(largestGift, store::Gift(fund, s));
+      const double gift = store::Gift(fund, s);
+      halves[0] += gift;
+      positive[0] |= gift > 0;
     }
-    const double sum = even + odd;
+    const double sum = halves[0] + halves[1];
     figures.QuarterContributions[q] += sum;
     figures.ContributionsToDate += sum;
   }
-  if (largestGift > 0) ++figures.ContributingCount;
+  if ((positive[0] | positive[1]) != 0) ++figures.ContributingCount;
 }
 
 void ShowProgress(int column, int row, uint8_t attribute, int32_t recordNumber) {
