@@ -26,11 +26,14 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "store/real6.h"
 
 namespace store {
 
@@ -91,6 +94,19 @@ AccountRecord DecodeAccount(std::span<const uint8_t, kAccountRecordSize> bytes);
 int32_t DecodeRecordStatus(std::span<const uint8_t, kAccountRecordSize> bytes);
 void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset, FundRun& run,
                    int last = kLastSunday);
+
+// For a reader of every record that needs only figures: the weekly pledge
+// of the fund at fundOffset, and its gifts of Sundays first..last (1..53;
+// none when first > last) summed as SumReal6Run sums them.
+inline double DecodePledge(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset) {
+  return DecodeReal6(bytes.subspan(fundOffset).first<kReal6Size>());
+}
+[[gnu::always_inline]] inline Real6Sum SumGifts(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset, int first, int last) {
+  if (first > last) return {};
+  assert(first >= 1 && last <= kLastSunday);
+  return SumReal6Run(bytes.subspan(fundOffset + kReal6Size * static_cast<size_t>(first)),
+                     static_cast<size_t>(last - first + 1));
+}
 
 // Key kinds and lengths of the two indexes.
 constexpr int kNameKeyKind = 0;

@@ -13,17 +13,19 @@ void ReadCurrentAccount() {
   CurrentAccount = DecodeAccount(bytes);
 }
 
-int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday) {
-  // The bytes where the layer holds them; a data file of shorter records
-  // (never the program's) is read as GetRec reads it into zeros.
-  AccountBytes copy;
+std::span<const uint8_t, kAccountRecordSize> ViewAccountRecord(int32_t recordNumber) {
   std::span<const uint8_t> held = ViewRec(AccountDataFile, recordNumber);
-  if (held.size() < kAccountRecordSize) {
-    copy.fill(0);
-    std::copy(held.begin(), held.end(), copy.begin());
-    held = copy;
-  }
-  const std::span<const uint8_t, kAccountRecordSize> bytes = held.first<kAccountRecordSize>();
+  if (held.size() >= kAccountRecordSize) return held.first<kAccountRecordSize>();
+  // A data file of shorter records (never the program's) reads as GetRec
+  // reads it into zeros.
+  static AccountBytes padded;
+  padded.fill(0);
+  std::copy(held.begin(), held.end(), padded.begin());
+  return padded;
+}
+
+int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday) {
+  const std::span<const uint8_t, kAccountRecordSize> bytes = ViewAccountRecord(recordNumber);
   const int32_t status = DecodeRecordStatus(bytes);
   if (status != 0) return status;
   DecodeFundRun(bytes, kGeneralFundOffset, generalFund, lastSunday);

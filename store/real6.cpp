@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace store {
 namespace {
@@ -13,35 +12,13 @@ constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
 constexpr uint64_t kHalfOfDropped = uint64_t{1} << (kDroppedBits - 1);
 constexpr uint8_t kSignBit = 0x80;
 
-// Two Real6 side by side in the lanes of a processor vector, each as
-// DecodeReal6 builds it.
-using Words64x2 = uint64_t __attribute__((vector_size(16)));
-using Words32x4 = uint32_t __attribute__((vector_size(16)));
-constexpr size_t kPairWordsLength = kReal6Size + sizeof(uint64_t);
-
-inline Words64x2 DecodeReal6Pair(const uint8_t* bytes) {
-  uint64_t first, second;
-  std::memcpy(&first, bytes, sizeof first);
-  std::memcpy(&second, bytes + kReal6Size, sizeof second);
-  const Words64x2 all = {first, second};  // byte 0 lowest; bytes 6 and 7 not the amount's
-  const Words64x2 exponent = all & 0xFF;
-  const Words64x2 bits = ((all << 16) & (uint64_t{1} << 63)) |
-                         ((all << (kDroppedBits - 8)) & (((uint64_t{1} << kFractionBits) - 1) << kDroppedBits)) |
-                         ((exponent + (kDoubleBias - kReal6Bias)) << kDoubleFractionBits);
-  // A 64-bit lane is zero when its low 32-bit half is: the exponent lies there.
-  // (Vector casts keep the bits.)
-  const Words32x4 halfIsZero = (Words32x4)((Words32x4)exponent == 0);
-  const Words32x4 isZero = __builtin_shufflevector(halfIsZero, halfIsZero, 0, 0, 2, 2);
-  return bits & ~(Words64x2)isZero;
-}
-
 }  // namespace
 
 void DecodeReal6Run(std::span<const uint8_t> bytes, std::span<double> amounts) {
   size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 1 < amounts.size() && kReal6Size * i + kPairWordsLength <= bytes.size(); i += 2) {
-      const Words64x2 pair = DecodeReal6Pair(bytes.data() + kReal6Size * i);
+    for (; i + 1 < amounts.size() && kReal6Size * i + kReal6PairReach <= bytes.size(); i += 2) {
+      const Real6PairBits pair = DecodeReal6Pair(bytes.data() + kReal6Size * i);
       std::memcpy(&amounts[i], &pair, sizeof pair);
     }
   }
