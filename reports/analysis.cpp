@@ -63,8 +63,9 @@ void ShowNextRecord(ProgressNumber& progress, int32_t recordNumber) {
   }
   kit::WriteText(progress.Column + static_cast<int>(changed), progress.Row,
                  std::string_view(progress.Digits.data() + changed, progress.Length - changed), progress.Attribute);
-  // A look at the clock every 16 records is often enough for 30 redraws a second.
-  if (recordNumber % 16 == 0) host::FlushIfDue();
+  // A look at the clock every 256 records (a fraction of a millisecond
+  // while the file layer holds them) is often enough for 30 redraws a second.
+  if (recordNumber % 256 == 0) host::FlushIfDue();
 }
 
 }  // namespace

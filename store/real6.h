@@ -122,12 +122,18 @@ struct Real6Sum {
       i = count;
     }
   }
+  // A half of no amount yet, or of amounts summing to zero, is +0: adding
+  // +0 to it changes nothing.  (Indexing a lane would put the vector in
+  // memory.)
   for (; i < count; ++i) {
     const double amount = DecodeReal6(bytes.subspan(kReal6Size * i).first<kReal6Size>());
-    halves[i % 2] += amount;
-    largest[0] = std::max(largest[0], amount);
+    const Real6Pair inItsHalf = i % 2 == 0 ? Real6Pair{amount, 0} : Real6Pair{0, amount};
+    halves += inItsHalf;
+    largest = largest > inItsHalf ? largest : inItsHalf;
   }
-  return {halves[0] + halves[1], largest[0] > 0 || largest[1] > 0};
+  const Real6Pair swapped = __builtin_shufflevector(halves, halves, 1, 0);
+  const Real6Pair largestSwapped = __builtin_shufflevector(largest, largest, 1, 0);
+  return {(halves + swapped)[0], (largest > largestSwapped ? largest : largestSwapped)[0] > 0};
 }
 
 }  // namespace store
