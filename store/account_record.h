@@ -101,7 +101,8 @@ void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fu
 inline double DecodePledge(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset) {
   return DecodeReal6(bytes.subspan(fundOffset).first<kReal6Size>());
 }
-[[gnu::always_inline]] inline Real6Sum SumGifts(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset, int first, int last) {
+[[gnu::always_inline]] inline Real6Sum SumGifts(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset,
+                                                int first, int last) {
   if (first > last) return {};
   assert(first >= 1 && last <= kLastSunday);
   return SumReal6Run(bytes.subspan(fundOffset + kReal6Size * static_cast<size_t>(first)),

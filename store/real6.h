@@ -122,9 +122,9 @@ struct Real6Sum {
       i = count;
     }
   }
-  // A half of no amount yet, or of amounts summing to zero, is +0: adding
-  // +0 to it changes nothing.  (Indexing a lane would put the vector in
-  // memory.)
+  // No half is ever -0 (no Real6 decodes to -0 and the halves start at
+  // +0), so adding +0 beside an amount changes nothing.  (Indexing a lane
+  // would put the vector in memory.)
   for (; i < count; ++i) {
     const double amount = DecodeReal6(bytes.subspan(kReal6Size * i).first<kReal6Size>());
     const Real6Pair inItsHalf = i % 2 == 0 ? Real6Pair{amount, 0} : Real6Pair{0, amount};

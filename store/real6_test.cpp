@@ -143,7 +143,8 @@ TEST(Real6Test, RunsDecodeAndSumAsSingleAmountsDo) {
       SCOPED_TRACE(testing::Message() << count << " amounts, " << extra << " bytes beyond");
       std::vector<double> run(count, -1);
       store::DecodeReal6Run(bytes, run);
-      for (size_t i = 0; i < count; ++i) ASSERT_EQ(std::bit_cast<uint64_t>(run[i]), std::bit_cast<uint64_t>(single[i])) << i;
+      for (size_t i = 0; i < count; ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(run[i]), std::bit_cast<uint64_t>(single[i])) << i;
       const store::Real6Sum sum = store::SumReal6Run(bytes, count);
       EXPECT_EQ(std::bit_cast<uint64_t>(sum.Sum), std::bit_cast<uint64_t>(halves[0] + halves[1]));
       EXPECT_EQ(sum.AnyAboveZero, anyAboveZero);
