@@ -182,8 +182,9 @@ namespace {
 // Record n in the read-ahead window.  When the window does not hold it, a
 // read in record order fills the window from n on and a view out of order
 // takes record n alone.  nullptr for a copy out of order, and for record 0
-// (the header, never held: the layer writes it in pieces).
-const uint8_t* WindowRecord(const DataFileControl& file, int32_t n, bool forView) {
+// (the header, never held: the layer writes it in pieces).  Inline, so
+// that GetRec pays no call for it.
+[[gnu::always_inline]] inline const uint8_t* WindowRecord(const DataFileControl& file, int32_t n, bool forView) {
   ReadAheadWindow& window = ReadAhead();
   bool following = window.Owner == &file && n == window.LastRead + 1;
   window.Owner = &file;
