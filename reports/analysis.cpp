@@ -2,7 +2,7 @@
 #include "reports/analysis.h"
 
 #include <algorithm>
-#include <charconv>
+#include <span>
 #include <string_view>
 
 #include "calendar/calendar.h"
@@ -24,40 +24,48 @@ struct SundayRange {
 };
 using CountedQuarters = std::array<SundayRange, 4>;
 
-void AddAccount(const store::FundRun& fund, int currentSunday, const CountedQuarters& quarters,
-                FundFigures& figures) {
-  const double pledge = store::Pledge(fund);
+void AddAccount(std::span<const uint8_t, store::kAccountRecordSize> record, size_t fundOffset, int currentSunday,
+                const CountedQuarters& quarters, FundFigures& figures) {
+  const double pledge = store::DecodePledge(record, fundOffset);
   if (pledge > 0) ++figures.PledgingCount;
   figures.AnnualPledge += pledge * 52;
   figures.PledgesDue += currentSunday * pledge;
-  double largestGift = 0;
+  bool contributed = false;
   for (size_t q = 0; q < quarters.size(); ++q) {
-    // The account's sum of the quarter first, then into the totals; in
-    // two halves that the processor adds side by side.
-    double even = 0, odd = 0;
-    int s = quarters[q].First;
-    for (; s < quarters[q].Last; s += 2) {
-      even += store::Gift(fund, s);
-      odd += store::Gift(fund, s + 1);
-      largestGift = std::max({largestGift, store::Gift(fund, s), store::Gift(fund, s + 1)});
-    }
-    if (s == quarters[q].Last) {
-      even += store::Gift(fund, s);
-      largestGift = std::max(largestGift, store::Gift(fund, s));
-    }
-    const double sum = even + odd;
-    figures.QuarterContributions[q] += sum;
-    figures.ContributionsToDate += sum;
+    // The account's sum of the quarter first, then into the totals.
+    const store::Real6Sum gifts = store::SumGifts(record, fundOffset, quarters[q].First, quarters[q].Last);
+    figures.QuarterContributions[q] += gifts.Sum;
+    figures.ContributionsToDate += gifts.Sum;
+    contributed |= gifts.AnyAboveZero;
   }
-  if (largestGift > 0) ++figures.ContributingCount;
+  if (contributed) ++figures.ContributingCount;
 }
 
-void ShowProgress(int column, int row, uint8_t attribute, int32_t recordNumber) {
-  char digits[12];
-  auto end = std::to_chars(digits, digits + sizeof digits, recordNumber).ptr;
-  kit::WriteText(column, row, std::string_view(digits, static_cast<size_t>(end - digits)), attribute);
-  // A look at the clock every 16 records is often enough for 30 redraws a second.
-  if (recordNumber % 16 == 0) host::FlushIfDue();
+// The number of the record last read, at its place on the screen.  The
+// records are numbered from 1 up, each one more than the last: the number
+// is counted up in its digits and only those that changed are written,
+// mostly the last one.
+struct ProgressNumber {
+  int Column, Row;
+  uint8_t Attribute;
+  std::array<char, 11> Digits{'0'};
+  size_t Length = 1;
+};
+
+void ShowNextRecord(ProgressNumber& progress, int32_t recordNumber) {
+  size_t changed = progress.Length;
+  while (changed > 0 && progress.Digits[changed - 1] == '9') progress.Digits[--changed] = '0';
+  if (changed > 0) {
+    ++progress.Digits[--changed];
+  } else {  // 9..9 became 10..0
+    progress.Digits[progress.Length++] = '0';
+    progress.Digits[0] = '1';
+  }
+  kit::WriteText(progress.Column + static_cast<int>(changed), progress.Row,
+                 std::string_view(progress.Digits.data() + changed, progress.Length - changed), progress.Attribute);
+  // A look at the clock every 256 records (a fraction of a millisecond
+  // while the file layer holds them) is often enough for 30 redraws a second.
+  if (recordNumber % 256 == 0) host::FlushIfDue();
 }
 
 }  // namespace
@@ -65,7 +73,7 @@ void ShowProgress(int column, int row, uint8_t attribute, int32_t recordNumber) 
 void ComputeAnalysis(int column, int row, int foreground, int background) {
   ContributionAnalysis = {};
   const bool showProgress = column >= 1 && column <= host::ScreenColumns && row >= 1 && row <= host::ScreenRows;
-  const uint8_t progressAttr = kit::Attr(foreground, background);
+  ProgressNumber progress{column, row, kit::Attr(foreground, background)};
   // Gifts after the current Sunday count in no figure; the quarters cover
   // the Sundays up to their last without overlap.
   const int currentSunday = calendar::CurrentSunday;
@@ -73,19 +81,18 @@ void ComputeAnalysis(int column, int row, int foreground, int background) {
   for (int q = 1; q <= 4; ++q)
     quarters[static_cast<size_t>(q - 1)] = {calendar::QuarterFirstSunday(q),
                                             std::min<int>(calendar::QuarterLastSunday(q), currentSunday)};
-  const int lastGiftSunday = std::max(0, quarters[3].Last);
 
-  // Only the status and the runs of the funds are decoded for each record;
-  // CurrentAccount receives the last record whole.
-  store::FundRun general{}, building{};
+  // Each record is looked at where the file layer holds it, and only its
+  // status and the figures of its funds are decoded; CurrentAccount
+  // receives the last record whole.
   const int32_t recordCount = store::FileRecordCount(store::AccountDataFile);
   for (int32_t r = 1; r < recordCount; ++r) {
     store::CurrentRecordNumber = r;
-    const int32_t status = store::ReadAccountFunds(r, general, building, lastGiftSunday);
-    if (showProgress) ShowProgress(column, row, progressAttr, r);
-    if (status != 0) continue;
-    AddAccount(general, currentSunday, quarters, ContributionAnalysis[kGeneralFundIndex]);
-    AddAccount(building, currentSunday, quarters, ContributionAnalysis[kBuildingFundIndex]);
+    const std::span<const uint8_t, store::kAccountRecordSize> record = store::ViewAccountRecord(r);
+    if (showProgress) ShowNextRecord(progress, r);
+    if (store::DecodeRecordStatus(record) != 0) continue;
+    AddAccount(record, store::kGeneralFundOffset, currentSunday, quarters, ContributionAnalysis[kGeneralFundIndex]);
+    AddAccount(record, store::kBuildingFundOffset, currentSunday, quarters, ContributionAnalysis[kBuildingFundIndex]);
   }
   if (recordCount > 1) store::ReadCurrentAccount();
 

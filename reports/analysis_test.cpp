@@ -12,6 +12,7 @@
 #include "calendar/calendar.h"
 #include "host/headless.h"
 #include "host/keys.h"
+#include "kit/text.h"
 #include "kit/window.h"
 #include "reports/analysis_lines.h"
 #include "reports/figure_text.h"
@@ -112,6 +113,24 @@ TEST_F(AnalysisTest, FiguresCountUpToTheCurrentSundayAndSkipDeletedRecords) {
   EXPECT_EQ(host::headless::AttributeAt(70, 1), 0x0F);
   EXPECT_EQ(store::CurrentRecordNumber, 5);
   EXPECT_EQ(store::CurrentAccount.EnvelopeNumber, "5");
+}
+
+// The progress number gains its digits as it grows, and is cut at the
+// right edge of the screen.
+TEST_F(AnalysisTest, TheProgressNumberGrowsByDigitsAndStopsAtTheEdge) {
+  const struct {
+    int records, column;
+    const char* shown;
+  } cases[] = {{9, 79, "9 "}, {10, 79, "10"}, {100, 78, "100"}, {100, 79, "10"}};
+  for (const auto& c : cases) {
+    store::MakeFile(store::AccountDataFile, "TITHORA.DAT", store::kAccountRecordLength);
+    for (int i = 1; i <= c.records; ++i) Add(std::to_string(i), 1, 0, {});
+    kit::ClearArea(1, 25, 80, 25, 0x07);
+    ComputeAnalysis(c.column, 25, 14, 1);
+    const int width = 81 - c.column;
+    EXPECT_EQ(host::headless::TextAt(c.column, 25, width), c.shown) << c.records << " at " << c.column;
+    EXPECT_EQ(host::headless::AttributeAt(80, 25), c.records >= 10 ? 0x1E : 0x07) << c.records << " at " << c.column;
+  }
 }
 
 TEST_F(AnalysisTest, FiguresOfAYearOf52SundaysAndOfTheFirstDaysOfJanuary) {

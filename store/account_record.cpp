@@ -66,8 +66,7 @@ int32_t DecodeRecordStatus(std::span<const uint8_t, kAccountRecordSize> bytes) {
 }
 
 void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset, FundRun& run, int last) {
-  for (size_t i = 0; i <= static_cast<size_t>(last); ++i)
-    run[i] = DecodeReal6(bytes.subspan(fundOffset + kReal6Size * i).first<kReal6Size>());
+  DecodeReal6Run(bytes.subspan(fundOffset), std::span(run).first(static_cast<size_t>(last) + 1));
 }
 
 AccountTextViews DecodeAccountTexts(std::span<const uint8_t, kAccountRecordSize> bytes) {

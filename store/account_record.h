@@ -26,11 +26,14 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "store/real6.h"
 
 namespace store {
 
@@ -96,6 +99,20 @@ void DecodeFundRun(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fu
 // at once.
 using AccountTextViews = std::array<std::string_view, 7>;
 AccountTextViews DecodeAccountTexts(std::span<const uint8_t, kAccountRecordSize> bytes);
+
+// For a reader of every record that needs only figures: the weekly pledge
+// of the fund at fundOffset, and its gifts of Sundays first..last (1..53;
+// none when first > last) summed as SumReal6Run sums them.
+inline double DecodePledge(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset) {
+  return DecodeReal6(bytes.subspan(fundOffset).first<kReal6Size>());
+}
+[[gnu::always_inline]] inline Real6Sum SumGifts(std::span<const uint8_t, kAccountRecordSize> bytes, size_t fundOffset,
+                                                int first, int last) {
+  if (first > last) return {};
+  assert(first >= 1 && last <= kLastSunday);
+  return SumReal6Run(bytes.subspan(fundOffset + kReal6Size * static_cast<size_t>(first)),
+                     static_cast<size_t>(last - first + 1));
+}
 
 // Key kinds and lengths of the two indexes.
 constexpr int kNameKeyKind = 0;

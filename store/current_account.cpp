@@ -1,6 +1,8 @@
 // CurrentAccount to and from the data file, and the keys of its index entries.
 #include "store/current_account.h"
 
+#include <algorithm>
+
 #include "store/indexed_files.h"
 
 namespace store {
@@ -11,9 +13,19 @@ void ReadCurrentAccount() {
   CurrentAccount = DecodeAccount(bytes);
 }
 
+std::span<const uint8_t, kAccountRecordSize> ViewAccountRecord(int32_t recordNumber) {
+  std::span<const uint8_t> held = ViewRec(AccountDataFile, recordNumber);
+  if (held.size() >= kAccountRecordSize) return held.first<kAccountRecordSize>();
+  // A data file of shorter records (never the program's) reads as GetRec
+  // reads it into zeros.
+  static AccountBytes padded;
+  padded.fill(0);
+  std::copy(held.begin(), held.end(), padded.begin());
+  return padded;
+}
+
 int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday) {
-  AccountBytes bytes;
-  GetRec(AccountDataFile, recordNumber, bytes);
+  const std::span<const uint8_t, kAccountRecordSize> bytes = ViewAccountRecord(recordNumber);
   const int32_t status = DecodeRecordStatus(bytes);
   if (status != 0) return status;
   DecodeFundRun(bytes, kGeneralFundOffset, generalFund, lastSunday);

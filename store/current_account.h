@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,14 @@ using AccountBytes = std::array<uint8_t, kAccountRecordSize>;
 // GetRec of record CurrentRecordNumber into CurrentAccount.
 void ReadCurrentAccount();
 
-// GetRec of record n for a reader of every record that needs only its
-// figures (the contribution analysis): its RecordStatus is returned and,
-// for an account (status 0), elements 0 to lastSunday of its two fund
-// runs are filled in.  CurrentAccount is left as it is.
+// ViewRec of record n, for a reader of every record that needs only its
+// figures (DecodeRecordStatus, DecodePledge, SumGifts...): valid until the
+// next operation of the file layer.  CurrentAccount is left as it is.
+std::span<const uint8_t, kAccountRecordSize> ViewAccountRecord(int32_t recordNumber);
+
+// ViewAccountRecord of record n: its RecordStatus is returned and, for an
+// account (status 0), elements 0 to lastSunday of its two fund runs are
+// filled in.
 int32_t ReadAccountFunds(int32_t recordNumber, FundRun& generalFund, FundRun& buildingFund, int lastSunday);
 
 // The 775 bytes of CurrentAccount; false when an amount does not fit a

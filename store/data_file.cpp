@@ -76,6 +76,12 @@ void GetRec(DataFileControl& file, int32_t recordNumber, std::span<uint8_t> reco
   detail::ReadDataRecord(file, recordNumber, record);
 }
 
+std::span<const uint8_t> ViewRec(DataFileControl& file, int32_t recordNumber) {
+  OperationScope scope("GetRec");
+  detail::RequireOpen(file);
+  return {detail::ViewDataRecord(file, recordNumber), file.RecordLength};
+}
+
 void PutRec(DataFileControl& file, int32_t recordNumber, std::span<const uint8_t> record) {
   OperationScope scope("PutRec");
   detail::RequireOpen(file);

@@ -48,6 +48,12 @@ void AddRec(DataFileControl& file, int32_t& recordNumber, std::span<const uint8_
 // Reads record n; beyond the end of the file, or cut short, is fatal 100.
 void GetRec(DataFileControl& file, int32_t recordNumber, std::span<uint8_t> record);
 
+// GetRec without the copy, for a reader of many records: the bytes of
+// record n (RecordLength of them) as the layer holds them, with the same
+// checks and fatal errors.  They stay valid until the next operation of
+// the layer on any file.
+std::span<const uint8_t> ViewRec(DataFileControl& file, int32_t recordNumber);
+
 // Writes record n.  Beyond the end the file grows to n + 1 records; the
 // records between the old end and n are written as free records that are
 // on no list (they never read as accounts).  The record count is not

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "store/indexed_files.h"
@@ -130,44 +132,73 @@ TEST_F(DataFileTest, DeletingAFreeRecordAgainChangesNothing) {
 }
 
 // Records read in order come from the read-ahead window, which must show
-// every write made meanwhile, to this file or another.
+// every write made meanwhile, to this file or another: copied by GetRec or
+// looked at where they are held by ViewRec.
 TEST_F(DataFileTest, WalkInRecordOrderSeesWritesMadeDuringIt) {
+  const std::function<std::vector<uint8_t>(DataFileControl&, int32_t)> readers[] = {
+      [](DataFileControl& file, int32_t n) {
+        std::vector<uint8_t> record(kLength);
+        GetRec(file, n, record);
+        return record;
+      },
+      [](DataFileControl& file, int32_t n) {
+        std::span<const uint8_t> held = ViewRec(file, n);
+        return std::vector<uint8_t>(held.begin(), held.end());
+      },
+  };
+  for (const auto& read : readers) {
+    MakeFile(file_, "TITHORA.DAT", kLength);
+    std::vector<std::vector<uint8_t>> expected(1);
+    for (int i = 1; i <= 300; ++i) {
+      Add(file_, static_cast<uint8_t>(i));
+      expected.push_back(Account(static_cast<uint8_t>(i)));
+    }
+    DataFileControl other;
+    MakeFile(other, "OTHER.DAT", kLength);
+    Add(other, 'o');
+    std::vector<uint8_t> freed(kLength, 0);
+    PutInt32At(freed, 0, -1);
+    for (int32_t n = 1; n < FileRecordCount(file_); ++n) {
+      ASSERT_EQ(read(file_, n), expected[static_cast<size_t>(n)]) << "record " << n;
+      if (n == 10) {
+        PutRec(file_, 50, Account('X'));
+        expected[50] = Account('X');
+        DeleteRec(file_, 60);
+        expected[60] = freed;
+        DeleteRec(file_, 70);
+        EXPECT_EQ(Add(file_, 'Y'), 70);
+        expected[70] = Account('Y');
+      }
+      if (n == 20) {
+        EXPECT_EQ(read(other, 1), Account('o'));
+      }
+      if (n == 30) {
+        EXPECT_EQ(Add(file_, 'Z'), 60);
+        expected[60] = Account('Z');
+        EXPECT_EQ(Add(file_, 'W'), 301);
+        expected.push_back(Account('W'));
+      }
+    }
+    CloseFile(other);
+    CloseFile(file_);
+  }
+}
+
+// Out of record order too, the header included, a view holds what GetRec
+// copies, and the record it holds follows the writes to it.
+TEST_F(DataFileTest, ViewRecHoldsWhatGetRecReads) {
   MakeFile(file_, "TITHORA.DAT", kLength);
-  std::vector<std::vector<uint8_t>> expected(1);
-  for (int i = 1; i <= 300; ++i) {
-    Add(file_, static_cast<uint8_t>(i));
-    expected.push_back(Account(static_cast<uint8_t>(i)));
-  }
-  DataFileControl other;
-  MakeFile(other, "OTHER.DAT", kLength);
-  Add(other, 'o');
-  std::vector<uint8_t> freed(kLength, 0);
-  PutInt32At(freed, 0, -1);
+  for (uint8_t tag = 'a'; tag <= 'f'; ++tag) Add(file_, tag);
   std::vector<uint8_t> record(kLength);
-  for (int32_t n = 1; n < FileRecordCount(file_); ++n) {
+  for (int32_t n : {4, 2, 0, 3, 6, 1, 5}) {
     GetRec(file_, n, record);
-    ASSERT_EQ(record, expected[static_cast<size_t>(n)]) << "record " << n;
-    if (n == 10) {
-      PutRec(file_, 50, Account('X'));
-      expected[50] = Account('X');
-      DeleteRec(file_, 60);
-      expected[60] = freed;
-      DeleteRec(file_, 70);
-      EXPECT_EQ(Add(file_, 'Y'), 70);
-      expected[70] = Account('Y');
-    }
-    if (n == 20) {
-      GetRec(other, 1, record);
-      EXPECT_EQ(record, Account('o'));
-    }
-    if (n == 30) {
-      EXPECT_EQ(Add(file_, 'Z'), 60);
-      expected[60] = Account('Z');
-      EXPECT_EQ(Add(file_, 'W'), 301);
-      expected.push_back(Account('W'));
-    }
+    std::span<const uint8_t> held = ViewRec(file_, n);
+    EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()), record) << "record " << n;
   }
-  CloseFile(other);
+  ViewRec(file_, 3);
+  PutRec(file_, 3, Account('x'));
+  std::span<const uint8_t> held = ViewRec(file_, 3);
+  EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()), Account('x'));
   CloseFile(file_);
 }
 
@@ -286,6 +317,14 @@ TEST_F(DataFileTest, DamagedFilesEndInTheFatalError) {
        [this] { Add(file_, 'x'); }, "Record: 70000\n"},
       {"file cut short", [](std::vector<uint8_t>& b) { b.resize(4 * kLength + 100); },
        [this, &record] { GetRec(file_, 4, record); }, "Record: 4\n"},
+      {"file cut short, its last record viewed", [](std::vector<uint8_t>& b) { b.resize(4 * kLength + 100); },
+       [this] { ViewRec(file_, 4); }, "Record: 4\n"},
+      {"file cut short, viewed in record order", [](std::vector<uint8_t>& b) { b.resize(4 * kLength + 100); },
+       [this] {
+         for (int32_t n = 1; n <= 4; ++n) ViewRec(file_, n);
+       },
+       "Record: 4\n"},
+      {"record beyond the end viewed", [](std::vector<uint8_t>&) {}, [this] { ViewRec(file_, 9); }, "Record: 9\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

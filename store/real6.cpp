@@ -14,6 +14,17 @@ constexpr uint8_t kSignBit = 0x80;
 
 }  // namespace
 
+void DecodeReal6Run(std::span<const uint8_t> bytes, std::span<double> amounts) {
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 1 < amounts.size() && kReal6Size * i + kReal6PairReach <= bytes.size(); i += 2) {
+      const Real6PairBits pair = DecodeReal6Pair(bytes.data() + kReal6Size * i);
+      std::memcpy(&amounts[i], &pair, sizeof pair);
+    }
+  }
+  for (; i < amounts.size(); ++i) amounts[i] = DecodeReal6(bytes.subspan(kReal6Size * i).first<kReal6Size>());
+}
+
 bool EncodeReal6(double value, std::span<uint8_t, kReal6Size> out) {
   if (!std::isfinite(value)) return false;
   uint64_t bits = std::bit_cast<uint64_t>(value);

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
+#include <span>
+#include <bit>
 
 namespace {
 
@@ -115,6 +118,54 @@ TEST(Real6Test, ValuesTooSmallBecomeZero) {
     EXPECT_EQ(Encoded(value), zero) << value;
   // Rounds up to the smallest Real6 rather than down to zero.
   EXPECT_EQ(Encoded(0x1.fffffffffffffp-129), (Real6{0x01, 0x00, 0x00, 0x00, 0x00, 0x00}));
+}
+
+// Runs of random patterns, a fifth of them with a zero exponent and other
+// bytes set, against DecodeReal6 one amount at a time: every length, with
+// the runs' bytes ending at the last amount (no pair reaches past it) or
+// going on beyond.
+TEST(Real6Test, RunsDecodeAndSumAsSingleAmountsDo) {
+  std::mt19937_64 random(54);
+  for (size_t count = 0; count <= 54; ++count) {
+    for (size_t extra : {size_t{0}, size_t{1}, size_t{2}, size_t{8}}) {
+      std::vector<uint8_t> bytes(count * store::kReal6Size + extra);
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+      for (size_t i = 0; i < count; ++i)
+        if (random() % 5 == 0) bytes[i * store::kReal6Size] = 0;
+      std::vector<double> single(count);
+      double halves[2] = {0, 0};
+      bool anyAboveZero = false;
+      for (size_t i = 0; i < count; ++i) {
+        single[i] = store::DecodeReal6(std::span(bytes).subspan(i * store::kReal6Size).first<store::kReal6Size>());
+        halves[i % 2] += single[i];
+        anyAboveZero |= single[i] > 0;
+      }
+      SCOPED_TRACE(testing::Message() << count << " amounts, " << extra << " bytes beyond");
+      std::vector<double> run(count, -1);
+      store::DecodeReal6Run(bytes, run);
+      for (size_t i = 0; i < count; ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(run[i]), std::bit_cast<uint64_t>(single[i])) << i;
+      const store::Real6Sum sum = store::SumReal6Run(bytes, count);
+      EXPECT_EQ(std::bit_cast<uint64_t>(sum.Sum), std::bit_cast<uint64_t>(halves[0] + halves[1]));
+      EXPECT_EQ(sum.AnyAboveZero, anyAboveZero);
+    }
+  }
+}
+
+// Whether a run holds an amount above 0, for runs of every parity.
+TEST(Real6Test, ARunIsAboveZeroOnlyForAnAmountAboveZero) {
+  const double kinds[] = {0, -2.5, 0.01};
+  for (size_t count = 1; count <= 5; ++count) {
+    for (size_t at = 0; at < count; ++at) {
+      for (double value : kinds) {
+        std::vector<uint8_t> bytes(count * store::kReal6Size, 0);
+        for (size_t i = 0; i < count; ++i)
+          ASSERT_TRUE(store::EncodeReal6(i == at ? value : -1.0,
+                                         std::span(bytes).subspan(i * store::kReal6Size).first<store::kReal6Size>()));
+        EXPECT_EQ(store::SumReal6Run(bytes, count).AnyAboveZero, value > 0) << count << " " << at << " " << value;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -177,18 +177,27 @@ void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t
   if (n + count > file.RecordsOnDisk) file.RecordsOnDisk = n + count;
 }
 
-void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes) {
+namespace {
+
+// Record n in the read-ahead window.  When the window does not hold it, a
+// read in record order fills the window from n on and a view out of order
+// takes record n alone.  nullptr for a copy out of order, and for record 0
+// (the header, never held: the layer writes it in pieces).  Inline, so
+// that GetRec pays no call for it.
+[[gnu::always_inline]] inline const uint8_t* WindowRecord(const DataFileControl& file, int32_t n, bool forView) {
   ReadAheadWindow& window = ReadAhead();
   bool following = window.Owner == &file && n == window.LastRead + 1;
   window.Owner = &file;
   window.LastRead = n;
-  if (const uint8_t* held = HeldInReadAhead(file, n)) {
-    std::memcpy(bytes.data(), held, file.RecordLength);
-    return;
-  }
+  if (const uint8_t* held = HeldInReadAhead(file, n)) return held;
   window.Count = 0;
-  // Record 0, the header, is never held: the layer writes it in pieces.
-  if (!following || n < 1) return ReadRecord(file, n, bytes);
+  if (n < 1 || !(following || forView)) return nullptr;
+  if (!following) {
+    ReadRecord(file, n, {window.Bytes, file.RecordLength});
+    window.First = n;
+    window.Count = 1;
+    return window.Bytes;
+  }
   size_t wanted = kReadAheadLength / file.RecordLength * file.RecordLength;
   errno = 0;
   ssize_t got;
@@ -198,7 +207,24 @@ void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> b
   if (got < static_cast<ssize_t>(file.RecordLength)) IoFailure(file, n, host::kDiskReadError);
   window.First = n;
   window.Count = static_cast<int32_t>(static_cast<size_t>(got) / file.RecordLength);
-  std::memcpy(bytes.data(), window.Bytes, file.RecordLength);
+  return window.Bytes;
+}
+
+}  // namespace
+
+void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes) {
+  if (const uint8_t* held = WindowRecord(file, n, false)) {
+    std::memcpy(bytes.data(), held, file.RecordLength);
+    return;
+  }
+  ReadRecord(file, n, bytes);
+}
+
+const uint8_t* ViewDataRecord(const DataFileControl& file, int32_t n) {
+  if (const uint8_t* held = WindowRecord(file, n, true)) return held;
+  std::span<uint8_t> buffer = WorkBuffer();
+  ReadRecord(file, n, buffer);
+  return buffer.data();
 }
 
 int32_t ReadLink(const DataFileControl& file, int32_t n) {

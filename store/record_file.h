@@ -76,6 +76,8 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
 void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);
 // The same for a data record, through the read-ahead window.
 void ReadDataRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);
+// The same without the copy: the record's bytes where the layer holds them.
+const uint8_t* ViewDataRecord(const DataFileControl& file, int32_t n);
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes);
 // Writes count records from record n on in one transfer.
 void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t* bytes);
