@@ -1,6 +1,7 @@
 // The Sundays of the current year and its quarters, computed from the clock.
 #include "calendar/calendar.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/clock.h"
@@ -75,6 +76,13 @@ uint8_t QuarterFirstSunday(int q) {
 uint8_t QuarterWeeks(int q) {
   if (!IsQuarter(q)) return 0;
   return static_cast<uint8_t>(QuarterLastSunday(q) - QuarterFirstSunday(q) + 1);
+}
+
+QuarterSpans QuarterSpansToDate() {
+  QuarterSpans spans;
+  for (int q = 1; q <= 4; ++q)
+    spans[static_cast<size_t>(q - 1)] = {QuarterFirstSunday(q), std::min<int>(QuarterLastSunday(q), CurrentSunday)};
+  return spans;
 }
 
 }  // namespace calendar

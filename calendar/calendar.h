@@ -12,6 +12,7 @@
 // between two calls, also when the clock passes midnight.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -46,5 +47,15 @@ std::string SundayLabel(int n);
 uint8_t QuarterLastSunday(int q);
 uint8_t QuarterFirstSunday(int q);
 uint8_t QuarterWeeks(int q);
+
+// The Sundays of a quarter whose gifts count today: from its first Sunday
+// to its last, but no later than CurrentSunday (Last below First: the
+// quarter has not begun).  Found once for a run over many accounts.
+struct SundaySpan {
+  int First = 0;
+  int Last = -1;
+};
+using QuarterSpans = std::array<SundaySpan, 4>;
+QuarterSpans QuarterSpansToDate();
 
 }  // namespace calendar

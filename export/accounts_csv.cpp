@@ -11,6 +11,7 @@
 
 #include "export/csv_text.h"
 #include "export/year_columns.h"
+#include "reports/statement.h"
 #include "store/current_account.h"
 #include "store/data_file.h"
 
@@ -90,7 +91,7 @@ void ReadRowSource(int32_t r, int sundays, RowSource& source) {
 
 // Writes the row at p; returns its end.
 char* PutRow(char* p, const RowSource& source, const store::AccountTextViews& texts, int sundays,
-             const QuartersToDate& quarters) {
+             const calendar::QuarterSpans& quarters) {
   for (std::string_view text : texts) {
     p = PutTextField(p, text);
     *p++ = ',';
@@ -100,7 +101,7 @@ char* PutRow(char* p, const RowSource& source, const store::AccountTextViews& te
     *p++ = ',';
   }
   for (const store::FundRun& fund : source.Funds) {
-    p = PutMoney(p, GiftsToDate(fund, quarters));
+    p = PutMoney(p, reports::SumContributions(fund, quarters).Total);
     *p++ = ',';
   }
   for (const store::FundRun& fund : source.Funds) {
@@ -153,7 +154,7 @@ std::vector<RowPlace> ReadRowPlaces() {
 // Makes the row of an account, by the year's columns found once.
 struct RowMaker {
   int Sundays = SundaysOfYear();
-  QuartersToDate Quarters = ComputeQuartersToDate();
+  calendar::QuarterSpans Quarters = calendar::QuarterSpansToDate();
   RowSource Source;
 
   // Writes the row of record r at p; returns its end.

@@ -19,14 +19,4 @@ std::string SundayDate(int n) {
   return std::to_string(calendar::TodayYear) + "-" + monthDay.substr(0, 2) + "-" + monthDay.substr(3, 2);
 }
 
-QuartersToDate ComputeQuartersToDate() {
-  QuartersToDate quarters;
-  for (int q = 1; q <= 4; ++q) {
-    auto i = static_cast<size_t>(q - 1);
-    quarters.First[i] = calendar::QuarterFirstSunday(q);
-    quarters.Last[i] = std::min<int>(calendar::QuarterLastSunday(q), calendar::CurrentSunday);
-  }
-  return quarters;
-}
-
 }  // namespace exporter

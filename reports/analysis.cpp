@@ -18,14 +18,8 @@ std::array<FundFigures, 2> ContributionAnalysis;
 
 namespace {
 
-// The Sundays of each quarter whose gifts count: up to the current one.
-struct SundayRange {
-  int First, Last;
-};
-using CountedQuarters = std::array<SundayRange, 4>;
-
 void AddAccount(std::span<const uint8_t, store::kAccountRecordSize> record, size_t fundOffset, int currentSunday,
-                const CountedQuarters& quarters, FundFigures& figures) {
+                const calendar::QuarterSpans& quarters, FundFigures& figures) {
   const double pledge = store::DecodePledge(record, fundOffset);
   if (pledge > 0) ++figures.PledgingCount;
   figures.AnnualPledge += pledge * 52;
@@ -77,10 +71,7 @@ void ComputeAnalysis(int column, int row, int foreground, int background) {
   // Gifts after the current Sunday count in no figure; the quarters cover
   // the Sundays up to their last without overlap.
   const int currentSunday = calendar::CurrentSunday;
-  CountedQuarters quarters;
-  for (int q = 1; q <= 4; ++q)
-    quarters[static_cast<size_t>(q - 1)] = {calendar::QuarterFirstSunday(q),
-                                            std::min<int>(calendar::QuarterLastSunday(q), currentSunday)};
+  const calendar::QuarterSpans quarters = calendar::QuarterSpansToDate();
 
   // Each record is looked at where the file layer holds it, and only its
   // status and the figures of its funds are decoded; CurrentAccount

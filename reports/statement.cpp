@@ -76,17 +76,22 @@ void PrintFigures(const FundStatement& general, const FundStatement& building) {
 
 }  // namespace
 
+ContributionsToDate SumContributions(const store::FundRun& fund, const calendar::QuarterSpans& toDate) {
+  ContributionsToDate sums;
+  for (size_t i = 0; i < toDate.size(); ++i) {
+    for (int s = toDate[i].First; s <= toDate[i].Last; ++s) sums.Quarters[i] += store::Gift(fund, s);
+    sums.Total += sums.Quarters[i];
+  }
+  return sums;
+}
+
 FundStatement ComputeFundStatement(const store::FundRun& fund) {
   FundStatement figures;
-  double pledge = store::Pledge(fund);
-  for (int q = 1; q <= 4; ++q) {
-    size_t i = static_cast<size_t>(q - 1);
-    figures.QuarterPledge[i] = calendar::QuarterWeeks(q) * pledge;
-    int last = calendar::QuarterLastSunday(q);
-    for (int s = calendar::QuarterFirstSunday(q); s <= last && s <= calendar::CurrentSunday; ++s)
-      figures.QuarterContributions[i] += store::Gift(fund, s);
-    figures.TotalContributions += figures.QuarterContributions[i];
-  }
+  const double pledge = store::Pledge(fund);
+  for (int q = 1; q <= 4; ++q) figures.QuarterPledge[static_cast<size_t>(q - 1)] = calendar::QuarterWeeks(q) * pledge;
+  const ContributionsToDate contributions = SumContributions(fund, calendar::QuarterSpansToDate());
+  figures.QuarterContributions = contributions.Quarters;
+  figures.TotalContributions = contributions.Total;
   figures.TotalPledge = calendar::QuarterLastSunday(4) * pledge;
   return figures;
 }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 
+#include "calendar/calendar.h"
 #include "store/account_record.h"
 
 namespace reports {
@@ -30,6 +31,15 @@ struct FundStatement {
 };
 
 FundStatement ComputeFundStatement(const store::FundRun& fund);
+
+// A fund's gifts in each quarter to date and their total, summed quarter
+// by quarter as the statement prints them; toDate from
+// calendar::QuarterSpansToDate.
+struct ContributionsToDate {
+  std::array<double, 4> Quarters{};
+  double Total = 0;
+};
+ContributionsToDate SumContributions(const store::FundRun& fund, const calendar::QuarterSpans& toDate);
 
 // Prints the statement of an account, with the church data of the
 // configuration as it is in memory now.
