@@ -8,6 +8,7 @@
 #include "kit/window.h"
 #include "reports/analysis.h"
 #include "reports/analysis_lines.h"
+#include "reports/print_steps.h"
 #include "reports/print_task.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
@@ -18,51 +19,45 @@
 namespace reports {
 namespace {
 
-// Each step prints only while the user has not cancelled.
-template <typename Step>
-void WhilePrinting(Step step) {
-  if (PrintingOn) step();
-}
-
 void PrintFigures(const AnalysisLine& line, bool lastOnLine) {
   const std::string general = line.Figure(ContributionAnalysis[kGeneralFundIndex]);
   const std::string building = line.Figure(ContributionAnalysis[kBuildingFundIndex]);
-  WhilePrinting([&] { PrintAt(kGeneralFigureColumn, general); });
+  StepAt(kGeneralFigureColumn, general);
   if (lastOnLine)
-    WhilePrinting([&] { PrintLineAt(kBuildingFigureColumn, building); });
+    StepLineAt(kBuildingFigureColumn, building);
   else
-    WhilePrinting([&] { PrintAt(kBuildingFigureColumn, building); });
+    StepAt(kBuildingFigureColumn, building);
 }
 
 void PrintPage() {
   const host::LocalTime now = host::Now();
   const std::string today = calendar::LongDateText(now.Year, now.Month, now.Day);
-  WhilePrinting([] { NewLines(5); });
-  WhilePrinting([] { PrintCentred(shell::Config.ChurchName); });
-  WhilePrinting([] { NewLines(2); });
-  WhilePrinting([] { PrintCentred("CONTRIBUTION ANALYSIS"); });
-  WhilePrinting([] { NewLines(2); });
-  WhilePrinting([&] { PrintCentred(today); });
-  WhilePrinting([] { NewLines(3); });
-  WhilePrinting([] { PrintAt(41, "General Fund"); });
-  WhilePrinting([] { PrintLineAt(60, "Building Fund"); });
-  WhilePrinting([] { PrintAt(41, "------------"); });
-  WhilePrinting([] { PrintLineAt(60, "-------------"); });
-  WhilePrinting([] { NewLines(1); });
+  StepNewLines(5);
+  StepCentred(shell::Config.ChurchName);
+  StepNewLines(2);
+  StepCentred("CONTRIBUTION ANALYSIS");
+  StepNewLines(2);
+  StepCentred(today);
+  StepNewLines(3);
+  StepAt(41, "General Fund");
+  StepLineAt(60, "Building Fund");
+  StepAt(41, "------------");
+  StepLineAt(60, "-------------");
+  StepNewLines(1);
   for (size_t i = 0; i < kAnalysisLines.size(); ++i) {
     const AnalysisLine& line = kAnalysisLines[i];
     const bool gapFollows = i + 1 < kAnalysisLines.size() && kAnalysisLines[i + 1].Row > line.Row + 1;
-    WhilePrinting([&] { PrintAt(kAnalysisLabelColumn, line.Label); });
+    StepAt(kAnalysisLabelColumn, line.Label);
     if (line.Quarter >= 2) {
       // The later quarters leave their line open and end it with NewLines.
       if (FiguresShown(line)) PrintFigures(line, false);
-      WhilePrinting([&] { NewLines(gapFollows ? 2 : 1); });
+      StepNewLines(gapFollows ? 2 : 1);
     } else {
       PrintFigures(line, true);
-      if (gapFollows) WhilePrinting([] { NewLines(1); });
+      if (gapFollows) StepNewLines(1);
     }
   }
-  WhilePrinting([] { PrintAt(1, "\f"); });
+  StepAt(1, "\f");
 }
 
 }  // namespace
