@@ -82,14 +82,14 @@ inline char* PutSmallCents(char* out, uint32_t cents) {
 // amount of every account, and without a branch on the length of its text
 // below 10,000.00.
 [[gnu::always_inline]] inline char* PutMoney(char* out, double amount) {
-  // An amount within a millionth of a cent of whole cents, below a billion,
-  // has those cents as its twelve significant digits, so the digits of the
-  // cents are the two-decimal text; anything else goes the long way.  Zero
-  // is whole cents too ("0.00", also for -0).
+  // An amount within a ten-thousandth of a cent of whole cents, below a
+  // billion, has those cents as its twelve significant digits, so the
+  // digits of the cents are the two-decimal text; anything else goes the
+  // long way.  Zero is whole cents too ("0.00", also for -0).
   if (std::fabs(amount) < 1e9) {
     const double hundredths = amount * 100;
     // The nearest whole number, by the rounding of the addition (exact for
-    // magnitudes below 2^51); a half is never within the millionth.
+    // magnitudes below 2^51); a half is never that close.
     constexpr double kRoundingShift = 0x1.8p52;
     const double nearest = (hundredths + kRoundingShift) - kRoundingShift;
     if (std::fabs(hundredths - nearest) < 1e-4) {
