@@ -190,12 +190,18 @@ int WithAccountData(Make make) {
 
 int RunPdf(const Arguments& arguments) {
   std::string name = arguments.PrinterFile.value_or(kPrinterFileName);
-  int fd = arguments.PrinterFile ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC)
-                                 : host::OpenDosFile(kPrinterFileName, O_RDONLY | O_CLOEXEC);
+  // Without waiting: LPT1 may be a pipe that a script reads, which would
+  // not open before a writer came.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+  int fd = arguments.PrinterFile ? ::open(name.c_str(), flags) : host::OpenDosFile(kPrinterFileName, flags);
   if (fd < 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(errno));
   struct stat status {};
   std::string printed;
   bool whole = ::fstat(fd, &status) == 0;
+  if (whole && !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return Fail(host::kExitExportFailed, "cannot read " + name + ": not a regular file");
+  }
   if (whole) {
     printed.resize(static_cast<size_t>(status.st_size));
     whole = host::ReadAll(fd, {reinterpret_cast<uint8_t*>(printed.data()), printed.size()});

@@ -176,6 +176,9 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
        prefix + "unknown command labels (tithora-export --help tells the usage)\n"},
       {"nothing printed", [] { store::testing::WriteBytes("LPT1", {}); }, {"pdf", "-o", "x.pdf"}, 1,
        prefix + "LPT1: nothing printed: the printed output holds no page\n"},
+      // LPT1 as a pipe that a script reads: nothing to wait for.
+      {"a pipe for LPT1", [] { ::mkfifo("LPT1", 0644); }, {"pdf", "-o", "x.pdf"}, 1,
+       prefix + "cannot read LPT1: not a regular file\n"},
   };
   for (const Case& c : cases) {
     for (const fs::directory_entry& entry : fs::directory_iterator(Dir())) fs::remove_all(entry.path());

@@ -151,7 +151,7 @@ std::string ReadText(const std::filesystem::path& path) {
 
 ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments) {
   std::filesystem::path outPath = std::filesystem::temp_directory_path() / ("export-run-" + std::to_string(getpid()));
-  std::string command = "cd " + ShellQuote(directory) + " && " + ShellQuote(TITHORA_EXPORT_EXE);
+  std::string command = "cd " + ShellQuote(directory) + " && timeout 60 " + ShellQuote(TITHORA_EXPORT_EXE);
   for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
   command += " >" + ShellQuote(outPath.string() + ".out") + " 2>" + ShellQuote(outPath.string() + ".err");
   ExportRun run;

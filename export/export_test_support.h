@@ -62,7 +62,7 @@ class ExportFixture : public store::testing::FilesTest {
 };
 
 // Runs tithora-export in a directory with the arguments (each quoted for
-// the shell).
+// the shell); a run that takes more than a minute is ended (status 124).
 ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments);
 
 }  // namespace exporter::testing
