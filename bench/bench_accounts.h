@@ -7,8 +7,9 @@
 
 namespace bench {
 
-// Envelope numbers as the program keys them: 1..9999, then four letters and
-// digits ("A000" ...), right-justified in 4 characters.
+// Envelope numbers as a congregation numbers them: 1..9999, then a letter
+// and three digits or letters ("A000" ...), so that their number keys
+// (right-justified in 4 characters) come in the same order.
 inline std::string EnvelopeNumber(int i) {
   if (i <= 9999) return std::to_string(i);
   static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -45,10 +44,9 @@ constexpr int kPrintingRuns = 5;
 double BestMilliseconds(int runs, const std::function<void()>& work) {
   double best = 1e300;
   for (int run = 0; run < runs; ++run) {
-    auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     work();
-    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
+    best = std::min(best, bench::Since(start));
   }
   return best;
 }
