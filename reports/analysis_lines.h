@@ -21,7 +21,6 @@ struct AnalysisLine {
 constexpr int kAnalysisLabelColumn = 5;
 constexpr int kGeneralFigureColumn = 41;
 constexpr int kBuildingFigureColumn = 61;
-constexpr int kPageLineOffset = 7;
 
 extern const std::array<AnalysisLine, 11> kAnalysisLines;
 
