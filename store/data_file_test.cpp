@@ -155,7 +155,7 @@ TEST_F(DataFileTest, WalkInRecordOrderSeesWritesMadeDuringIt) {
     }
     DataFileControl other;
     MakeFile(other, "OTHER.DAT", kLength);
-    Add(other, 'o');
+    for (int i = 1; i <= 30; ++i) Add(other, 'o');
     std::vector<uint8_t> freed(kLength, 0);
     PutInt32At(freed, 0, -1);
     for (int32_t n = 1; n < FileRecordCount(file_); ++n) {
@@ -170,7 +170,8 @@ TEST_F(DataFileTest, WalkInRecordOrderSeesWritesMadeDuringIt) {
         expected[70] = Account('Y');
       }
       if (n == 20) {
-        EXPECT_EQ(read(other, 1), Account('o'));
+        // A record number that the window holds for this file.
+        EXPECT_EQ(read(other, 25), Account('o'));
       }
       if (n == 30) {
         EXPECT_EQ(Add(file_, 'Z'), 60);
