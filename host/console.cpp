@@ -53,6 +53,20 @@ bool WriteAll(std::string_view bytes) {
                         detail::CheckForEnd);
 }
 
+// The terminal modes of the input, when it is a terminal: single keys
+// without echo, or the modes the program found (line editing and echo).
+void UseKeyMode() {
+  if (!modesSaved || inKeyMode) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
+  inKeyMode = true;
+}
+
+void UseLineMode() {
+  if (!modesSaved || !inKeyMode) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modesAtStart);
+  inKeyMode = false;
+}
+
 void WriteSequence(const std::string& sequence) {
   if (outputIsTerminal) Write(sequence);
 }
@@ -107,18 +121,6 @@ void CheckForEnd() {
   Halt(128 + signal);
 }
 
-void UseKeyMode() {
-  if (!modesSaved || inKeyMode) return;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
-  inKeyMode = true;
-}
-
-void UseLineMode() {
-  if (!modesSaved || !inKeyMode) return;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &modesAtStart);
-  inKeyMode = false;
-}
-
 }  // namespace detail
 }  // namespace console
 
@@ -138,7 +140,7 @@ void StartPlatform() {
     console::keyModes.c_cc[VTIME] = 0;
     console::keyModes.c_cc[VSUSP] = _POSIX_VDISABLE;
     console::keyModes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    console::detail::UseKeyMode();
+    console::UseKeyMode();
   }
 }
 
@@ -171,7 +173,7 @@ void StopPlatform() {
     if (console::colorsSet) console::WriteAll("\x1B[0m");
     if (!console::atLineStart) console::WriteAll("\n");
   }
-  console::detail::UseLineMode();
+  console::UseLineMode();
 }
 
 void TerminateProcess(int exitCode) { std::exit(exitCode); }
