@@ -1,5 +1,5 @@
 // The console backend: starting and ending, the output, the clock and the
-// bell.  The keys and lines are in console_input.cpp.
+// bell.  The keys are in console_input.cpp.
 #include "host/console.h"
 
 #include <poll.h>
