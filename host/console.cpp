@@ -1,5 +1,5 @@
 // The console backend: starting and ending, the output, the clock and the
-// bell.  The keys and lines are in console_input.cpp.
+// bell.  The keys are in console_input.cpp.
 #include "host/console.h"
 
 #include <poll.h>
@@ -51,6 +51,20 @@ bool ending = false;  // the end steps run: output failures are ignored
 bool WriteAll(std::string_view bytes) {
   return host::WriteAll(STDOUT_FILENO, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
                         detail::CheckForEnd);
+}
+
+// The terminal modes of the input, when it is a terminal: single keys
+// without echo, or the modes the program found (line editing and echo).
+void UseKeyMode() {
+  if (!modesSaved || inKeyMode) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
+  inKeyMode = true;
+}
+
+void UseLineMode() {
+  if (!modesSaved || !inKeyMode) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modesAtStart);
+  inKeyMode = false;
 }
 
 void WriteSequence(const std::string& sequence) {
@@ -107,18 +121,6 @@ void CheckForEnd() {
   Halt(128 + signal);
 }
 
-void UseKeyMode() {
-  if (!modesSaved || inKeyMode) return;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
-  inKeyMode = true;
-}
-
-void UseLineMode() {
-  if (!modesSaved || !inKeyMode) return;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &modesAtStart);
-  inKeyMode = false;
-}
-
 }  // namespace detail
 }  // namespace console
 
@@ -138,7 +140,7 @@ void StartPlatform() {
     console::keyModes.c_cc[VTIME] = 0;
     console::keyModes.c_cc[VSUSP] = _POSIX_VDISABLE;
     console::keyModes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    console::detail::UseKeyMode();
+    console::UseKeyMode();
   }
 }
 
@@ -171,7 +173,7 @@ void StopPlatform() {
     if (console::colorsSet) console::WriteAll("\x1B[0m");
     if (!console::atLineStart) console::WriteAll("\n");
   }
-  console::detail::UseLineMode();
+  console::UseLineMode();
 }
 
 void TerminateProcess(int exitCode) { std::exit(exitCode); }

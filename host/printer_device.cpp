@@ -15,6 +15,8 @@
 
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/io.h"
+#include "host/run_time_errors.h"
 
 namespace host {
 namespace {
@@ -59,22 +61,15 @@ void CloseDevice() {
 }
 
 // The failure's number, as the program numbers the operating system's
-// failures: a full disk is 101.
+// failures: a full disk, or a write that took nothing, is 101.
 [[noreturn]] void WriteFailed(int error) {
   pending.clear();
-  Halt(DosErrorCode(error));
+  Halt(error != 0 ? DosErrorCode(error) : kDiskWriteError);
 }
 
-// A regular file takes everything; only a real failure stops it.
+// A regular file takes everything; only a failure stops it.
 void WriteAllToFile() {
-  size_t written = 0;
-  while (written < pending.size()) {
-    ssize_t count = ::write(device, pending.data() + written, pending.size() - written);
-    if (count > 0)
-      written += static_cast<size_t>(count);
-    else if (count < 0 && errno != EINTR)
-      WriteFailed(errno);
-  }
+  if (!WriteAll(device, {reinterpret_cast<const uint8_t*>(pending.data()), pending.size()})) WriteFailed(errno);
   pending.clear();
 }
 

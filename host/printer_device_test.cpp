@@ -1,17 +1,21 @@
-// The printer device on a named pipe: a reader that goes away, a pipe that is full.
+// The printer device on a named pipe (a reader that goes away, a pipe that
+// is full) and on a regular file that cannot take what is written.
 #include "host/printer_device.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "host/headless.h"
+#include "host/run_time_errors.h"
 
 namespace host {
 namespace {
@@ -79,6 +83,30 @@ TEST_F(PrinterDeviceTest, AFullPipeKeepsTheByteAndIsBusyUntilItHasGone) {
   received += ReadAll(reader);
   EXPECT_EQ(received, sent);
   ::close(reader);
+}
+
+// A file past the file-size limit (EFBIG, as on a full disk) ends the
+// program with the disk write error when the collected bytes are written.
+TEST_F(PrinterDeviceTest, AFileThatCannotTakeTheBytesEndsTheProgramWith101) {
+  const std::string file = (directory_ / "LPT1.TXT").string();
+  OpenPrinterDevice(file);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (int i = 0; i < 300; ++i) SendPrinterByte('x');
+  int exitCode = -1;
+  try {
+    FlushPrinterDevice();
+  } catch (const headless::ProgramEnded& ended) {
+    exitCode = ended.ExitCode;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(exitCode, kDiskWriteError);
+  EXPECT_EQ(fs::file_size(file), 100u);
 }
 
 }  // namespace

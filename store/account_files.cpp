@@ -21,6 +21,10 @@ void OpenDataFile(const std::string& dataPath) {
   DataFileOpen = AccessOK;
 }
 
+// Takes the lock of the open data file; false when another program holds
+// it.
+bool LockDataFile() { return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0; }
+
 }  // namespace
 
 std::string AccountFileName(const std::string& dataPath, const char* baseName) { return dataPath + baseName; }
@@ -64,11 +68,9 @@ void FlushAccountFiles() {
   ClearIndexChangeMark();
 }
 
-bool LockAccountFiles() { return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0; }
-
 bool OpenLockedDataFile(const std::string& dataPath) {
   if (!DataFileOpen) OpenDataFile(dataPath);
-  if (!DataFileOpen || LockAccountFiles()) return true;
+  if (!DataFileOpen || LockDataFile()) return true;
   // Closed the usual way, it would write its header over the other
   // program's.
   CloseFileWithoutWriting(AccountDataFile);

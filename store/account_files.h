@@ -43,10 +43,6 @@ void CloseAccountFiles();
 // the mark of index changes not yet on disk goes.
 void FlushAccountFiles();
 
-// Takes the lock of the open data file; false when another program holds
-// it.
-bool LockAccountFiles();
-
 // Opens the data file of the data path when it is not open, and takes its
 // lock before anything can be written.  False when another program holds
 // the lock: the file is then closed again without a byte written.  True

@@ -100,6 +100,12 @@ std::string MakeKey(std::string_view text, int kind) {
   }
 }
 
+std::string AccountKey(std::span<const uint8_t, kAccountRecordSize> bytes, int kind) {
+  std::span<const uint8_t> field = kind == kNameKeyKind ? bytes.subspan(kLastNameOffset, kLastNameRoom + 1)
+                                                         : bytes.subspan(kEnvelopeNumberOffset, kEnvelopeNumberRoom + 1);
+  return MakeKey(CountedTextView(field), kind);
+}
+
 void ClearAccount() { CurrentAccount = AccountRecord{}; }
 
 }  // namespace store

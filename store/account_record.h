@@ -128,6 +128,10 @@ constexpr int kNumberKeyLength = 4;
 // the empty text.
 std::string MakeKey(std::string_view text, int kind);
 
+// The key of kind kNameKeyKind or kNumberKeyKind of the account whose
+// record these bytes are: MakeKey of its LastName or its EnvelopeNumber.
+std::string AccountKey(std::span<const uint8_t, kAccountRecordSize> bytes, int kind);
+
 // The one account in memory that every task works on, and the number of
 // the data-file record it was read from or written to.
 extern AccountRecord CurrentAccount;

@@ -155,7 +155,7 @@ TEST_F(DataFileTest, WalkInRecordOrderSeesWritesMadeDuringIt) {
     }
     DataFileControl other;
     MakeFile(other, "OTHER.DAT", kLength);
-    Add(other, 'o');
+    for (int i = 1; i <= 30; ++i) Add(other, 'o');
     std::vector<uint8_t> freed(kLength, 0);
     PutInt32At(freed, 0, -1);
     for (int32_t n = 1; n < FileRecordCount(file_); ++n) {
@@ -170,7 +170,8 @@ TEST_F(DataFileTest, WalkInRecordOrderSeesWritesMadeDuringIt) {
         expected[70] = Account('Y');
       }
       if (n == 20) {
-        EXPECT_EQ(read(other, 1), Account('o'));
+        // A record number that the window holds for this file.
+        EXPECT_EQ(read(other, 25), Account('o'));
       }
       if (n == 30) {
         EXPECT_EQ(Add(file_, 'Z'), 60);
@@ -200,6 +201,35 @@ TEST_F(DataFileTest, ViewRecHoldsWhatGetRecReads) {
   std::span<const uint8_t> held = ViewRec(file_, 3);
   EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()), Account('x'));
   CloseFile(file_);
+}
+
+// A control closed after a walk and opened on another file, or made anew,
+// reads that file: nothing the window held of the file before shows.
+TEST_F(DataFileTest, AControlOpenedAgainReadsItsNewFile) {
+  MakeFile(file_, "OTHER.DAT", kLength);
+  for (int i = 1; i <= 20; ++i) Add(file_, 'o');
+  CloseFile(file_);
+  const std::function<void()> reopenings[] = {
+      [this] { OpenFile(file_, "OTHER.DAT", kLength); },
+      [this] {
+        MakeFile(file_, "TITHORA.DAT", kLength);
+        for (int i = 1; i <= 20; ++i) Add(file_, 'n');
+      },
+  };
+  const uint8_t tags[] = {'o', 'n'};
+  for (size_t i = 0; i < std::size(reopenings); ++i) {
+    MakeFile(file_, "OLD.DAT", kLength);
+    for (int n = 1; n <= 20; ++n) Add(file_, 'x');
+    std::vector<uint8_t> record(kLength);
+    for (int32_t n = 1; n <= 10; ++n) GetRec(file_, n, record);
+    CloseFile(file_);
+    reopenings[i]();
+    GetRec(file_, 15, record);
+    EXPECT_EQ(record, Account(tags[i])) << "reopening " << i;
+    std::span<const uint8_t> held = ViewRec(file_, 5);
+    EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()), Account(tags[i])) << "reopening " << i;
+    CloseFile(file_);
+  }
 }
 
 // A crash between two flushes.  The header on disk follows every change of

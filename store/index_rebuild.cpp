@@ -6,7 +6,6 @@
 
 #include "store/access_error.h"
 #include "store/account_file_names.h"
-#include "store/counted_text.h"
 #include "store/data_file.h"
 #include "store/file_replace.h"
 #include "store/index_change.h"
@@ -33,10 +32,6 @@ IndexFiles FilesOf(AccountIndex which) {
 
 std::string InDirectory(std::string_view dataPath, const char* fileName) { return std::string(dataPath) + fileName; }
 
-std::string KeyOfField(std::span<const uint8_t, kAccountRecordSize> record, size_t offset, size_t room, int kind) {
-  return MakeKey(ReadCountedText(record.subspan(offset, room + 1)), kind);
-}
-
 }  // namespace
 
 void StartIndexRebuild(AccountIndex which, std::string_view dataPath) {
@@ -50,9 +45,9 @@ void StartIndexRebuild(AccountIndex which, std::string_view dataPath) {
 void EnterKeysOfRecord(int32_t r, std::span<uint8_t, kAccountRecordSize> record) {
   GetRec(AccountDataFile, r, record);
   if (GetInt32(record.data()) != 0) return;  // a free record
-  std::string key = KeyOfField(record, kLastNameOffset, kLastNameRoom, kNameKeyKind);
+  std::string key = AccountKey(record, kNameKeyKind);
   AddKey(NameIndex, r, key);
-  key = KeyOfField(record, kEnvelopeNumberOffset, kEnvelopeNumberRoom, kNumberKeyKind);
+  key = AccountKey(record, kNumberKeyKind);
   AddKey(NumberIndex, r, key);
 }
 

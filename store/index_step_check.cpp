@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "store/account_record.h"
-#include "store/counted_text.h"
 #include "store/data_file.h"
 #include "store/index_file.h"
 #include "store/index_page.h"
@@ -53,16 +52,13 @@ DataKeys ReadDataKeys() {
   keys.Names.assign(static_cast<size_t>(keys.Records) * kNameKeyLength, ' ');
   keys.Numbers.assign(static_cast<size_t>(keys.Records) * kNumberKeyLength, ' ');
   std::array<uint8_t, kAccountRecordSize> record{};
-  const std::span<const uint8_t> bytes(record);
   for (int32_t r = 1; r < keys.Records; ++r) {
     GetRec(AccountDataFile, r, record);
     if (GetInt32(record.data()) != 0) continue;
     keys.IsAccount[static_cast<size_t>(r)] = true;
     ++keys.Accounts;
-    PutKey(keys.Names, r, kNameKeyLength,
-           MakeKey(ReadCountedText(bytes.subspan(kLastNameOffset, kLastNameRoom + 1)), kNameKeyKind));
-    PutKey(keys.Numbers, r, kNumberKeyLength,
-           MakeKey(ReadCountedText(bytes.subspan(kEnvelopeNumberOffset, kEnvelopeNumberRoom + 1)), kNumberKeyKind));
+    PutKey(keys.Names, r, kNameKeyLength, AccountKey(record, kNameKeyKind));
+    PutKey(keys.Numbers, r, kNumberKeyLength, AccountKey(record, kNumberKeyKind));
   }
   return keys;
 }

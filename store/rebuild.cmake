@@ -9,6 +9,9 @@ add_library(store_rebuild STATIC
 )
 target_link_libraries(store_rebuild PUBLIC store_files store_records)
 
-add_executable(store_rebuild_tests ${CMAKE_CURRENT_LIST_DIR}/index_step_check_test.cpp)
+add_executable(store_rebuild_tests
+  ${CMAKE_CURRENT_LIST_DIR}/index_step_check_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/new_year_files_test.cpp
+)
 target_link_libraries(store_rebuild_tests PRIVATE store_rebuild store_test_support host_headless GTest::gtest_main)
 gtest_discover_tests(store_rebuild_tests)

@@ -187,6 +187,9 @@ namespace {
 [[gnu::always_inline]] inline const uint8_t* WindowRecord(const DataFileControl& file, int32_t n, bool forView) {
   ReadAheadWindow& window = ReadAhead();
   bool following = window.Owner == &file && n == window.LastRead + 1;
+  // Another file, or one closed or rewritten since the window was filled
+  // (Owner then nullptr, perhaps under the same control), holds none of it.
+  if (window.Owner != &file) window.Count = 0;
   window.Owner = &file;
   window.LastRead = n;
   if (const uint8_t* held = HeldInReadAhead(file, n)) return held;

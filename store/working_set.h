@@ -6,7 +6,8 @@
 // read it in large pieces instead of record by record).
 //
 // The page cache stands on it (page_cache.h), as do the record files, which
-// use the work buffer and the window; neither includes the other.
+// use the work buffer and the window: they need nothing of the page cache,
+// which reads and writes its pages through them.
 #pragma once
 
 #include <cstddef>
