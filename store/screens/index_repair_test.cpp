@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/exit_codes.h"
 #include "host/headless.h"
 #include "shell/core/color_scheme.h"
 #include "shell/core/config.h"
@@ -425,6 +426,25 @@ TEST_F(UncleanEndTest, ALogOnRebuildsMarkedOrOutOfStepIndexesWhateverTheLevel) {
     EXPECT_FALSE(LogOnRebuilt()) << "in step afterwards";
     CloseAccountFiles();
   }
+}
+
+TEST_F(UncleanEndTest, AUserWhoseIndexesCannotBeRebuiltIsAskedForTheDataPath) {
+  WriteBytes(kIndexChangeMarkFileName, {});
+  fs::create_directory(kNewNameIndexFileName);  // no file can be made under its name
+  const int snapshots = host::headless::SnapshotCount();
+  host::headless::TypeSnapshot();  // the repair's failure
+  host::headless::Type(' ');
+  host::headless::TypeSnapshot();  // the question
+  host::headless::Type('n');
+  try {
+    CheckAccountFiles();
+    ADD_FAILURE() << "the log-on went on without indexes";
+  } catch (const host::headless::ProgramEnded& ended) {
+    EXPECT_EQ(ended.ExitCode, host::kExitDataFilesMissing);
+  }
+  EXPECT_EQ(host::headless::SnapshotTextAt(snapshots, 25, 9, 29), "Error: Can't open TITHORA.NAM");
+  EXPECT_EQ(host::headless::SnapshotTextAt(snapshots + 1, 18, 7, 46), "DATA FILES NOT FOUND - Reset File Path (Y/N)? ");
+  fs::remove(kNewNameIndexFileName);
 }
 
 }  // namespace

@@ -51,15 +51,17 @@ bool CheckAccountFiles() {
       return false;
     }
     OpenAccountFiles(shell::DataPath);
+    // Indexes that a program killed in a task, or damage, may have put out
+    // of step with the data file are rebuilt, whatever the level.  Indexes
+    // that cannot be rebuilt are missing ones from here on.
+    if (DataFileOpen && NameIndexOpen && NumberIndexOpen && (IndexChangeMarkSet() || !IndexesInStep()))
+      RepairIndexes();
     if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
     CloseAccountFiles();
     kit::ErrorBeep();
     if (!AskToResetDataPath()) shell::EndProgram(host::kExitDataFilesMissing);
     shell::SetDataPath();
   }
-  // Indexes that a program killed in a task, or damage, may have put out
-  // of step with the data file are rebuilt, whatever the level.
-  if (NameIndexOpen && NumberIndexOpen && (IndexChangeMarkSet() || !IndexesInStep())) RepairIndexes();
   if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;
   kit::ErrorBeep();
   ShowIndexWarning();

@@ -9,11 +9,11 @@ namespace store {
 // makes sure they are usable for the level logged on.  Indexes that may be
 // out of step with the data file (the mark of index changes not yet on
 // disk is there, or the check of index_step_check.h fails) are rebuilt by
-// the index repair first, whatever the level.  Returns true when
-// the data file is open and either both indexes are open or a supervisor
-// has been shown the index warning.  A user or a supervisor whose data file
-// cannot be found is asked to reset the data path; N ends the program with
-// 253.  Returns false, with nothing open, when another copy of the program
+// the index repair first, whatever the level; indexes it cannot make
+// count as missing.  Returns true when the data file is open and either
+// both indexes are open or a supervisor has been shown the index warning.
+// A user whose indexes are missing, or anyone whose data file cannot be
+// found, is asked to reset the data path; N ends the program with 253.  Returns false, with nothing open, when another copy of the program
 // holds the data files (after the error box "DATA FILES IN USE"): the
 // caller goes back to the title screen.
 bool CheckAccountFiles();
