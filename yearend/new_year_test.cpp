@@ -92,7 +92,7 @@ TEST_F(NewYearTest, MenuAndWarningGiveTheChoice) {
       {"e, then y", {'e', 'y'}, 3},
       {"c, then n", {'c', 'n'}, 4},
       {"e, then Enter", {'e', KeyEnter}, 4},
-      {"Down to item 1, then the left button", {KeyDown, KeyEnter, 133}, 4},
+      {"Down to item 1, then the left button", {KeyDown, KeyEnter, host::KeyLeftButton}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
