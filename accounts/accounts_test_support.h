@@ -36,7 +36,6 @@ class AccountsTest : public store::testing::FilesTest {
 
   // The host path of an account file of the test's directory.
   std::string FilePath(const char* baseName) const;
-
 };
 
 using store::testing::BytesAt;
@@ -66,8 +65,7 @@ void AddTwoAccountsSharingNumber15();
 using store::testing::IndexEntries;
 using store::testing::IndexEntry;
 
-
-// The envelope number and last name the screen shows, and the Sunday label.
+// The envelope number and last name the screen (or a snapshot) shows.
 std::string ShownEnvelope(int snapshot = -1);
 std::string ShownLastName(int snapshot = -1);
 

@@ -114,6 +114,27 @@ TEST(CalendarTest, EdgesOfTheYear) {
   }
 }
 
+TEST(CalendarTest, QuarterSpansToDateEndAtTheCurrentSunday) {
+  struct Case {
+    int month, day;
+    int spans[4][2];  // first and last Sunday of each quarter
+  };
+  // 1990: quarters end on Sundays 12, 25, 39 and 52.
+  const Case cases[] = {
+      {1, 2, {{1, 1}, {13, 1}, {26, 1}, {40, 1}}},        // before Sunday 1, which counts as current
+      {5, 20, {{1, 12}, {13, 20}, {26, 20}, {40, 20}}},   // Sunday 20: the second quarter under way
+      {12, 31, {{1, 12}, {13, 25}, {26, 39}, {40, 52}}},  // the whole year
+  };
+  for (const Case& c : cases) {
+    ComputeOn(1990, c.month, c.day);
+    const calendar::QuarterSpans spans = calendar::QuarterSpansToDate();
+    for (size_t q = 0; q < 4; ++q) {
+      EXPECT_EQ(spans[q].First, c.spans[q][0]) << c.month << "/" << c.day << " quarter " << q + 1;
+      EXPECT_EQ(spans[q].Last, c.spans[q][1]) << c.month << "/" << c.day << " quarter " << q + 1;
+    }
+  }
+}
+
 TEST(CalendarTest, SundayLabelText) {
   ComputeOn(1989, 7, 1);
   EXPECT_EQ(calendar::SundayLabel(10), "03/05/89, Sunday 10");

@@ -90,6 +90,8 @@ char PictureCharacter(char p, char c) {
       return IsAnyCharacter(c) ? c : 0;
     case '!':
       return IsAnyCharacter(c) ? Capital(c) : 0;
+    case '~':
+      return c >= ' ' && c <= '~' ? c : 0;
     case '@':
       return IsLetter(c) || c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' ? c : 0;
     case '#':

@@ -6,6 +6,7 @@
 //   '*'  any character from blank to '~', and the PC characters above 127
 //        (a name may be Müller)
 //   '!'  the same, letters a to z turned to capitals
+//   '~'  any character from blank to '~' alone (a password)
 //   '@'  letters, blank, comma, period, colon, semicolon
 //   '#'  digits, minus, point, 'E', 'e'
 //   '9'  digits

@@ -133,7 +133,7 @@ std::string NumberRangeMessage(long min, long max) {
 }
 
 int ReadLine(const PromptSpec& spec, LineKind kind, std::string& value) {
-  const char code = kind == LineKind::Capitals ? '!' : '*';
+  const char code = kind == LineKind::Capitals ? '!' : kind == LineKind::Hidden ? '~' : '*';
   const char mask = kind == LineKind::Hidden ? kMaskChar : 0;
   std::string text = kind == LineKind::Capitals ? Capitals(value) : value;
   OpenPrompt open = Open(spec);

@@ -50,7 +50,7 @@ struct PromptSpec {
 enum class LineKind {
   AnyText,   // any character from blank to '~' or of the PC set above 127, taken as typed
   Capitals,  // the same, letters turned to capitals (the starting text too)
-  Hidden,    // any character, each shown as character 15; case kept
+  Hidden,    // a password: blank to '~' only, each shown as character 15; case kept
 };
 
 // Texts of the whole-number messages.

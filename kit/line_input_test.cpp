@@ -128,6 +128,8 @@ TEST_F(LineInputTest, TextKindsAndEditingKeys) {
       {"capitals as typed", LineKind::Capitals, 20, "", {'c', ':', '\\', 'x', KeyEnter}, "C:\\X", KeyEnter, 0},
       {"capitals of the starting text", LineKind::Capitals, 20, "c:\\old\\", {KeyEnter}, "C:\\OLD\\", KeyEnter, 0},
       {"hidden text keeps its case", LineKind::Hidden, 10, "", {'a', 'B', '1', KeyEnter}, "aB1", KeyEnter, 0},
+      {"hidden text takes nothing beyond '~'", LineKind::Hidden, 10, "",
+       {'a', host::PcCharacterKey(129), host::KeyForeignCharacter, 'b', KeyEnter}, "ab", KeyEnter, 2},
       {"the first character replaces the start", LineKind::AnyText, 2, "51", {'3', KeyEnter}, "3", KeyEnter, 0},
       {"after a move characters are inserted", LineKind::AnyText, 10, "abcd",
        {host::KeyLeft, host::KeyLeft, 'X', KeyEnter}, "abXcd", KeyEnter, 0},

@@ -63,6 +63,7 @@ TEST_F(PasswordScreensTest, OnlyANewPasswordTypedTwiceTheSameIsChangedAndSaved) 
       {"empty at the repeat", {{"hymn", KeyEnter}, {"", KeyEnter}}, false, 1},
       {"mistyped at the repeat", {{"hymn", KeyEnter}, {"hymm", KeyEnter}}, false, 1},
       {"a new one repeated", {{"hymn", KeyEnter}, {"hymn", KeyEnter}}, true, 0},
+      {"a character beyond '~' refused as it is typed", {{"hy\x81mn", KeyEnter}, {"hymn", KeyEnter}}, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

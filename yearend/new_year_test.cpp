@@ -3,8 +3,8 @@
 // of the file work.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +14,7 @@
 #include "shell/core/config.h"
 #include "store/account_files.h"
 #include "store/store_test_support.h"
-#include "store/index_rebuild.h"
 #include "store/indexed_files.h"
-#include "store/new_year_files.h"
 #include "yearend/new_year.h"
 
 namespace yearend {
@@ -92,7 +90,7 @@ TEST_F(NewYearTest, MenuAndWarningGiveTheChoice) {
       {"e, then y", {'e', 'y'}, 3},
       {"c, then n", {'c', 'n'}, 4},
       {"e, then Enter", {'e', KeyEnter}, 4},
-      {"Down to item 1, then the left button", {KeyDown, KeyEnter, 133}, 4},
+      {"Down to item 1, then the left button", {KeyDown, KeyEnter, host::KeyLeftButton}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -192,7 +190,7 @@ TEST_F(NewYearTest, RemovingEverythingGivesEmptyFilesReadyForAnAccount) {
   EXPECT_EQ(store::testing::CheckIndexFile(store::kNumberIndexFileName, 4, false).size(), 1u);
 }
 
-// The file work of a task, run in a child process that is killed at
+// A task run in a child process that is killed at
 // moments spread over its whole length; after each kill the data file is
 // there and each file is the old one or the new one.
 class KilledNewYearTest : public NewYearTest {
@@ -233,12 +231,6 @@ class KilledNewYearTest : public NewYearTest {
     }
   }
 
-  static void OpenAll() {
-    store::OpenFile(store::AccountDataFile, store::kDataFileName, store::kAccountRecordLength);
-    store::OpenIndex(store::NameIndex, store::kNameIndexFileName, store::kNameKeyLength, true);
-    store::OpenIndex(store::NumberIndex, store::kNumberIndexFileName, store::kNumberKeyLength, false);
-  }
-
   std::vector<uint8_t> newData_, newNames_, newNumbers_;
 };
 
@@ -246,13 +238,8 @@ TEST_F(KilledNewYearTest, ClearingLeavesTheOldYearOrTheClearedOne) {
   int oldSeen = 0, newSeen = 0;
   KillAtManyMoments(
       [] {
-        OpenAll();
-        store::DataFileControl cleared;
-        store::StartNewDataFile(cleared, "");
-        std::array<uint8_t, store::kAccountRecordSize> record{};
-        for (int32_t r = 1; r < store::FileRecordCount(store::AccountDataFile); ++r)
-          store::CopyRecordCleared(cleared, r, true, record);
-        store::PutNewDataFileInPlace(cleared, "", true);
+        store::OpenAccountFiles("");
+        ClearYear(true);
       },
       [&] {
         std::vector<uint8_t> now = ReadBytes(store::kDataFileName);
@@ -267,15 +254,8 @@ TEST_F(KilledNewYearTest, RemovingEverythingLeavesTheOldFilesOrEmptyOnes) {
   int oldSeen = 0, newSeen = 0;
   KillAtManyMoments(
       [] {
-        OpenAll();
-        store::CloseIndex(store::NameIndex);
-        store::CloseIndex(store::NumberIndex);
-        store::StartIndexRebuild(store::AccountIndex::Name, "");
-        store::StartIndexRebuild(store::AccountIndex::Number, "");
-        store::CompleteIndexRebuilds("");
-        store::DataFileControl empty;
-        store::StartNewDataFile(empty, "");
-        store::PutNewDataFileInPlace(empty, "", false);
+        store::OpenAccountFiles("");
+        CreateEmptyFiles();
       },
       [&] {
         std::vector<uint8_t> data = ReadBytes(store::kDataFileName), names = ReadBytes(store::kNameIndexFileName),

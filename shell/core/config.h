@@ -92,7 +92,9 @@ struct ConfigFileResult {
 // committed then.  NotCreated when the new file cannot be made or put in
 // place (a write-protected disk or file, a directory or a device of that
 // name); the old file then stays as it was, as it does after WriteFailed
-// and CloseFailed.  The new file keeps the old one's permissions.
+// and CloseFailed, but for a WriteFailed of the commit of the directory,
+// which comes after the new file has taken the old one's place.  The new
+// file keeps the old one's permissions.
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record);
 
 // The record as read, and the working values.
@@ -112,7 +114,7 @@ void LoadConfig();
 // ("UNABLE TO SAVE CONFIGURATION", 5 seconds or a key) and the settings
 // stay changed in memory only; the caller is not told.  A failing write
 // ends the program with 101, a failing close with the failure's number;
-// either way the old TITHORA.CFG stays whole.
+// either way TITHORA.CFG is whole, the old one or the new one.
 void SaveConfig();
 
 }  // namespace shell
