@@ -1,6 +1,7 @@
 // DOS file names mapped onto the host's files.
 #include "host/dos_path.h"
 
+#include "host/io.h"
 #include "host/run_time_errors.h"
 
 #include <dirent.h>
@@ -146,15 +147,7 @@ bool SyncDosDirectoryOf(std::string_view dosName) {
     errno = ENOENT;
     return false;
   }
-  size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool synced = ::fsync(fd) == 0;
-  int savedErrno = errno;
-  ::close(fd);
-  errno = savedErrno;
-  return synced;
+  return SyncDirectoryOf(path);
 }
 bool DosFileExists(std::string_view dosName) {
   struct stat st;

@@ -40,7 +40,7 @@ bool MakeDosDirectory(std::string_view dosName);
 bool RemoveDosFile(std::string_view dosName);
 bool RenameDosFile(std::string_view from, std::string_view to);
 // Commits the directory that holds the named file (its entries, as a
-// rename changed them) to the disk.
+// rename changed them) to the disk, as SyncDirectoryOf (io.h) does.
 bool SyncDosDirectoryOf(std::string_view dosName);
 bool DosFileExists(std::string_view dosName);
 bool ChangeDosDirectory(std::string_view dosName);

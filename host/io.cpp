@@ -2,9 +2,11 @@
 // transfers.
 #include "host/io.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace host {
 namespace {
@@ -55,6 +57,19 @@ bool WriteAllAt(int fd, std::span<const uint8_t> bytes, off_t offset) {
         return ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
       },
       nullptr);
+}
+
+bool SyncDirectoryOf(std::string_view hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  const std::string directory =
+      slash == std::string_view::npos ? "." : std::string(slash == 0 ? "/" : hostPath.substr(0, slash));
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return synced;
 }
 
 }  // namespace host

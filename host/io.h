@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace host {
 
@@ -23,5 +24,10 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, InterruptionCheck check = 
 // The same at an offset of the file, which keeps its position.
 bool ReadAllAt(int fd, std::span<uint8_t> bytes, off_t offset);
 bool WriteAllAt(int fd, std::span<const uint8_t> bytes, off_t offset);
+
+// Commits to the disk the directory that holds the file at a host path, so
+// that a file made or renamed there survives a power cut.  A file system
+// that cannot commit directories (EINVAL) counts as committed.
+bool SyncDirectoryOf(std::string_view hostPath);
 
 }  // namespace host

@@ -99,23 +99,6 @@ bool WriteConfigRecord(int fd, const ConfigRecord& record) {
   return written && (::fsync(fd) == 0 || errno == EINVAL);
 }
 
-namespace {
-
-// Commits the directory entry of a renamed file to the disk.
-bool SyncDirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-  int error = errno;
-  ::close(fd);
-  errno = error;
-  return synced;
-}
-
-}  // namespace
-
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record) {
   std::string path = host::HostPath(fileName);
   if (path.empty()) return {ConfigFileWrite::NotCreated, ENOENT};
@@ -147,7 +130,7 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
   }
   if (::close(fd) != 0) return failed(ConfigFileWrite::CloseFailed, errno);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return failed(ConfigFileWrite::NotCreated, errno);
-  if (!SyncDirectoryOf(path)) return {ConfigFileWrite::WriteFailed, errno};
+  if (!host::SyncDirectoryOf(path)) return {ConfigFileWrite::WriteFailed, errno};
   return {};
 }
 
