@@ -47,7 +47,7 @@ std::vector<uint8_t> ProgramFileBytes() {
     rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   }
-  ::execl(INSTALL_EXE, INSTALL_EXE, static_cast<char*>(nullptr));
+  ::execl(TITHORA_INSTALL_EXE, TITHORA_INSTALL_EXE, static_cast<char*>(nullptr));
   _exit(127);
 }
 

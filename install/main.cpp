@@ -1,4 +1,4 @@
-// install makes a new installation of TITHORA: the program file, a fresh
+// tithora-install makes a new installation of TITHORA: the program file, a fresh
 // TITHORA.CFG and the three account files, empty.
 #include <new>
 
