@@ -27,6 +27,12 @@ tithora_compressed_file(${CMAKE_BINARY_DIR}/package/changelog ${CMAKE_BINARY_DIR
 add_custom_target(package_documents ALL DEPENDS ${package_documents})
 install(FILES README.md LICENSE package/copyright ${package_documents} DESTINATION ${TITHORA_DOCDIR})
 
+if(BUILD_TESTING)
+  add_test(NAME InstallTree.HoldsTheProgramsTheManualPagesAndTheDocumentsAlone
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/install_tree_test
+      -P ${CMAKE_SOURCE_DIR}/package/install_tree_test.cmake)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tithora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
