@@ -11,6 +11,10 @@ set(HOST_TERMINAL_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_signals.cpp
 )
 
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
 add_executable(terminal_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_keys_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_colors_test.cpp

@@ -33,7 +33,7 @@ std::vector<uint8_t> ProgramFileBytes() {
   return bytes;
 }
 
-[[noreturn]] void RunInChild(const std::string& workDirectory, const std::string& home, int input,
+[[noreturn]] void RunInChild(const std::string& installer, const std::string& workDirectory, const std::string& home, int input,
                              const std::string& outputPath, const std::string& errorsPath, long fileSizeLimit) {
   int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -47,7 +47,7 @@ std::vector<uint8_t> ProgramFileBytes() {
     rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   }
-  ::execl(INSTALL_EXE, INSTALL_EXE, static_cast<char*>(nullptr));
+  ::execl(installer.c_str(), installer.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -77,7 +77,7 @@ InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_
   pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeFds[1]);
-    RunInChild(workDirectory, home_, pipeFds[0], outputPath, errorsPath, fileSizeLimit_);
+    RunInChild(installer_, workDirectory, home_, pipeFds[0], outputPath, errorsPath, fileSizeLimit_);
   }
   ::close(pipeFds[0]);
   // The answers are far smaller than a pipe holds: written whole at once.

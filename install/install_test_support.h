@@ -37,6 +37,8 @@ class InstallerTest : public ::testing::Test {
   // The installer run in another working directory.
   InstallerRun RunIn(const std::string& workDirectory, std::string_view input, const std::string& outputFile = {});
 
+  // The installer that the next runs start.
+  std::string installer_ = TITHORA_INSTALL_EXE;
   // The size in bytes that files may grow to in the next runs; 0: no limit.
   long fileSizeLimit_ = 0;
   e2e::TestDirectory root_;

@@ -24,6 +24,7 @@
 #include "install/dialogue.h"
 #include "install/initial_passwords.h"
 #include "install/installation_files.h"
+#include "install/installed_program.h"
 #include "shell/core/config.h"
 #include "store/account_files.h"
 
@@ -78,6 +79,17 @@ char AskKindOfInstallation() {
   return AnswerKey("123", false);
 }
 
+// The program file of the new installation: a link to the installed
+// program when the installer runs from its installed place, else a copy of
+// the source.
+void PlaceProgramFile(std::string_view source, std::string_view destination) {
+  std::string installed = InstalledProgramPath();
+  if (installed.empty())
+    CopyProgramFile(source, destination);
+  else
+    LinkProgramFile(installed, destination);
+}
+
 void AbortOnNo() {
   if (AnswerYesNo() == 'N') AbortAtUsersRequest();
 }
@@ -99,7 +111,7 @@ void InstallOnOneFloppyDrive() {
               "Disk A is the source disk now installed, Disk B is a blank, formatted disk",
               "which will receive the program and data files.", ""});
   WriteLine("Copying program file (TITHORA.EXE).....");
-  CopyProgramFile("A:TITHORA.EXE", "B:TITHORA.EXE");
+  PlaceProgramFile("A:TITHORA.EXE", "B:TITHORA.EXE");
   WriteLine();
   WriteLine("Making configuration file (TITHORA.CFG).....");
   WriteConfigurationFile("", "B:TITHORA.CFG");
@@ -120,7 +132,7 @@ void InstallOnTwoFloppyDrives() {
   WriteLines({"", "Place the formatted \"PROGRAM\" disk in drive B and strike", "any key when ready"});
   WaitForKey();
   WriteLines({"", "Copying program file (TITHORA.EXE)....."});
-  CopyProgramFile(kProgramFileName, "B:TITHORA.EXE");
+  PlaceProgramFile(kProgramFileName, "B:TITHORA.EXE");
   WriteLines({"", "Making configuration file (TITHORA.CFG)....."});
   WriteConfigurationFile("B:\\", "B:TITHORA.CFG");
   WriteLines({"", "Place the formatted \"DATA\" disk in drive B and strike", "any key when ready"});
@@ -167,7 +179,7 @@ std::string InstallOnHardDisk() {
   host::MakeDosDirectory(dataDirectory);
   WriteLine();
   WriteLine("Copying program file (TITHORA.EXE).....");
-  CopyProgramFile(kProgramFileName, directory + "\\" + kProgramFileName);
+  PlaceProgramFile(kProgramFileName, directory + "\\" + kProgramFileName);
   WriteLine();
   WriteLine("Making configuration file (TITHORA.CFG).....");
   WriteConfigurationFile(dataDirectory + "\\", directory + "\\" + shell::kConfigFileName);

@@ -27,7 +27,7 @@ struct TerminalInstallation {
   }
   e2e::SessionOptions Options() const {
     e2e::SessionOptions options;
-    options.Program = INSTALL_EXE;
+    options.Program = TITHORA_INSTALL_EXE;
     options.WorkDirectory = Work;
     options.Home = Home;
     return options;

@@ -1,5 +1,5 @@
-// install makes a new installation of TITHORA: the program file, a fresh
-// TITHORA.CFG and the three account files, empty.
+// tithora-install makes a new installation of TITHORA: the program file, a
+// fresh TITHORA.CFG and the three account files, empty.
 #include <new>
 
 #include "host/console.h"

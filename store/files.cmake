@@ -17,6 +17,10 @@ add_library(store_files STATIC
 )
 target_link_libraries(store_files PUBLIC host)
 
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
 # What the tests of the account files share: a fresh working directory per
 # test, with the fatal error shown in its window; the files' bytes and an
 # independent reader of index files.

@@ -9,6 +9,10 @@ add_library(store_rebuild STATIC
 )
 target_link_libraries(store_rebuild PUBLIC store_files store_records)
 
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
 add_executable(store_rebuild_tests
   ${CMAKE_CURRENT_LIST_DIR}/index_step_check_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_year_files_test.cpp

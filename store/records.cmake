@@ -5,6 +5,10 @@ add_library(store_records STATIC
   account_record.cpp
 )
 
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
 add_executable(store_records_tests
   counted_text_test.cpp
   real6_test.cpp
