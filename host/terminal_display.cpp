@@ -29,9 +29,8 @@ namespace {
 // The size message names the size the terminal has and what it needs, in
 // the longest form that fits.
 constexpr std::string_view kSizeMessageForms[] = {
-    "Tithora needs a terminal of at least 80 columns and 25 rows; this one has %dx%d. q quits.",
-    "Tithora needs 80x25; this terminal is %dx%d. q quits.",
-    "Needs 80x25, has %dx%d; q quits",
+    "Tithora needs at least 80x25; this terminal is %dx%d. Enlarge it, or q quits.",
+    "Needs 80x25, this is %dx%d; q quits",
     "Needs 80x25",
 };
 
@@ -140,17 +139,15 @@ void RequestWindowSize(int textRows, int textColumns) {
 std::string WhyTerminalUnusable(const char* term) {
   if (term == nullptr || term[0] == 0) return "TERM is not set";
   int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != OK) return "TERM=" + std::string(term) + " is not a terminal type known here";
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return "TERM=" + std::string(term) + " is unknown here";
   bool placesCursor = HasCapability("cup") && HasCapability("clear");
   del_curterm(cur_term);
-  if (!placesCursor) return "TERM=" + std::string(term) + " is a terminal that cannot place the cursor";
+  if (!placesCursor) return "TERM=" + std::string(term) + " cannot place the cursor";
   return "";
 }
 
 [[noreturn]] void RefuseTerminal(const std::string& why) {
-  std::fprintf(stderr,
-               "TITHORA.EXE: %s; it needs a full-screen terminal of 80x25 or more (such as TERM=xterm-256color).\n",
-               why.c_str());
+  std::fprintf(stderr, "TITHORA.EXE needs a full-screen terminal: %s\n", why.c_str());
   std::exit(kExitTerminalUnusable);
 }
 
