@@ -60,7 +60,7 @@ TEST(Suspend, CtrlZStopsTheJobAndFgBringsTheSameScreenBack) {
   ASSERT_TRUE(session.WaitForText(kPasswordPrompt));
   session.Type("p");
   ASSERT_TRUE(session.WaitForText(std::string(kPasswordPrompt) + "\x0F"));
-  std::string before = session.Capture().Dump();
+  Screen before = session.Capture();
 
   session.Keys({"C-z"});
   ASSERT_TRUE(session.WaitForText("Stopped"));
@@ -72,7 +72,9 @@ TEST(Suspend, CtrlZStopsTheJobAndFgBringsTheSameScreenBack) {
   session.Type("fg");
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitForText(kPasswordPrompt));
-  EXPECT_TRUE(session.WaitUntil([&](const Screen& s) { return s.Dump() == before; }, "the screen as before"));
+  // Every cell as before, its character and its colours.
+  EXPECT_TRUE(session.WaitUntil([&](const Screen& s) { return s.Cells == before.Cells; },
+                                "the screen as before:\n" + before.Dump()));
 
   // The task goes on where it was: the rest of the password logs on.
   session.Type("ews");
