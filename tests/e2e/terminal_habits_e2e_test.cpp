@@ -1,8 +1,15 @@
 // TITHORA.EXE among the habits of terminal programs: the size it needs and
 // the keys that leave a terminal too small, Ctrl-Z and fg, a click on what
 // is meant, and the terminals it cannot use.
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -29,6 +36,52 @@ TEST(TerminalSize, At80x24TheMessageNamesBothSizesAndGrowingTheWindowBringsTheTi
   ASSERT_TRUE(session.WaitForTextAt(kTitleColumn, kTitleRow, kTitle));
   session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), host::kExitNormal);
+}
+
+// What the program writes to a terminal within the time.
+std::string ReadFor(int fd, int milliseconds) {
+  std::string out;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd input{fd, POLLIN, 0};
+    if (poll(&input, 1, 50) <= 0) continue;
+    char buffer[4096];
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count <= 0) break;
+    out.append(buffer, static_cast<size_t>(count));
+  }
+  return out;
+}
+
+// tmux does not take the window-size request, so this runs the program on
+// a pseudo-terminal of the test's own, which records what it is sent.
+TEST(TerminalSize, ATooSmallTerminalIsAskedToGrowAndGivenItsSizeBackAtTheEnd) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  int terminal = -1;
+  pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(program.Path.c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("HOME", program.Path.c_str(), 1);
+    execl(TITHORA_EXE, TITHORA_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string started = ReadFor(terminal, 1500);
+  EXPECT_NE(started.find("\x1B[8;25;80t"), std::string::npos) << "asked for 80x25";
+  EXPECT_NE(started.find("this terminal is 80x24"), std::string::npos);
+  ASSERT_EQ(::write(terminal, "q", 1), 1);
+  std::string ended = ReadFor(terminal, 1500);
+  EXPECT_NE(ended.find("\x1B[8;24;80t"), std::string::npos) << "the old size given back";
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == host::kExitTerminalTooSmall) << status;
+  close(terminal);
 }
 
 TEST(TerminalSize, QEscCtrlCAndAltXEndTheProgramWhileTheTerminalIsTooSmall) {
