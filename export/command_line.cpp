@@ -26,6 +26,7 @@
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
+#include "host/program_arguments.h"
 
 namespace exporter {
 namespace {
@@ -45,7 +46,8 @@ constexpr char kUsage[] =
     "  pdf [LPT1] [--a4] [-o FILE] the printed output as a PDF\n"
     "  chart [-o FILE]             the year so far as a PNG, SVG or PDF picture\n"
     "\n"
-    "tithora-export COMMAND --help tells more of each.\n";
+    "tithora-export COMMAND --help tells more of each; tithora-export --version\n"
+    "gives the version.\n";
 
 struct CommandHelp {
   std::string_view Name;
@@ -88,6 +90,7 @@ struct Arguments {
   std::optional<std::string> PrinterFile;
   bool A4 = false;
   bool Help = false;
+  bool Version = false;
 };
 
 int Fail(int status, const std::string& message) {
@@ -120,6 +123,8 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
     };
     if (argument == "-h" || argument == "--help") {
       arguments.Help = true;
+    } else if (argument == "--version") {
+      arguments.Version = true;
     } else if (argument == "-C") {
       if (!value(arguments.Directory)) return false;
     } else if (argument == "-o") {
@@ -253,6 +258,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   Arguments arguments;
   std::string problem;
   if (!ParseArguments(argc, argv, arguments, problem)) return WrongArguments(problem);
+  if (arguments.Version) return Deliver(Arguments{}, host::VersionLine(kProgram) + "\n", false);
   if (arguments.Help) {
     const CommandHelp* help = HelpOf(arguments.Command);
     return Deliver(Arguments{}, help != nullptr ? help->Text : kUsage, false);

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "host/clock.h"
+#include "host/keys.h"
 
 namespace host::core {
 
@@ -21,6 +22,10 @@ LocalTime LocalTimeOf(const std::tm& tm);
 
 // Marks the end that is under way as caused by a signal or a lost terminal.
 void MarkEndedBySignal();
+
+// The position that LastClickPosition reports, set by a backend's ReadKey
+// for each key it returns.
+void SetLastClickPosition(ClickPosition position);
 
 // A backend's Flush has brought the terminal up to date.
 void FlushDone();

@@ -10,11 +10,20 @@ constexpr int kExitDataFilesMissing = 253;
 constexpr int kExitConfigMissing = 254;
 constexpr int kExitInvalidPassword = 255;
 
+// TITHORA.EXE on a terminal it cannot use: TERM unknown, unset or a
+// terminal that cannot place the cursor (dumb); ended by q, Esc, Ctrl-C or
+// Alt X while the terminal was smaller than 80x25.
+constexpr int kExitTerminalUnusable = 250;
+constexpr int kExitTerminalTooSmall = 251;
+
+// TITHORA.EXE, the installer and tithora-export: an argument that is not
+// --help or --version (tithora-export: arguments that make no command).
+constexpr int kExitWrongArguments = 64;
+
 // tithora-export: a missing configuration, missing or damaged account
 // files, an output that cannot be written; TITHORA.EXE logged on to the
-// data directory; arguments that make no command.
+// data directory.
 constexpr int kExitExportFailed = 1;
 constexpr int kExitDataFilesInUse = 2;
-constexpr int kExitWrongArguments = 64;
 
 }  // namespace host

@@ -20,10 +20,21 @@ namespace {
 constexpr int kSnapshotMarker = -1;
 // And of this one, a mouse button going down.
 constexpr int kButtonDownMarker = -2;
+// And of this one, a click of the left button at a position: the entry
+// after it holds the position (ClickCode), and the left button follows.
+constexpr int kClickMarker = -3;
+
+struct BufferedKey {
+  int Key;
+  ClickPosition At;
+};
+
+int ClickCode(int column, int row) { return row * 1000 + column; }
+ClickPosition ClickAt(int code) { return {code % 1000, code / 1000}; }
 
 std::deque<int> script;
 std::vector<host::ScreenImage> snapshots;
-std::deque<int> keyboardBuffer;
+std::deque<BufferedKey> keyboardBuffer;
 bool buttonDown = false;  // since keys were last discarded
 int bells = 0;
 int flushes = 0;
@@ -53,8 +64,14 @@ void TakeOneScriptedKey(bool lookingForKey = true) {
     idleMs = 0;
     return;
   }
+  ClickPosition at;
+  if (!script.empty() && script.front() == kClickMarker) {
+    script.pop_front();
+    at = ClickAt(script.front());
+    script.pop_front();
+  }
   if (!script.empty()) {
-    keyboardBuffer.push_back(script.front());
+    keyboardBuffer.push_back({script.front(), at});
     script.pop_front();
     idleMs = 0;
   }
@@ -99,9 +116,10 @@ int ReadKey() {
   do TakeOneScriptedKey();
   while (keyboardBuffer.empty() && !script.empty());
   if (keyboardBuffer.empty()) throw headless::ScriptExhausted();
-  int key = keyboardBuffer.front();
+  BufferedKey key = keyboardBuffer.front();
   keyboardBuffer.pop_front();
-  return key;
+  core::SetLastClickPosition(key.At);
+  return key.Key;
 }
 
 void DiscardKeys() {
@@ -154,6 +172,7 @@ void Reset(bool isColor) {
   clockStart = LocalTime{2026, 12, 22, 10, 0, 0, 2};
   core::ResetState(isColor, 0x07);
   core::ClearEndMessage();
+  core::SetLastClickPosition({});
 }
 
 void SetClock(const LocalTime& time) {
@@ -174,10 +193,13 @@ void TypeText(std::string_view text) {
   }
 }
 void TypeAhead(std::initializer_list<int> keys) {
-  for (int k : keys) keyboardBuffer.push_back(k);
+  for (int k : keys) keyboardBuffer.push_back({k, {}});
 }
 void TypeSnapshot() { script.push_back(kSnapshotMarker); }
 void TypeButtonDown() { script.push_back(kButtonDownMarker); }
+void TypeClick(int column, int row) {
+  script.insert(script.end(), {kClickMarker, ClickCode(column, row), KeyLeftButton});
+}
 int SnapshotCount() { return static_cast<int>(snapshots.size()); }
 const host::ScreenImage& Snapshot(int i) { return snapshots.at(static_cast<size_t>(i)); }
 std::string SnapshotTextAt(int i, int column, int row, int length) {

@@ -56,6 +56,11 @@ void TypeAhead(std::initializer_list<int> keys);
 // wait, so nothing else ever sees it.
 void TypeButtonDown();
 
+// Appends to the script a click of the left button at a column and row, as
+// a terminal reports it: the left button key (KeyLeftButton), with the
+// position that LastClickPosition then gives.
+void TypeClick(int column, int row);
+
 // Appends a snapshot to the script: when the program comes to it, as it
 // would come to the next key, the display is copied (see Snapshot) and the
 // script goes on with the key after it.  So a test sees what a window shows

@@ -1,7 +1,18 @@
-// Key codes: the Alt-letter codes.
+// Key codes: the Alt-letter codes, and where the last click was.
 #include "host/keys.h"
 
+#include "host/core_state.h"
+
 namespace host {
+namespace {
+ClickPosition lastClick;
+}  // namespace
+
+ClickPosition LastClickPosition() { return lastClick; }
+
+namespace core {
+void SetLastClickPosition(ClickPosition position) { lastClick = position; }
+}  // namespace core
 
 int AltLetterKey(char letter) {
   // Scan codes of the letter keys, by rows of the PC keyboard.

@@ -77,6 +77,18 @@ bool KeyOrButtonPressed();
 // Waits for a key and returns its code.
 int ReadKey();
 
+// Where the mouse button that the last key of ReadKey stands for was
+// clicked (1-based column and row), when the terminal reported it; 0 and 0
+// for any other key, and for a button whose position is not known.  So a
+// screen with positions to choose (a menu, a form) takes a click on one of
+// them, and every other screen takes the button as the Parts say.
+struct ClickPosition {
+  int Column = 0;
+  int Row = 0;
+  bool Known() const { return Column > 0 && Row > 0; }
+};
+ClickPosition LastClickPosition();
+
 // Discards every key typed ahead.
 void DiscardKeys();
 

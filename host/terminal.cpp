@@ -29,11 +29,12 @@ constexpr int kSleepSliceMs = 100;
 
 // While the terminal is smaller than the screen the program stands still:
 // the size message is shown and typed keys are dropped until it is large
-// enough.
+// enough, but for those that end the program there.
 void WaitForLargeEnoughTerminal() {
   while (!terminal::LargeEnough()) {
     terminal::ShowSizeMessage();
-    terminal::DropInput(kSleepSliceMs);
+    terminal::DropInputUnlessQuit(kSleepSliceMs);
+    if (EndedBySignal()) return;
     terminal::CheckForEnd();
     if (terminal::TakeResize()) terminal::TakeInNewSize();
   }

@@ -6,6 +6,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,25 +16,39 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "host/exit_codes.h"
 #include "host/screen.h"
 #include "host/terminal_glyphs.h"
 
 namespace host::terminal {
 namespace {
 
-constexpr std::string_view kSizeMessage = "Tithora needs a terminal of at least 80 columns and 25 rows";
-constexpr std::string_view kShortSizeMessage = "Needs 80x25";
+// The size message names the size the terminal has and what it needs, in
+// the longest form that fits.
+constexpr std::string_view kSizeMessageForms[] = {
+    "Tithora needs at least 80x25; this terminal is %dx%d. Enlarge it, or q quits.",
+    "Needs 80x25, this is %dx%d; q quits",
+    "Needs 80x25",
+};
 
 // xterm's mouse reporting: button presses and releases (1000) in the SGR
 // encoding (1006), which has no limit on the column.
 constexpr const char* kMouseOn = "\x1B[?1000h\x1B[?1006h";
 constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1000l";
 
+// xterm's window operation "resize the text area to rows;columns", which
+// xterm, the VTE terminals and others honour and the rest ignore.
+void RequestWindowSize(int textRows, int textColumns);
+
 SCREEN* screen = nullptr;
 bool utf8 = false;
 bool mouseReporting = false;
+bool alternateScreen = false;  // the terminal has one (smcup)
+int sizeBeforeRows = 0;        // the size the terminal had before it was asked
+int sizeBeforeColumns = 0;     // to grow; 0 when it was not asked
 ColorMode colorMode = ColorMode::Monochrome;
 ScreenImage shown;
 bool shownValid = false;
@@ -113,18 +128,66 @@ void WriteControl(const char* sequence) {
   std::fflush(stdout);
 }
 
+void RequestWindowSize(int textRows, int textColumns) {
+  std::string request = "\x1B[8;" + std::to_string(textRows) + ";" + std::to_string(textColumns) + "t";
+  WriteControl(request.c_str());
+}
+
+// Before anything is sent: a terminal that terminfo does not know, or one
+// that cannot place the cursor (dumb, a printing terminal), cannot show a
+// full screen.  The reason, or empty when the terminal will do.
+std::string WhyTerminalUnusable(const char* term) {
+  if (term == nullptr || term[0] == 0) return "TERM is not set";
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return "TERM=" + std::string(term) + " is unknown here";
+  bool placesCursor = HasCapability("cup") && HasCapability("clear");
+  del_curterm(cur_term);
+  if (!placesCursor) return "TERM=" + std::string(term) + " cannot place the cursor";
+  return "";
+}
+
+[[noreturn]] void RefuseTerminal(const std::string& why) {
+  std::fprintf(stderr, "TITHORA.EXE needs a full-screen terminal: %s\n", why.c_str());
+  std::exit(kExitTerminalUnusable);
+}
+
+// Gives the terminal back: the mouse off, the old window size, the normal
+// screen, modes and cursor.  Without an alternate screen the program's last
+// screen would stay under the shell prompt, so it is cleared first.
+void GiveTerminalBack() {
+  if (mouseReporting) WriteControl(kMouseOff);
+  if (sizeBeforeRows > 0) RequestWindowSize(sizeBeforeRows, sizeBeforeColumns);
+  endwin();
+  if (!alternateScreen) {
+    putp(tigetstr("clear"));
+    std::fflush(stdout);
+  }
+}
+
+// Takes the terminal (again): the mouse on and, when the terminal is too
+// small, the request to grow to 80x25 (never to shrink).
+void TakeTerminal() {
+  if (mouseReporting) WriteControl(kMouseOn);
+  sizeBeforeRows = 0;
+  sizeBeforeColumns = 0;
+  if (!LargeEnough()) {
+    sizeBeforeRows = LINES;
+    sizeBeforeColumns = COLS;
+    RequestWindowSize(std::max(LINES, ScreenRows), std::max(COLS, ScreenColumns));
+  }
+}
+
 }  // namespace
 
 void StartDisplay() {
   if (screen != nullptr) return;
   std::setlocale(LC_ALL, "");
   utf8 = LocaleIsUtf8();
+  const char* term = std::getenv("TERM");
+  std::string why = WhyTerminalUnusable(term);
+  if (!why.empty()) RefuseTerminal(why);
   screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "Tithora cannot use this terminal (TERM=%s).\n", term != nullptr ? term : "");
-    std::exit(1);
-  }
+  if (screen == nullptr) RefuseTerminal("TERM=" + std::string(term) + " cannot be set up");
   set_term(screen);
   // The size the terminal has, over LINES and COLUMNS a shell may have left.
   TakeInNewSize();
@@ -142,20 +205,33 @@ void StartDisplay() {
   // The background stays pair 0 (black on black): ncurses gives a character
   // of pair 0 the background's pair, so any other would recolour it.
   mouseReporting = HasCapability("kmous");
-  if (mouseReporting) WriteControl(kMouseOn);
+  alternateScreen = HasCapability("smcup");
   shownValid = false;
   cursorShown = -1;
   erase();
   refresh();
+  TakeTerminal();
 }
 
 void StopDisplay() {
   if (screen == nullptr) return;
-  if (mouseReporting) WriteControl(kMouseOff);
+  GiveTerminalBack();
   mouseReporting = false;
-  endwin();
   delscreen(screen);
   screen = nullptr;
+}
+
+void SuspendDisplay() {
+  if (screen == nullptr) return;
+  GiveTerminalBack();
+}
+
+void ResumeDisplay() {
+  if (screen == nullptr) return;
+  refresh();  // after endwin: the program's modes and screen again
+  cursorShown = -1;
+  TakeInNewSize();
+  TakeTerminal();
 }
 
 bool DisplayStarted() { return screen != nullptr; }
@@ -176,7 +252,13 @@ bool LargeEnough() { return COLS >= ScreenColumns && LINES >= ScreenRows; }
 
 void ShowSizeMessage() {
   if (screen == nullptr) return;
-  std::string_view text = COLS >= static_cast<int>(kSizeMessage.size()) ? kSizeMessage : kShortSizeMessage;
+  std::string text;
+  for (std::string_view form : kSizeMessageForms) {
+    char line[128];
+    std::snprintf(line, sizeof line, std::string(form).c_str(), COLS, LINES);
+    text = line;
+    if (static_cast<int>(text.size()) <= COLS) break;
+  }
   erase();
   attrset(COLOR_PAIR(LookOf(0x07, colorMode).Pair));
   mvaddnstr(0, 0, text.data(), std::min(COLS, static_cast<int>(text.size())));

@@ -6,9 +6,9 @@
 // terminal's line-drawing set (ACS) for lines, blocks and a few signs, and
 // plain ASCII for the rest.
 //
-// A terminal smaller than 80x25 shows one line that names the size needed
-// instead of the screen; whoever brings the terminal up to date waits until
-// it is large enough.  A resize draws everything again.
+// A terminal smaller than 80x25 shows one line that names the size it has
+// and the size needed instead of the screen; whoever brings the terminal up
+// to date waits until it is large enough.  A resize draws everything again.
 #pragma once
 
 #include "host/terminal_colors.h"
@@ -16,12 +16,20 @@
 namespace host::terminal {
 
 // Takes over the terminal: the alternate screen, raw mode without echo,
-// colours, the mouse.  Ends the process with a message when the terminal
-// cannot be used at all.
+// colours, the mouse, and a terminal smaller than 80x25 asked to grow to
+// it.  Ends the process with a message naming TERM and kExitTerminalUnusable
+// when the terminal cannot be used at all (unknown, dumb).
 void StartDisplay();
 
-// Gives the terminal back as it was.  Does nothing when not started.
+// Gives the terminal back as it was (the size it had too); a terminal
+// without an alternate screen is left cleared.  Does nothing when not
+// started.
 void StopDisplay();
+
+// Gives the terminal back as StopDisplay does, for a suspend; ResumeDisplay
+// takes it again, the next drawing a full one.
+void SuspendDisplay();
+void ResumeDisplay();
 
 bool DisplayStarted();
 

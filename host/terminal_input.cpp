@@ -13,8 +13,10 @@
 
 #include "host/core_state.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
 #include "host/keys.h"
 #include "host/screen.h"
+#include "host/terminal_display.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_signals.h"
 
@@ -34,8 +36,17 @@ constexpr int kWakeMs = 100;
 // without it.
 constexpr auto kEndGrace = std::chrono::seconds(2);
 
+// Ctrl-Z: the terminal in raw mode sends it as a byte, not as SIGTSTP.
+constexpr int kCtrlZ = 26;
+constexpr int kCtrlC = 3;
+
+struct QueuedKey {
+  int Key;
+  ClickPosition At;
+};
+
 std::string pendingBytes;  // read, not yet decoded (a sequence cut in two)
-std::deque<int> keys;      // decoded, not yet taken by the program
+std::deque<QueuedKey> keys;  // decoded, not yet taken by the program
 MouseButtons mouse;
 Clock::time_point lastByteAt;
 bool terminalLost = false;
@@ -70,13 +81,32 @@ int MillisecondsUntilQuiet() {
   return std::clamp(static_cast<int>(left.count()) + 1, 1, kWakeMs);
 }
 
+// Stops the program as the shell stops a job, the terminal given back as at
+// the end; when the shell lets it go on (fg), it takes the terminal again
+// and draws the screen as it was.  Where nobody can continue a stopped job
+// (no job control), the stop does not happen and the screen comes back at
+// once.
+void Suspend() {
+  SuspendDisplay();
+  StopThisJob();
+  ResumeDisplay();
+  pendingBytes.clear();
+  mouse = MouseButtons{};
+}
+
 void DecodePending() {
   bool quiet = TerminalQuiet();
   while (!pendingBytes.empty()) {
     DecodedKey key = DecodeKey(pendingBytes, quiet, mouse);
     if (key.Length == 0) break;
     pendingBytes.erase(0, key.Length);
-    if (key.Key != KeyNone) keys.push_back(key.Key);
+    if (key.Key == kCtrlZ) {
+      Suspend();
+      return;
+    }
+    ClickPosition at;
+    if (key.Key == KeyLeftButton) at = {key.Column, key.Row};
+    if (key.Key != KeyNone) keys.push_back({key.Key, at});
   }
 }
 
@@ -89,6 +119,7 @@ void ReadAllWaiting() {
 }  // namespace
 
 void CheckForEnd() {
+  if (!EndedBySignal() && TakeSuspendRequest()) Suspend();
   if (EndedBySignal()) {
     if (endCode != 0 && Clock::now() - endStartedAt > kEndGrace) Halt(endCode);
     return;
@@ -101,9 +132,17 @@ void CheckForEnd() {
   Halt(endCode);
 }
 
-void DropInput(int milliseconds) {
-  ReadInput(milliseconds);
-  DiscardKeys();
+void DropInputUnlessQuit(int milliseconds) {
+  ReadInput(pendingBytes.empty() ? milliseconds : std::min(milliseconds, MillisecondsUntilQuiet()));
+  DecodePending();
+  for (const QueuedKey& key : keys) {
+    if (key.Key == 'q' || key.Key == 'Q' || key.Key == KeyEsc || key.Key == kCtrlC || key.Key == KeyAltX) {
+      keys.clear();
+      core::MarkEndedBySignal();  // nothing can be shown: the end shows nothing
+      Halt(kExitTerminalTooSmall);
+    }
+  }
+  keys.clear();
 }
 
 }  // namespace terminal
@@ -133,9 +172,10 @@ int ReadKey() {
     if (EndedBySignal()) return KeyEsc;
     terminal::DecodePending();
     if (!terminal::keys.empty()) {
-      int key = terminal::keys.front();
+      terminal::QueuedKey key = terminal::keys.front();
       terminal::keys.pop_front();
-      return key;
+      core::SetLastClickPosition(key.At);
+      return key.Key;
     }
     int wait = terminal::pendingBytes.empty() ? terminal::kWakeMs : terminal::MillisecondsUntilQuiet();
     terminal::ReadInput(wait);

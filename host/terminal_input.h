@@ -9,6 +9,11 @@
 // pause takes no time, so that the exit procedure gets through; one that
 // still asks for keys after two seconds is cut short (Halt again), so that
 // the end comes whatever the procedure does.
+//
+// Ctrl-Z (the byte, or SIGTSTP sent by another process) suspends the
+// program at the next wait or key test: the terminal is given back as at
+// the end, the job stops, and when it goes on the screen is drawn again
+// from the display memory, exactly as it was.
 #pragma once
 
 namespace host::terminal {
@@ -17,8 +22,10 @@ namespace host::terminal {
 // terminal is gone; returns otherwise.
 void CheckForEnd();
 
-// Reads and drops whatever the terminal sends within the time (while the
-// terminal is too small, typed keys are not passed on).
-void DropInput(int milliseconds);
+// While the terminal is too small: reads what the terminal sends within
+// the time and drops it (typed keys are not passed on), but q, Esc, Ctrl-C
+// and Alt X end the program with kExitTerminalTooSmall, and Ctrl-Z
+// suspends it as anywhere else.
+void DropInputUnlessQuit(int milliseconds);
 
 }  // namespace host::terminal

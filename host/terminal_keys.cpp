@@ -180,13 +180,14 @@ DecodedKey DecodeX10Mouse(std::string_view bytes, bool noMoreBytes, MouseButtons
   if (bytes.size() < 6) return noMoreBytes ? DecodedKey{KeyNone, bytes.size()} : DecodedKey{KeyNone, 0};
   int button = static_cast<unsigned char>(bytes[3]) - 32;
   bool press = (button & 3) != 3 || (button & 64) != 0;
-  return {MouseKey(button, press, mouse), 6};
+  return {MouseKey(button, press, mouse), 6, static_cast<unsigned char>(bytes[4]) - 32,
+          static_cast<unsigned char>(bytes[5]) - 32};
 }
 
 // ESC [ < b ; x ; y M (down) or m (up): a mouse report in the SGR encoding.
-int SgrMouseKey(std::string_view parameters, char final, MouseButtons& mouse) {
+DecodedKey SgrMouseKey(std::string_view parameters, char final, size_t length, MouseButtons& mouse) {
   Parameters p = ParseParameters(parameters.substr(1));
-  return MouseKey(p.Values[0], final == 'M', mouse);
+  return {MouseKey(p.Values[0], final == 'M', mouse), length, p.Values[1], p.Values[2]};
 }
 
 // ESC [ ...: CSI sequences of the editing, cursor and function keys.
@@ -214,7 +215,7 @@ DecodedKey DecodeCsi(std::string_view bytes, bool noMoreBytes, MouseButtons& mou
   std::string_view parameters = bytes.substr(2, parametersEnd - 2);
   DecodedKey result{KeyNone, i + 1};
   if (!parameters.empty() && parameters[0] == '<') {
-    if (final == 'M' || final == 'm') result.Key = SgrMouseKey(parameters, final, mouse);
+    if (final == 'M' || final == 'm') return SgrMouseKey(parameters, final, result.Length, mouse);
     return result;
   }
   if (!parameters.empty() && (parameters[0] < '0' || parameters[0] > ';')) return result;  // private

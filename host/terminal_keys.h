@@ -34,6 +34,8 @@ struct MouseButtons {
 struct DecodedKey {
   int Key = 0;        // the key code; KeyNone when the bytes give no key
   size_t Length = 0;  // bytes taken; 0 when a sequence has begun and is not complete
+  int Column = 0;     // a mouse button: where the terminal reported it (1-based)
+  int Row = 0;
 };
 
 // Decodes the first key of bytes.  noMoreBytes says that the terminal has

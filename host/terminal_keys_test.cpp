@@ -151,6 +151,26 @@ TEST(TerminalKeys, MouseClicksAndWheel) {
     EXPECT_EQ(DecodeAll(t.Bytes), t.Keys) << testing::PrintToString(std::string(t.Bytes));
 }
 
+TEST(TerminalKeys, AClickCarriesWhereTheButtonCameUp) {
+  struct Click {
+    std::string_view Bytes;  // the press, then the release
+    int Column, Row;
+  };
+  const Click cases[] = {
+      {"\x1B[<0;10;5M\x1B[<0;12;7m", 12, 7},
+      {"\x1B[<0;200;60M\x1B[<0;200;60m", 200, 60},
+      {"\x1B[M !!\x1B[M#$%", 4, 5},
+  };
+  for (const Click& c : cases) {
+    MouseButtons mouse;
+    DecodedKey press = DecodeKey(c.Bytes, true, mouse);
+    DecodedKey release = DecodeKey(c.Bytes.substr(press.Length), true, mouse);
+    EXPECT_EQ(release.Key, KeyLeftButton);
+    EXPECT_EQ(release.Column, c.Column);
+    EXPECT_EQ(release.Row, c.Row);
+  }
+}
+
 TEST(TerminalKeys, TooLongASequenceIsDropped) {
   std::string noise = "\x1B[" + std::string(100, '1') + "~x";
   EXPECT_EQ(DecodeAll(noise), std::vector<int>{'x'});

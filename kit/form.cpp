@@ -135,10 +135,27 @@ void EraseAll(FormRun& run) {
   Focus(run, 0);
 }
 
+// The field a click at a position lands on (its row, from its first place
+// to its last), or -1.
+int FieldAt(const Form& form, host::ClickPosition at) {
+  for (size_t i = 0; i < form.Fields.size(); ++i) {
+    const FormField& field = form.Fields[i];
+    if (at.Row == field.Row && at.Column >= field.Column &&
+        at.Column < field.Column + static_cast<int>(field.Picture.size()))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 int Run(FormRun& run) {
   for (;;) {
     DrawCurrent(run);
     int key = host::ReadKey();
+    const host::ClickPosition click = host::LastClickPosition();
+    if (key == host::KeyLeftButton && click.Known()) {
+      MoveTo(run, FieldAt(run.F, click));
+      continue;
+    }
     if (key == host::KeyLeftButton) key = host::KeyEnter;
     if (key == host::KeyRightButton) key = host::KeyEsc;
     int action = FormActionNone;

@@ -44,9 +44,11 @@
 // its field is not cut.  Esc, when EscAllowed, ends the form without
 // storing the field under the cursor; what was stored before stays stored.
 //
-// Keys: Enter, Tab, Down and the left mouse button go to the next field,
-// Shift-Tab and Up to the previous one; at field 1 and at the last field the
-// key leaves the cursor where it is.  F10 completes the form; Esc and the
+// Keys: Enter, Tab and Down go to the next field, Shift-Tab and Up to the
+// previous one; at field 1 and at the last field the key leaves the cursor
+// where it is.  A click of the left mouse button on a field (one of its
+// places) moves the cursor there as a move key would, a click elsewhere
+// does nothing; a left button whose position is not known is Enter.  F10 completes the form; Esc and the
 // right mouse button end it (ignored when Esc is not allowed).  Left,
 // Right, Home, End, Backspace, Del edit inside the field; Alt-D empties it;
 // the first character typed in a field replaces its text (field_editor.h).
@@ -61,7 +63,8 @@
 // ignored; a different field number (1..n) moves the cursor there as a
 // move key would; FormActionComplete completes the form as F10 does,
 // FormActionCancel ends it as Esc does (also when Esc is not allowed).
-// The mouse buttons reach it already turned into Enter and Esc.
+// The mouse buttons reach it already turned into Enter and Esc; a click
+// on a field does not reach it.
 #pragma once
 
 #include <cstdint>

@@ -101,6 +101,44 @@ TEST_F(FormTest, TheFieldsFormOneChainThatStopsAtBothEnds) {
   }
 }
 
+TEST_F(FormTest, AClickOnAFieldMovesThereAndAClickElsewhereDoesNothing) {
+  struct Click {
+    int column, row;
+    int field;
+  };
+  const Click cases[] = {
+      {63, 11, 4},  // the zip's first place
+      {72, 11, 4},  // its last
+      {68, 5, 2},   // the envelope's last place
+      {69, 5, 1},   // one beyond it
+      {10, 5, 1},   // a label
+      {25, 18, 1},  // below a field
+  };
+  for (const Click& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "column " << c.column << ", row " << c.row);
+    SetUp();
+    host::headless::TypeClick(c.column, c.row);
+    RunUntilScriptEnds([&] { kit::RunForm(form_); });
+    EXPECT_EQ(CurrentField(), c.field);
+  }
+}
+
+TEST_F(FormTest, AClickLeavingAFieldChecksAndStoresItAsAMoveKeyDoes) {
+  host::headless::Type({'9', '9', '9', '9', '9'});
+  host::headless::Type(host::KeyTab);
+  host::headless::Type(host::KeyTab);
+  host::headless::Type(host::KeyTab);
+  host::headless::Type(host::KeyTab);
+  host::headless::TypeText("20000");
+  host::headless::TypeClick(14, 5);  // back to field 1: the pledge is refused first
+  host::headless::Type(KeyEsc);      // the message: the old value back
+  host::headless::TypeClick(14, 5);
+  host::headless::Type(KeyF10);
+  EXPECT_EQ(kit::RunForm(form_), KeyF10);
+  EXPECT_EQ(lastName_, "99999");
+  EXPECT_EQ(generalPledge_, 25);
+}
+
 TEST_F(FormTest, ItDrawsEveryFieldWhenItStartsAndLeavesThemWhenItEnds) {
   RunUntilScriptEnds([&] { kit::RunForm(form_); });
   EXPECT_EQ(TextAt(14, 5, 15), "Adams" + Repeat('\xFA', 10));

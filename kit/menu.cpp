@@ -90,6 +90,14 @@ int ItemAfterKey(const MenuSpec& spec, int highlighted, int key, bool& selected)
   return 0;
 }
 
+// The item a click at a position lands on: its row, between the menu's
+// side columns; 0 for anywhere else.
+int ItemAt(const MenuSpec& spec, const MenuGeometry& g, host::ClickPosition at) {
+  const int item = at.Row - g.FirstItemRow + 1;
+  if (item < 1 || item > ItemCount(spec) || at.Column < g.X1 || at.Column > g.X2) return 0;
+  return item;
+}
+
 }  // namespace
 
 MenuGeometry LayOutMenu(const MenuSpec& spec) {
@@ -117,13 +125,20 @@ int RunMenu(const MenuSpec& spec) {
   int chosen = 0;
   for (;;) {
     int key = host::ReadKey();
-    if (key == host::KeyEnter || key == host::KeyLeftButton) {
+    const host::ClickPosition click = host::LastClickPosition();
+    if (key == host::KeyEnter || (key == host::KeyLeftButton && !click.Known())) {
       chosen = highlighted;
       break;
     }
     if (key == host::KeyEsc || key == host::KeyRightButton) break;
     bool selected = false;
-    int next = ItemAfterKey(spec, highlighted, key, selected);
+    int next = 0;
+    if (key == host::KeyLeftButton) {
+      next = ItemAt(spec, g, click);
+      selected = next != 0;
+    } else {
+      next = ItemAfterKey(spec, highlighted, key, selected);
+    }
     if (next != 0 && next != highlighted) {
       DrawItem(spec, g, highlighted, false);
       DrawItem(spec, g, next, true);

@@ -22,8 +22,11 @@
 // dark grey on black, and removes the menu (restoring the screen) when it
 // ends.  The title and subtitle are not taken into the width: they must fit.
 //
-// Keys: Enter and the left mouse button select the highlighted item; Esc
-// and the right button leave without a selection; a letter, either case,
+// Keys: Enter selects the highlighted item; a click of the left mouse
+// button on an item (its row, between the menu's sides) highlights and
+// selects that item, anywhere else it does nothing, and a left button whose
+// position is not known selects the highlighted item; Esc and the right
+// button leave without a selection; a letter, either case,
 // searches the hot letters from the highlighted item on, wrapping from the
 // last item to the first: the first match is highlighted and selected at
 // once, no match does nothing; Down, Right and Space go to the next item

@@ -184,6 +184,34 @@ TEST_F(MenuTest, KeysOfTheUserMainMenu) {
   }
 }
 
+// The user main menu lies over columns 21 to 58, its items on rows 11 to 15.
+TEST_F(MenuTest, AClickChoosesTheItemUnderItAndAClickElsewhereDoesNothing) {
+  struct ClickCase {
+    const char* name;
+    int column, row;
+    int result;  // Enter follows the click: a click that chooses nothing leaves item 5
+    bool chosenByClick;
+  };
+  const ClickCase cases[] = {
+      {"an item's text", 30, 12, 2, true},
+      {"the first item at the menu's left side", 21, 11, 1, true},
+      {"the last item at the menu's right side", 58, 15, 5, true},
+      {"the title", 40, 7, 5, false},
+      {"the empty row below the items", 30, 16, 5, false},
+      {"the shadow left of an item", 20, 12, 5, false},
+      {"right of an item", 59, 12, 5, false},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    host::headless::TypeClick(c.column, c.row);
+    host::headless::Type(host::KeyEnter);
+    int chosen = kit::RunMenu(Menu(kUserItems, 0, 6, 5));
+    EXPECT_EQ(chosen, c.result);
+    EXPECT_EQ(host::headless::PendingKeys(), c.chosenByClick ? 1 : 0) << "a click on an item chooses it at once";
+  }
+}
+
 TEST_F(MenuTest, TheLetterSearchStartsAtTheHighlightedItemAndWraps) {
   const std::vector<std::string> items = {"Alpha", "Beta", "Another", "gAmma", "Bravo"};
   struct Case {

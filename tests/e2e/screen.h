@@ -23,6 +23,7 @@ struct ScreenCell {
   bool Bold = false;
   bool Blink = false;
   bool Reverse = false;
+  bool operator==(const ScreenCell&) const = default;
 };
 
 struct Screen {

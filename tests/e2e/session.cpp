@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,10 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   server_ = UniqueServerName();
 
   std::string sanitizerLog = (dir / "sanitizer").string();
+  launchCommand_ = "FAKETIME=" + ShellQuote("@" + options_.Date) +
+                   " LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' " + ShellQuote(E2E_LAUNCH) + " " +
+                   ShellQuote((dir / "pid").string()) + " " + ShellQuote((dir / "ending").string()) + " " +
+                   ShellQuote(options_.Program);
   std::ofstream script(dir / "run.sh");
   script << "#!/bin/sh\n"
          << "# Runs the program once in the pane, the terminal modes recorded before\n"
@@ -164,10 +169,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
          << "echo " << ShellQuote(kBeforeLine) << "\n"
          << (options_.FileSizeLimitBlocks > 0 ? "ulimit -f " + std::to_string(options_.FileSizeLimitBlocks) + "\n"
                                               : std::string())
-         << "FAKETIME=" << ShellQuote("@" + options_.Date)
-         << " LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' " << ShellQuote(E2E_LAUNCH) << " "
-         << ShellQuote((dir / "pid").string()) << " " << ShellQuote((dir / "ending").string()) << " "
-         << ShellQuote(options_.Program) << "\n"
+         << (options_.InteractiveShell ? "PS1='$ ' exec sh -i\n" : launchCommand_ + "\n")
          << "stty -g > " << ShellQuote((dir / "stty-after").string()) << " 2>/dev/null\n"
          << "# The pane stays alive, so that the test sees the terminal as the\n"
          << "# program left it (tmux changes a dead pane).\n"
@@ -234,6 +236,22 @@ void Session::Keys(std::initializer_list<std::string_view> names) {
 void Session::Type(std::string_view text) {
   PauseMs(lastEscapeAtMs_ + kEscapePauseMs - NowMs());
   Tmux({"send-keys", "-l", "-t", kSessionName, "--", std::string(text)});
+}
+
+void Session::SendBytes(std::string_view bytes) {
+  PauseMs(lastEscapeAtMs_ + kEscapePauseMs - NowMs());
+  std::vector<std::string> arguments = {"send-keys", "-t", kSessionName, "-H"};
+  char hex[3];
+  for (char c : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+    arguments.emplace_back(hex);
+  }
+  Tmux(arguments);
+}
+
+void Session::StartProgram() {
+  Type(launchCommand_);
+  Keys({"Enter"});
 }
 
 Screen Session::Capture() {

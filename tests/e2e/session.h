@@ -51,6 +51,10 @@ struct SessionOptions {
   std::string WorkDirectory;  // empty: a fresh directory "work" in the session's directory
   std::string Home;           // empty: a fresh directory "home" in the session's directory
   int FileSizeLimitBlocks = 0;  // the program's file-size limit (sh's ulimit -f, 512-byte blocks); 0: none
+  // The pane runs an interactive shell with job control (sh -i, prompt
+  // "$ ") instead of the program; StartProgram types the command that runs
+  // it, so Ctrl-Z and fg work as at a user's prompt.
+  bool InteractiveShell = false;
 };
 
 // Modes of the pane, as tmux reports them.
@@ -82,6 +86,13 @@ class Session {
   void Keys(std::initializer_list<std::string_view> names);
   // Characters typed as they stand.
   void Type(std::string_view text);
+  // Bytes sent to the program as the terminal would send them (a mouse
+  // report, for instance), in one piece.
+  void SendBytes(std::string_view bytes);
+
+  // With InteractiveShell: types the command that runs the program, and
+  // Enter, at the shell's prompt.
+  void StartProgram();
 
   Screen Capture();
 
@@ -124,6 +135,7 @@ class Session {
   void CheckSanitizerReports();
 
   SessionOptions options_;
+  std::string launchCommand_;
   std::string directory_;
   std::string server_;
   bool serverRunning_ = false;

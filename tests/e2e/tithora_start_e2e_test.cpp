@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kTitle = "T I T H O R A";
 constexpr int kTitleColumn = 34;  // centred between columns 20 and 60
 constexpr int kTitleRow = 7;
-constexpr const char* kSizeNeeded = "Tithora needs a terminal of at least 80 columns and 25 rows";
+constexpr const char* kSizeNeeded = "Needs 80x25, this is 70x20; q quits";
 
 TEST(TithoraTerminal, ShowsTheTitleScreenInItsColoursAndGivesTheTerminalBack) {
   TestDirectory program;
@@ -51,16 +51,17 @@ TEST(TithoraTerminal, ASmallTerminalNamesTheSizeNeededUntilItIsLargeEnough) {
   EXPECT_FALSE(small.Contains(kTitle));
   for (int row = 2; row <= 20; ++row) EXPECT_EQ(small.Row(row), std::string(70, ' ')) << "row " << row;
 
-  // Alt X typed meanwhile is not passed on: the program would end on it.
-  session.Keys({"M-x"});
+  // F10 typed meanwhile is not passed on: the title screen would ask for
+  // the password.
+  session.Keys({"F10"});
   session.Resize(75, 30);  // wide enough in rows only
   ASSERT_TRUE(session.WaitUntil([](const Screen& s) { return s.Columns == 75; }, "the new size"));
-  ASSERT_TRUE(session.WaitForTextAt(1, 1, kSizeNeeded));
+  ASSERT_TRUE(session.WaitForTextAt(1, 1, "Needs 80x25, this is 75x30; q quits"));
 
   session.Resize(80, 25);
   ASSERT_TRUE(session.WaitForTextAt(kTitleColumn, kTitleRow, kTitle));
-  EXPECT_FALSE(session.Capture().Contains(kSizeNeeded));
-  EXPECT_FALSE(session.WaitForExit(300).has_value()) << "the key typed while too small was passed on";
+  EXPECT_FALSE(session.Capture().Contains("Needs 80x25"));
+  EXPECT_FALSE(session.WaitForText(kPasswordPrompt, 300)) << "the key typed while too small was passed on";
 
   session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0);
