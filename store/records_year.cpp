@@ -1,0 +1,105 @@
+// Reading and writing the records' year file of a data directory.
+#include "store/records_year.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+
+#include "host/dos_path.h"
+#include "host/io.h"
+#include "store/account_file_names.h"
+
+namespace store {
+namespace {
+
+constexpr size_t kYearDigits = 4;
+
+std::string InDataPath(const std::string& dataPath, const char* baseName) {
+  return host::CutFileName(dataPath + baseName);
+}
+
+// The four digits written and committed to a new file of that name.
+bool WriteYearFile(const std::string& dosName, int year) {
+  host::RemoveDosFile(dosName);
+  int fd = host::OpenDosFile(dosName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::array<uint8_t, kYearDigits> digits{};
+  for (size_t i = kYearDigits; i-- > 0; year /= 10) digits[i] = static_cast<uint8_t>('0' + year % 10);
+  bool written = host::WriteAll(fd, digits) && (::fsync(fd) == 0 || errno == EINVAL);
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    host::RemoveDosFile(dosName);
+    errno = error;
+  }
+  return written;
+}
+
+bool RenameIntoPlace(const std::string& dataPath) {
+  const std::string finalName = InDataPath(dataPath, kRecordsYearFileName);
+  return host::RenameDosFile(InDataPath(dataPath, kNewRecordsYearFileName), finalName) &&
+         host::SyncDosDirectoryOf(finalName);
+}
+
+}  // namespace
+
+std::optional<int> ReadRecordsYear(const std::string& dataPath) {
+  return ReadYearFile(InDataPath(dataPath, kRecordsYearFileName));
+}
+
+std::optional<int> ReadYearFile(const std::string& dosName) {
+  int fd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // One byte more than the digits, to see that nothing follows them.
+  std::array<uint8_t, kYearDigits + 1> bytes{};
+  ssize_t got = ::read(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  if (got != static_cast<ssize_t>(kYearDigits)) return std::nullopt;
+  int year = 0;
+  for (size_t i = 0; i < kYearDigits; ++i) {
+    if (bytes[i] < '0' || bytes[i] > '9') return std::nullopt;
+    year = year * 10 + (bytes[i] - '0');
+  }
+  if (year < kFirstRecordsYear || year > kLastRecordsYear) return std::nullopt;
+  return year;
+}
+
+bool WriteRecordsYear(const std::string& dataPath, int year) {
+  return WriteYearFile(InDataPath(dataPath, kNewRecordsYearFileName), year) && RenameIntoPlace(dataPath);
+}
+
+std::optional<int> DataFileYear(const std::string& dataPath) {
+  std::string path = host::HostPath(InDataPath(dataPath, kDataFileName));
+  struct stat status {};
+  if (path.empty() || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+  std::tm local{};
+  if (::localtime_r(&status.st_mtime, &local) == nullptr) return std::nullopt;
+  return local.tm_year + 1900;
+}
+
+bool PrepareNewRecordsYear(const std::string& dataPath, int year) {
+  const std::string dosName = InDataPath(dataPath, kNewRecordsYearFileName);
+  return WriteYearFile(dosName, year) && host::SyncDosDirectoryOf(dosName);
+}
+
+bool PutNewRecordsYearInPlace(const std::string& dataPath) { return RenameIntoPlace(dataPath); }
+
+void SettleNewRecordsYear(const std::string& dataPath) {
+  const std::string newYear = InDataPath(dataPath, kNewRecordsYearFileName);
+  if (!host::DosFileExists(newYear)) return;
+  // A TEMPYEAR.YR cut short was never meant to be put in place.
+  if (host::DosFileExists(InDataPath(dataPath, kNewDataFileName)) || !ReadYearFile(newYear)) {
+    host::RemoveDosFile(newYear);
+    return;
+  }
+  RenameIntoPlace(dataPath);
+}
+
+}  // namespace store
