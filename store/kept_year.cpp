@@ -39,19 +39,20 @@ bool Failed(std::string& problem, const std::string& what, int error) {
 // read-only.  A missing year file is no failure: a data directory made
 // before the year file was kept has none until its first log-on.
 bool CopyFile(const std::string& from, const std::string& to, bool mayBeMissing, std::string& problem) {
+  const std::string name = fs::path(from).filename().string();
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return (mayBeMissing && errno == ENOENT) || Failed(problem, "cannot read " + from, errno);
+  if (in < 0) return (mayBeMissing && errno == ENOENT) || Failed(problem, "cannot read " + name, errno);
   struct stat status {};
   if (::fstat(in, &status) != 0) {
     int error = errno;
     ::close(in);
-    return Failed(problem, "cannot read " + from, error);
+    return Failed(problem, "cannot read " + name, error);
   }
   int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (out < 0) {
     int error = errno;
     ::close(in);
-    return Failed(problem, "cannot make " + to, error);
+    return Failed(problem, "cannot copy " + name, error);
   }
   std::vector<uint8_t> chunk(kCopyChunk);
   bool whole = true;
@@ -61,17 +62,17 @@ bool CopyFile(const std::string& from, const std::string& to, bool mayBeMissing,
     std::span<uint8_t> piece(chunk.data(), size);
     if (!host::ReadAllAt(in, piece, done)) {
       error = errno != 0 ? errno : EIO;
-      whole = Failed(problem, "cannot read " + from, error);
+      whole = Failed(problem, "cannot read " + name, error);
     } else if (!host::WriteAll(out, piece)) {
       error = errno != 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
-      whole = Failed(problem, "cannot write " + to, error);
+      whole = Failed(problem, "cannot copy " + name, error);
     }
     done += static_cast<off_t>(size);
   }
-  if (whole && ::fsync(out) != 0 && errno != EINVAL) whole = Failed(problem, "cannot write " + to, errno);
+  if (whole && ::fsync(out) != 0 && errno != EINVAL) whole = Failed(problem, "cannot copy " + name, errno);
   if (whole && ::fchmod(out, (status.st_mode & 0777) & ~kWriteBits) != 0)
-    whole = Failed(problem, "cannot make " + to + " read-only", errno);
-  if (::close(out) != 0 && whole) whole = Failed(problem, "cannot write " + to, errno);
+    whole = Failed(problem, "cannot make " + name + " read-only", errno);
+  if (::close(out) != 0 && whole) whole = Failed(problem, "cannot copy " + name, errno);
   ::close(in);
   return whole;
 }
@@ -117,7 +118,7 @@ bool KeepYear(const std::string& dataPath, int year, std::string& folderName, st
   }
   const fs::path partial = directory / (yearName + kPartialSuffix);
   RemoveFolder(partial);
-  if (::mkdir(partial.c_str(), S_IRWXU) != 0) return Failed(problem, "cannot make " + partial.string(), errno);
+  if (::mkdir(partial.c_str(), S_IRWXU) != 0) return Failed(problem, "cannot make " + partial.filename().string(), errno);
   for (const char* name : kKeptFiles) {
     std::string from = host::HostPath(dataPath + name);
     bool copied = !from.empty() && CopyFile(from, (partial / name).string(), name == kRecordsYearFileName, problem);
@@ -128,16 +129,16 @@ bool KeepYear(const std::string& dataPath, int year, std::string& folderName, st
     }
   }
   const fs::path kept = directory / folderName;
-  bool done = host::SyncDirectoryOf((partial / kDataFileName).string()) || Failed(problem, "cannot commit " + partial.string(), errno);
-  done = done && (::chmod(partial.c_str(), S_IRUSR | S_IXUSR) == 0 || Failed(problem, "cannot make " + partial.string() + " read-only", errno));
-  done = done && (::rename(partial.c_str(), kept.c_str()) == 0 || Failed(problem, "cannot rename " + partial.string(), errno));
+  bool done = host::SyncDirectoryOf((partial / kDataFileName).string()) || Failed(problem, "cannot commit " + partial.filename().string(), errno);
+  done = done && (::chmod(partial.c_str(), S_IRUSR | S_IXUSR) == 0 || Failed(problem, "cannot make " + partial.filename().string() + " read-only", errno));
+  done = done && (::rename(partial.c_str(), kept.c_str()) == 0 || Failed(problem, "cannot rename " + partial.filename().string(), errno));
   if (!done) {
     RemoveFolder(partial);
     return false;
   }
   // The kept year is whole under its name; the clearing may begin once the
   // rename is on the disk.
-  if (!host::SyncDirectoryOf(kept.string())) return Failed(problem, "cannot commit " + directory.string(), errno);
+  if (!host::SyncDirectoryOf(kept.string())) return Failed(problem, "cannot commit " + folderName, errno);
   return true;
 }
 
