@@ -13,10 +13,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
+#include "export/csv_text.h"
+#include "export/sunday_totals.h"
 #include "export/installation.h"
 #include "export/output.h"
 #include "export/pages_pdf.h"
@@ -26,6 +29,7 @@
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
+#include "store/kept_year.h"
 
 namespace exporter {
 namespace {
@@ -44,6 +48,10 @@ constexpr char kUsage[] =
     "  sundays [-o FILE]           the totals of every Sunday as CSV\n"
     "  pdf [LPT1] [--a4] [-o FILE] the printed output as a PDF\n"
     "  chart [-o FILE]             the year so far as a PNG, SVG or PDF picture\n"
+    "  years                       the records' year and the kept years\n"
+    "\n"
+    "--year YEAR reads the kept year YEAR (2026, or its folder, Y2026B)\n"
+    "instead of the current one.\n"
     "\n"
     "tithora-export COMMAND --help tells more of each.\n";
 
@@ -79,6 +87,12 @@ constexpr CommandHelp kHelp[] = {
      "the weekly pledges of each fund as lines, the quarters marked.  The kind\n"
      "of picture follows the name of FILE; without -o a PNG on the standard\n"
      "output, unless that is a terminal.\n"},
+    {"years",
+     "usage: tithora-export [-C DIR] years [-o FILE]\n"
+     "\n"
+     "The year of the records and every year kept by \"begin a new Year\"\n"
+     "(the folders Y2026, ... of the data directory), one line each: the\n"
+     "year, its folder, its accounts and the gifts to date of each fund.\n"},
 };
 
 struct Arguments {
@@ -86,6 +100,7 @@ struct Arguments {
   std::optional<std::string> Directory;
   std::optional<std::string> Output;
   std::optional<std::string> PrinterFile;
+  std::optional<std::string> Year;
   bool A4 = false;
   bool Help = false;
 };
@@ -124,6 +139,8 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
       if (!value(arguments.Directory)) return false;
     } else if (argument == "-o") {
       if (!value(arguments.Output)) return false;
+    } else if (argument == "--year") {
+      if (!value(arguments.Year)) return false;
     } else if (argument == "--a4") {
       arguments.A4 = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
@@ -174,18 +191,52 @@ int DeliverAccounts(const Arguments& arguments) {
   return host::kExitNormal;
 }
 
-// Reads the configuration and the data file, then makes the result.
+// The data path of the installation, or of the kept year asked for.
+bool DataPathOf(const Arguments& arguments, shell::ConfigRecord& config, std::string& dataPath, std::string& problem) {
+  if (!FindInstallation(config, dataPath, problem)) return false;
+  return !arguments.Year || ChooseYear(dataPath, *arguments.Year, dataPath, problem);
+}
+
+// Reads the configuration and the data file of the year, then makes the
+// result, dated by the records' year.
 template <typename Make>
-int WithAccountData(Make make) {
+int WithAccountData(const Arguments& arguments, Make make) {
   shell::ConfigRecord config;
+  std::string dataPath;
   std::string problem;
-  if (!ReadConfig(config, problem)) return Fail(host::kExitExportFailed, problem);
-  int status = OpenAccountData(config.DataPath, problem);
+  if (!DataPathOf(arguments, config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
+  int status = OpenAccountData(dataPath, problem);
   if (status != host::kExitNormal) return Fail(status, problem);
-  calendar::ComputeCalendar();
+  ComputeCalendarOfRecords(dataPath);
   status = make(config);
   CloseAccountData();
   return status;
+}
+
+// One line per year: the records' own, then each kept year.
+int RunYears(const Arguments& arguments) {
+  shell::ConfigRecord config;
+  std::string dataPath;
+  std::string problem;
+  if (!FindInstallation(config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
+  std::string listing = "year  folder   accounts  General Fund  Building Fund\n";
+  std::vector<std::pair<std::string, std::string>> years = {{dataPath, "current"}};
+  for (const std::string& folder : store::KeptYearFolders(dataPath)) years.emplace_back(dataPath + folder + "\\", folder);
+  for (const auto& [path, folder] : years) {
+    int status = OpenAccountData(path, problem);
+    if (status != host::kExitNormal) return Fail(status, problem);
+    ComputeCalendarOfRecords(path);
+    YearFigures figures = ComputeYearFigures();
+    CloseAccountData();
+    std::string general, building;
+    AppendMoney(general, figures.General);
+    AppendMoney(building, figures.Building);
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d  %-7s  %8d  %12s  %13s\n", calendar::RecordsYear, folder.c_str(),
+                  figures.Accounts, general.c_str(), building.c_str());
+    listing += line;
+  }
+  return Deliver(arguments, listing, false);
 }
 
 int RunPdf(const Arguments& arguments) {
@@ -230,15 +281,16 @@ std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
 
 int RunCommand(const Arguments& arguments) {
   if (arguments.Command == "pdf") return RunPdf(arguments);
+  if (arguments.Command == "years") return RunYears(arguments);
   if (arguments.Command == "accounts")
-    return WithAccountData([&](const shell::ConfigRecord&) { return DeliverAccounts(arguments); });
+    return WithAccountData(arguments, [&](const shell::ConfigRecord&) { return DeliverAccounts(arguments); });
   if (arguments.Command == "sundays")
-    return WithAccountData([&](const shell::ConfigRecord&) {
+    return WithAccountData(arguments, [&](const shell::ConfigRecord&) {
       return Deliver(arguments, SundaysCsv(ComputeSundayTotals()), false);
     });
   std::optional<ChartFormat> format = ChartFormatOf(arguments);
   if (!format) return WrongArguments("a chart is a .png, .svg or .pdf file");
-  return WithAccountData([&](const shell::ConfigRecord& config) {
+  return WithAccountData(arguments, [&](const shell::ConfigRecord& config) {
     std::string picture;
     std::string problem;
     if (!YearChart(ComputeSundayTotals(), config.ChurchName, *format, picture, problem))

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <ctime>
@@ -82,6 +83,13 @@ std::optional<int> DataFileYear(const std::string& dataPath) {
   std::tm local{};
   if (::localtime_r(&status.st_mtime, &local) == nullptr) return std::nullopt;
   return local.tm_year + 1900;
+}
+
+int RecordsYearOf(const std::string& dataPath, int todayYear, bool* guessed) {
+  std::optional<int> year = ReadRecordsYear(dataPath);
+  if (guessed != nullptr) *guessed = !year.has_value();
+  if (year) return *year;
+  return std::clamp(DataFileYear(dataPath).value_or(todayYear), kFirstRecordsYear, kLastRecordsYear);
 }
 
 bool PrepareNewRecordsYear(const std::string& dataPath, int year) {

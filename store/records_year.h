@@ -41,6 +41,11 @@ bool WriteRecordsYear(const std::string& dataPath, int year);
 // clock: the best guess for a data directory made before the year file.
 std::optional<int> DataFileYear(const std::string& dataPath);
 
+// The records' year of the data path: its year file, or, without one, the
+// year of the data file's last change (today's year when there is no data
+// file either), within the years the calendar knows.  guessed tells which.
+int RecordsYearOf(const std::string& dataPath, int todayYear, bool* guessed = nullptr);
+
 // The year file of a new year, written as TEMPYEAR.YR once TEMPFUND.DBF
 // has been made; put in place once TEMPFUND.DBF has become TITHORA.DAT.
 // Both false, errno set, on failure.

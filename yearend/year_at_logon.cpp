@@ -31,12 +31,10 @@ constexpr int kRight = 70;
 constexpr int kTop = 7;
 
 int YearOfTheRecords(bool keptYear) {
-  const std::string& dataPath = shell::DataPath;
-  if (std::optional<int> year = store::ReadRecordsYear(dataPath)) return *year;
-  int guess = std::clamp(store::DataFileYear(dataPath).value_or(calendar::TodayYear), store::kFirstRecordsYear,
-                         store::kLastRecordsYear);
-  if (!keptYear) store::WriteRecordsYear(dataPath, guess);
-  return guess;
+  bool guessed = false;
+  int year = store::RecordsYearOf(shell::DataPath, calendar::TodayYear, &guessed);
+  if (guessed && !keptYear) store::WriteRecordsYear(shell::DataPath, year);
+  return year;
 }
 
 std::vector<std::string> NoticeLines(int records, int today, bool keptYear) {
