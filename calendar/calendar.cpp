@@ -51,12 +51,12 @@ void ComputeCalendar() {
   SetRecordsYear(TodayYear);
 }
 
-void SetRecordsYear(uint16_t year) {
+void SetRecordsYear(uint16_t year, bool complete) {
   RecordsYear = year;
   DayNumber newYearsDay = DayOfThisYear(1, 1);
   FirstSunday = static_cast<DayNumber>(newYearsDay - newYearsDay % 7 + 6);
   EffectiveText = TodayText;
-  if (RecordsYear < TodayYear) {
+  if (RecordsYear < TodayYear || complete) {
     CurrentSunday = SundaysToDate = QuarterLastSunday(4);
     // The last Sunday is the one on or before 31 December.
     EffectiveText = LongDateText(RecordsYear, 12, 31 - DaysAfterSunday(DayCountOf(RecordsYear, 12, 31)));

@@ -51,8 +51,9 @@ extern std::string EffectiveText;
 void ComputeCalendar();
 
 // Sets the calendar values for the records of a year, with today's date
-// as the last ComputeCalendar read it.
-void SetRecordsYear(uint16_t year);
+// as the last ComputeCalendar read it.  A complete year (a kept one) counts
+// as past whatever the clock says.
+void SetRecordsYear(uint16_t year, bool complete = false);
 
 // True when the records' year is not today's year.
 bool RecordsYearIsNotToday();

@@ -193,6 +193,12 @@ TEST(CalendarTest, TheRecordsYearAcrossTheTurnInBothDirections) {
     EXPECT_EQ(spans[0].Last, std::min(c.ToDate, static_cast<int>(calendar::QuarterLastSunday(1))));
     EXPECT_EQ(spans[3].Last >= spans[3].First, c.ToDate >= calendar::QuarterFirstSunday(4));
   }
+  // A kept year is complete whatever the clock says.
+  ComputeOn(2026, 12, 22);
+  calendar::SetRecordsYear(2026, true);
+  EXPECT_EQ(calendar::SundaysToDate, 52);
+  EXPECT_EQ(calendar::EffectiveText, "Sunday December 27, 2026");
+
   // The Sundays are those of the records' year, not of today's.
   ComputeOn(2027, 1, 10);
   calendar::SetRecordsYear(2026);

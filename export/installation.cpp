@@ -80,7 +80,8 @@ bool FindInstallation(shell::ConfigRecord& config, std::string& dataPath, std::s
     std::string name = std::string(above) + shell::kConfigFileName;
     if (host::DosFileExists(name) && ReadConfigFile(name, config, unused)) break;
   }
-  dataPath = "";
+  // By its full name, which says it is a kept year.
+  dataPath = here.string() + "/";
   return true;
 }
 
@@ -113,7 +114,8 @@ bool ChooseYear(const std::string& dataPath, const std::string& asked, std::stri
 
 void ComputeCalendarOfRecords(const std::string& dataPath) {
   calendar::ComputeCalendar();
-  calendar::SetRecordsYear(static_cast<uint16_t>(store::RecordsYearOf(dataPath, calendar::TodayYear)));
+  calendar::SetRecordsYear(static_cast<uint16_t>(store::RecordsYearOf(dataPath, calendar::TodayYear)),
+                           store::IsKeptYearPath(dataPath));
 }
 
 int OpenAccountData(const std::string& dataPath, std::string& problem) {

@@ -39,7 +39,8 @@ bool FindInstallation(shell::ConfigRecord& config, std::string& dataPath, std::s
 // year, else the first kept year's folder of that year.
 bool ChooseYear(const std::string& dataPath, const std::string& asked, std::string& yearPath, std::string& problem);
 
-// The calendar counts the Sundays of the data path's records' year.
+// The calendar counts the Sundays of the data path's records' year; a kept
+// year counts as complete.
 void ComputeCalendarOfRecords(const std::string& dataPath);
 
 // Locks and opens the data file of the data path.  host::kExitNormal, or

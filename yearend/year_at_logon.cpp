@@ -79,7 +79,7 @@ void TakeUpRecordsYear() {
     store::RemovePartialKeptYears(shell::DataPath);
   }
   const int records = YearOfTheRecords(keptYear);
-  calendar::SetRecordsYear(static_cast<uint16_t>(records));
+  calendar::SetRecordsYear(static_cast<uint16_t>(records), keptYear);
   if (keptYear || calendar::RecordsYearIsNotToday())
     ShowNotice(NoticeLines(records, calendar::TodayYear, keptYear), records);
 }
