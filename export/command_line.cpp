@@ -24,6 +24,7 @@
 #include "export/output.h"
 #include "export/pages_pdf.h"
 #include "export/printed_pages.h"
+#include "export/statement_files.h"
 #include "export/sundays_csv.h"
 #include "export/year_chart.h"
 #include "host/dos_path.h"
@@ -49,6 +50,8 @@ constexpr char kUsage[] =
     "  pdf [LPT1] [--a4] [-o FILE] the printed output as a PDF\n"
     "  chart [-o FILE]             the year so far as a PNG, SVG or PDF picture\n"
     "  years                       the records' year and the kept years\n"
+    "  statements [--a4] [-o DIR]  every statement as a PDF of its own, and all\n"
+    "                              of them in one\n"
     "\n"
     "--year YEAR reads the kept year YEAR (2026, or its folder, Y2026B)\n"
     "instead of the current one.\n"
@@ -87,6 +90,16 @@ constexpr CommandHelp kHelp[] = {
      "the weekly pledges of each fund as lines, the quarters marked.  The kind\n"
      "of picture follows the name of FILE; without -o a PNG on the standard\n"
      "output, unless that is a terminal.\n"},
+    {"statements",
+     "usage: tithora-export [-C DIR] statements [--year YEAR] [--a4] [-o DIR]\n"
+     "\n"
+     "The statements of the year as PDFs, for donors who get them by e-mail:\n"
+     "one file per account, named by its envelope number and last name\n"
+     "(7-SMITH.pdf), and statements.pdf with all of them for printing; each\n"
+     "statement as the program prints it, one to a page.  The text of\n"
+     "STATEMNT.TXT in the installation directory, when there is one, stands\n"
+     "under each statement.  Without -o into statements-YEAR of the current\n"
+     "directory.\n"},
     {"years",
      "usage: tithora-export [-C DIR] years [-o FILE]\n"
      "\n"
@@ -101,6 +114,7 @@ struct Arguments {
   std::optional<std::string> Output;
   std::optional<std::string> PrinterFile;
   std::optional<std::string> Year;
+  std::string InvokingDirectory;
   bool A4 = false;
   bool Help = false;
 };
@@ -162,8 +176,8 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
     return false;
   }
   if (operands.size() == 2) arguments.PrinterFile = operands[1];
-  if (arguments.A4 && arguments.Command != "pdf") {
-    problem = "--a4 is an option of pdf alone";
+  if (arguments.A4 && arguments.Command != "pdf" && arguments.Command != "statements") {
+    problem = "--a4 is an option of pdf and statements alone";
     return false;
   }
   return true;
@@ -282,6 +296,17 @@ std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
 int RunCommand(const Arguments& arguments) {
   if (arguments.Command == "pdf") return RunPdf(arguments);
   if (arguments.Command == "years") return RunYears(arguments);
+  if (arguments.Command == "statements")
+    return WithAccountData(arguments, [&](const shell::ConfigRecord& config) {
+      std::string directory = arguments.Output.value_or(
+          (std::filesystem::path(arguments.InvokingDirectory) / ("statements-" + std::to_string(calendar::RecordsYear)))
+              .string());
+      int written = 0;  // every account's, when it succeeds
+      std::string problem;
+      if (!WriteStatementFiles(config, directory, arguments.A4 ? Paper::A4 : Paper::Letter, written, problem))
+        return Fail(host::kExitExportFailed, problem);
+      return host::kExitNormal;
+    });
   if (arguments.Command == "accounts")
     return WithAccountData(arguments, [&](const shell::ConfigRecord&) { return DeliverAccounts(arguments); });
   if (arguments.Command == "sundays")
@@ -311,6 +336,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");
   if (arguments.Output) arguments.Output = FromInvokingDirectory(*arguments.Output);
+  arguments.InvokingDirectory = std::filesystem::current_path().string();
   if (arguments.PrinterFile) arguments.PrinterFile = FromInvokingDirectory(*arguments.PrinterFile);
   if (arguments.Directory && ::chdir(arguments.Directory->c_str()) != 0)
     return Fail(host::kExitExportFailed, "cannot enter " + *arguments.Directory + ": " + std::strerror(errno));
