@@ -95,7 +95,7 @@ constexpr CommandHelp kHelp[] = {
      "\n"
      "The statements of the year as PDFs, for donors who get them by e-mail:\n"
      "one file per account, named by its envelope number and last name\n"
-     "(7-SMITH.pdf), and statements.pdf with all of them for printing; each\n"
+     "(7-Smith.pdf), and statements.pdf with all of them for printing; each\n"
      "statement as the program prints it, one to a page.  The text of\n"
      "STATEMNT.TXT in the installation directory, when there is one, stands\n"
      "under each statement.  Without -o into statements-YEAR of the current\n"

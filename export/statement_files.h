@@ -1,6 +1,6 @@
 // The statements of a year as PDFs, for donors who get them by e-mail: one
 // file per account, named by its envelope number and last name
-// ("7-SMITH.pdf"), and one file of them all for printing
+// ("7-Smith.pdf"), and one file of them all for printing
 // ("statements.pdf"), each statement the program's own page (the text it
 // prints, through the printer layer, drawn by the page renderer of
 // `pdf`), one statement to a page.  Under each statement stands the closing
