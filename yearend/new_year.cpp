@@ -101,10 +101,13 @@ void PutTheNewYearInPlace() {
   calendar::SetRecordsYear(static_cast<uint16_t>(NewRecordsYear()));
 }
 
-// The line of its own after "Done.....".
-void ShowWhereKept(int column, int row, uint8_t text) {
+// The line of its own after "Done.....", within the window up to column
+// last: the folder by its full name when that fits, else by its own.
+void ShowWhereKept(int column, int row, int last, uint8_t text) {
   if (KeptYearFolder.empty()) return;
-  kit::WriteText(column, row, "Year kept in " + shell::DataPath + KeptYearFolder, text);
+  std::string line = "Year kept in " + shell::DataPath + KeptYearFolder;
+  if (static_cast<int>(line.size()) > last - column + 1) line = "Year kept in the folder " + KeptYearFolder;
+  kit::WriteText(column, row, line, text);
   host::Flush();
   kit::Delay(kKeptLineMilliseconds);
 }
@@ -167,7 +170,7 @@ void ClearYear(bool withPledges) {
   host::Flush();
   store::PutNewDataFileInPlace(cleared, shell::DataPath, true);
   PutTheNewYearInPlace();
-  ShowWhereKept(25, 13, text);
+  ShowWhereKept(25, 13, 57, text);
   kit::PopWindow();
 }
 
@@ -210,7 +213,7 @@ void CreateEmptyFiles() {
   kit::WriteText(left + 2, 11, "Done.....", text);
   host::Flush();
   kit::Delay(1000);
-  ShowWhereKept(left + 2, 12, text);
+  ShowWhereKept(left + 2, 12, right - 1, text);
   kit::PopWindow();
 }
 
