@@ -176,6 +176,10 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
     return false;
   }
   if (operands.size() == 2) arguments.PrinterFile = operands[1];
+  if (arguments.Year && (arguments.Command == "pdf" || arguments.Command == "years")) {
+    problem = "--year is no option of " + arguments.Command;
+    return false;
+  }
   if (arguments.A4 && arguments.Command != "pdf" && arguments.Command != "statements") {
     problem = "--a4 is an option of pdf and statements alone";
     return false;
