@@ -16,6 +16,7 @@
 #include "host/dos_path.h"
 #include "host/io.h"
 #include "store/account_file_names.h"
+#include "store/records_year.h"
 
 namespace store {
 namespace {
@@ -118,20 +119,27 @@ bool KeepYear(const std::string& dataPath, int year, std::string& folderName, st
   }
   const fs::path partial = directory / (yearName + kPartialSuffix);
   RemoveFolder(partial);
-  if (::mkdir(partial.c_str(), S_IRWXU) != 0) return Failed(problem, "cannot make " + partial.filename().string(), errno);
+  if (::mkdir(partial.c_str(), S_IRWXU) != 0)
+    return Failed(problem, "cannot make " + partial.filename().string(), errno);
+  bool done = true;
   for (const char* name : kKeptFiles) {
     std::string from = host::HostPath(dataPath + name);
-    bool copied = !from.empty() && CopyFile(from, (partial / name).string(), name == kRecordsYearFileName, problem);
-    if (from.empty()) Failed(problem, "cannot find " + dataPath + name, ENOENT);
-    if (!copied) {
-      RemoveFolder(partial);
-      return false;
-    }
+    if (from.empty()) done = Failed(problem, "cannot find " + dataPath + name, ENOENT);
+    done = done && CopyFile(from, (partial / name).string(), name == kRecordsYearFileName, problem);
+    if (!done) break;
   }
+  // A data directory not yet given its year file: the copy says its year.
+  const std::string partialPath = partial.string() + "/";
+  if (done && !ReadRecordsYear(partialPath) && !WriteRecordsYear(partialPath, year))
+    done = Failed(problem, "cannot write " + std::string(kRecordsYearFileName), errno);
   const fs::path kept = directory / folderName;
-  bool done = host::SyncDirectoryOf((partial / kDataFileName).string()) || Failed(problem, "cannot commit " + partial.filename().string(), errno);
-  done = done && (::chmod(partial.c_str(), S_IRUSR | S_IXUSR) == 0 || Failed(problem, "cannot make " + partial.filename().string() + " read-only", errno));
-  done = done && (::rename(partial.c_str(), kept.c_str()) == 0 || Failed(problem, "cannot rename " + partial.filename().string(), errno));
+  const std::string partialName = partial.filename().string();
+  done = done && (host::SyncDirectoryOf((partial / kDataFileName).string()) ||
+                  Failed(problem, "cannot commit " + partialName, errno));
+  done = done && (::chmod(partial.c_str(), S_IRUSR | S_IXUSR) == 0 ||
+                  Failed(problem, "cannot make " + partialName + " read-only", errno));
+  done = done && (::rename(partial.c_str(), kept.c_str()) == 0 ||
+                  Failed(problem, "cannot rename " + partialName, errno));
   if (!done) {
     RemoveFolder(partial);
     return false;

@@ -5,8 +5,9 @@
 // A kept year's folder is named "Y" and the four digits of the year
 // (Y2026); when a folder of that name is there already, the first free one
 // of Y2026B .. Y2026Z.  It holds TITHORA.DAT, TITHORA.NAM, TITHORA.NBR and
-// TITHORA.YR, each byte for byte as it was, and it is never written again:
-// the files and the folder are made read-only.
+// TITHORA.YR, each byte for byte as it was (a data directory not yet given
+// its year file gets one in the copy, with the year kept), and it is never
+// written again: the files and the folder are made read-only.
 //
 // The copy is made in the folder Y2026.TMP: every file copied and
 // committed, then the folder committed, made read-only and renamed to its
@@ -21,8 +22,8 @@
 
 namespace store {
 
-// The three account files, the year file and the data path's folders that
-// hold kept years are copied; false, with the reason in problem (the
+// The three account files and the year file of the data path are copied
+// into the kept year's folder; false, with the reason in problem (the
 // operating system's words), when the copy cannot be made whole; nothing
 // of it is left then.  folderName receives the name of the kept year's
 // folder ("Y2026").

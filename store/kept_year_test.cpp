@@ -101,6 +101,15 @@ TEST_F(KeptYearTest, PartialCopiesGoAndKeptYearsStay) {
   ExpectWholeCopy("DATA/Y2025");
 }
 
+TEST_F(KeptYearTest, ACopyWithoutAYearFileIsGivenItsYear) {
+  fs::remove("DATA/TITHORA.YR");
+  std::string folder, problem;
+  ASSERT_TRUE(KeepYear("DATA\\", 2025, folder, problem)) << problem;
+  EXPECT_EQ(ReadRecordsYear("DATA\\Y2025\\"), 2025);
+  EXPECT_EQ(ReadBytes("DATA/Y2025/TITHORA.DAT"), ReadBytes("DATA/TITHORA.DAT"));
+  EXPECT_FALSE(fs::exists("DATA/TITHORA.YR"));
+}
+
 TEST_F(KeptYearTest, KeptYearNamesAndPaths) {
   for (const char* name : {"Y2026", "y2026", "Y2026B", "Y2026z"}) EXPECT_TRUE(IsKeptYearName(name)) << name;
   for (const char* name : {"Y202", "Y2026A", "Y2026BB", "X2026", "Y20a6", "Y2026.TMP"})
