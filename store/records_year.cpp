@@ -9,6 +9,8 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <span>
+#include <string_view>
 
 #include "host/dos_path.h"
 #include "host/io.h"
@@ -58,11 +60,19 @@ std::optional<int> ReadRecordsYear(const std::string& dataPath) {
 std::optional<int> ReadYearFile(const std::string& dosName) {
   int fd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  // One byte more than the digits, to see that nothing follows them.
-  std::array<uint8_t, kYearDigits + 1> bytes{};
-  ssize_t got = ::read(fd, bytes.data(), bytes.size());
+  // Three bytes more than the digits, to see that nothing follows them but
+  // the line end an editor may have added (LF or CR LF).
+  std::array<uint8_t, kYearDigits + 3> bytes{};
+  std::span<uint8_t> room(bytes);
+  ssize_t got = 0;
+  for (ssize_t n; static_cast<size_t>(got) < room.size() &&
+                  (n = ::read(fd, room.data() + got, room.size() - static_cast<size_t>(got))) > 0;)
+    got += n;
   ::close(fd);
-  if (got != static_cast<ssize_t>(kYearDigits)) return std::nullopt;
+  const std::string_view rest(reinterpret_cast<const char*>(bytes.data()) + kYearDigits,
+                              got > static_cast<ssize_t>(kYearDigits) ? static_cast<size_t>(got) - kYearDigits : 0);
+  if (got < static_cast<ssize_t>(kYearDigits) || !(rest.empty() || rest == "\n" || rest == "\r\n"))
+    return std::nullopt;
   int year = 0;
   for (size_t i = 0; i < kYearDigits; ++i) {
     if (bytes[i] < '0' || bytes[i] > '9') return std::nullopt;

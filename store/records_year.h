@@ -4,6 +4,7 @@
 //
 //   offset  width  field
 //        0      4  the year, four ASCII digits ("2026"), nothing after them
+//                  (a line end after them, as an editor adds one, is read too)
 //
 // The file is written whole: under the temporary name TEMPYEAR.YR,
 // committed, renamed over TITHORA.YR and the directory committed, so that
@@ -28,7 +29,8 @@ constexpr int kFirstRecordsYear = 1900;
 constexpr int kLastRecordsYear = 2079;
 
 // The year TITHORA.YR of the data path names; none when the file is
-// missing or holds anything but four digits of a year the calendar knows.
+// missing or holds anything but four digits of a year the calendar knows
+// (and a line end).
 std::optional<int> ReadRecordsYear(const std::string& dataPath);
 // The same of a year file by its DOS name.
 std::optional<int> ReadYearFile(const std::string& dosName);

@@ -36,10 +36,17 @@ TEST_F(RecordsYearTest, WrittenAsFourDigitsAndReadBack) {
 
 TEST_F(RecordsYearTest, AnythingButFourDigitsOfAYearIsNoYear) {
   EXPECT_FALSE(ReadRecordsYear("").has_value()) << "missing";
-  for (const char* text : {"", "202", "20266", "2026\n", "20a6", "1899", "2080", "    "}) {
+  for (const char* text : {"", "202", "20266", "2026\n\n", "2026 ", "20a6", "1899", "2080", "    "}) {
     SCOPED_TRACE(text);
     WriteBytes(kRecordsYearFileName, Bytes(text));
     EXPECT_FALSE(ReadRecordsYear("").has_value());
+  }
+}
+
+TEST_F(RecordsYearTest, ALineEndAnEditorAddedIsRead) {
+  for (const char* text : {"2026\n", "2026\r\n"}) {
+    WriteBytes(kRecordsYearFileName, Bytes(text));
+    EXPECT_EQ(ReadRecordsYear(""), 2026);
   }
 }
 
