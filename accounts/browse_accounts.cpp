@@ -8,6 +8,7 @@
 #include "host/keys.h"
 #include "kit/beeps.h"
 #include "shell/core/background.h"
+#include "shell/core/year_refusal.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 
@@ -60,8 +61,12 @@ bool HandleKey(int key) {
     case host::KeyF9: ChooseSunday(); break;
     case host::KeyLeft: PreviousSunday(); break;
     case host::KeyRight: NextSunday(); break;
-    case host::KeyAltD: DeleteAccount(); break;
-    case host::KeyF10: EditShownAccount(); break;
+    case host::KeyAltD:
+      if (!shell::ChangeRefusedInAKeptYear()) DeleteAccount();
+      break;
+    case host::KeyF10:
+      if (!shell::ChangeRefusedInAKeptYear()) EditShownAccount();
+      break;
     case host::KeyEsc:
     case host::KeyRightButton: return false;
     default: break;

@@ -155,4 +155,74 @@ TEST(CalendarTest, TodayFromTheClock) {
   EXPECT_EQ(calendar::TodayText, "Thursday December 21, 1989");
 }
 
+TEST(CalendarTest, TheRecordsYearAcrossTheTurnInBothDirections) {
+  struct Case {
+    int Y, M, D;      // today
+    int RecordsYear;
+    int Current, ToDate;
+    const char* Effective;
+  };
+  // 2026 has 52 Sundays (the last on 27 December), 2023 has 53 (the last on
+  // 31 December); 3 January 2027 is Sunday 1 of 2027.
+  const Case cases[] = {
+      {2026, 12, 27, 2026, 52, 52, "Sunday December 27, 2026"},
+      {2026, 12, 31, 2026, 52, 52, "Thursday December 31, 2026"},
+      {2027, 1, 1, 2026, 52, 52, "Sunday December 27, 2026"},
+      {2027, 1, 3, 2026, 52, 52, "Sunday December 27, 2026"},
+      {2027, 1, 10, 2026, 52, 52, "Sunday December 27, 2026"},
+      {2027, 1, 10, 2027, 2, 2, "Sunday January 10, 2027"},
+      {2027, 1, 1, 2027, 1, 1, "Friday January 1, 2027"},
+      {2024, 1, 5, 2023, 53, 53, "Sunday December 31, 2023"},
+      // Records of a year still to come: nothing counts yet.
+      {2026, 12, 27, 2027, 1, 0, "Sunday December 27, 2026"},
+      {2026, 12, 31, 2027, 1, 0, "Thursday December 31, 2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.M) + "/" + std::to_string(c.D) + "/" + std::to_string(c.Y) + " records of " +
+                 std::to_string(c.RecordsYear));
+    ComputeOn(c.Y, c.M, c.D);
+    calendar::SetRecordsYear(static_cast<uint16_t>(c.RecordsYear));
+    EXPECT_EQ(calendar::RecordsYear, c.RecordsYear);
+    EXPECT_EQ(calendar::RecordsYearIsNotToday(), c.RecordsYear != c.Y);
+    EXPECT_EQ(calendar::CurrentSunday, c.Current);
+    EXPECT_EQ(calendar::SundaysToDate, c.ToDate);
+    EXPECT_EQ(calendar::EffectiveText, c.Effective);
+    EXPECT_EQ(calendar::TodayYear, c.Y) << "today stays today";
+    const calendar::QuarterSpans spans = calendar::QuarterSpansToDate();
+    EXPECT_EQ(spans[0].First, 1);
+    EXPECT_EQ(spans[0].Last, std::min(c.ToDate, static_cast<int>(calendar::QuarterLastSunday(1))));
+    EXPECT_EQ(spans[3].Last >= spans[3].First, c.ToDate >= calendar::QuarterFirstSunday(4));
+  }
+  // A kept year is complete whatever the clock says.
+  ComputeOn(2026, 12, 22);
+  calendar::SetRecordsYear(2026, true);
+  EXPECT_EQ(calendar::SundaysToDate, 52);
+  EXPECT_EQ(calendar::EffectiveText, "Sunday December 27, 2026");
+
+  // The Sundays are those of the records' year, not of today's.
+  ComputeOn(2027, 1, 10);
+  calendar::SetRecordsYear(2026);
+  EXPECT_EQ(calendar::SundayLabel(50), "12/13/26, Sunday 50");
+  EXPECT_EQ(calendar::QuarterLastSunday(4), 52);
+}
+
+TEST(CalendarTest, ANewYearIsForTheYearOfTheNextSunday) {
+  struct Case {
+    int Y, M, D, Year;
+  };
+  const Case cases[] = {
+      {2026, 12, 20, 2026},  // a Sunday: the next is 27 December
+      {2026, 12, 26, 2026},  // Saturday before Sunday 52
+      {2026, 12, 27, 2027},  // Sunday 52 itself: the next Sunday is 3 January
+      {2026, 12, 28, 2027},
+      {2026, 12, 31, 2027},
+      {2027, 1, 1, 2027},
+      {2027, 1, 4, 2027},
+      {2023, 12, 25, 2023},  // Sunday 53 of 2023 is still to come
+      {2023, 12, 31, 2024},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(calendar::YearOfSundayAfter(c.Y, c.M, c.D), c.Year) << c.M << "/" << c.D << "/" << c.Y;
+}
+
 }  // namespace

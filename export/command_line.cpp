@@ -13,20 +13,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
+#include "export/csv_text.h"
+#include "export/sunday_totals.h"
 #include "export/installation.h"
 #include "export/output.h"
 #include "export/pages_pdf.h"
 #include "export/printed_pages.h"
+#include "export/statement_files.h"
 #include "export/sundays_csv.h"
 #include "export/year_chart.h"
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
 #include "host/program_arguments.h"
+#include "store/kept_year.h"
 
 namespace exporter {
 namespace {
@@ -45,6 +50,12 @@ constexpr char kUsage[] =
     "  sundays [-o FILE]           the totals of every Sunday as CSV\n"
     "  pdf [LPT1] [--a4] [-o FILE] the printed output as a PDF\n"
     "  chart [-o FILE]             the year so far as a PNG, SVG or PDF picture\n"
+    "  years                       the records' year and the kept years\n"
+    "  statements [--a4] [-o DIR]  every statement as a PDF of its own, and all\n"
+    "                              of them in one\n"
+    "\n"
+    "--year YEAR reads the kept year YEAR (2026, or its folder, Y2026B)\n"
+    "instead of the current one.\n"
     "\n"
     "tithora-export COMMAND --help tells more of each; tithora-export --version\n"
     "gives the version.\n";
@@ -81,6 +92,22 @@ constexpr CommandHelp kHelp[] = {
      "the weekly pledges of each fund as lines, the quarters marked.  The kind\n"
      "of picture follows the name of FILE; without -o a PNG on the standard\n"
      "output, unless that is a terminal.\n"},
+    {"statements",
+     "usage: tithora-export [-C DIR] statements [--year YEAR] [--a4] [-o DIR]\n"
+     "\n"
+     "The statements of the year as PDFs, for donors who get them by e-mail:\n"
+     "one file per account, named by its envelope number and last name\n"
+     "(7-Smith.pdf), and statements.pdf with all of them for printing; each\n"
+     "statement as the program prints it, one to a page.  The text of\n"
+     "STATEMNT.TXT in the installation directory, when there is one, stands\n"
+     "under each statement.  Without -o into statements-YEAR of the current\n"
+     "directory.\n"},
+    {"years",
+     "usage: tithora-export [-C DIR] years [-o FILE]\n"
+     "\n"
+     "The year of the records and every year kept by \"begin a new Year\"\n"
+     "(the folders Y2026, ... of the data directory), one line each: the\n"
+     "year, its folder, its accounts and the gifts to date of each fund.\n"},
 };
 
 struct Arguments {
@@ -88,6 +115,8 @@ struct Arguments {
   std::optional<std::string> Directory;
   std::optional<std::string> Output;
   std::optional<std::string> PrinterFile;
+  std::optional<std::string> Year;
+  std::string InvokingDirectory;
   bool A4 = false;
   bool Help = false;
   bool Version = false;
@@ -129,6 +158,8 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
       if (!value(arguments.Directory)) return false;
     } else if (argument == "-o") {
       if (!value(arguments.Output)) return false;
+    } else if (argument == "--year") {
+      if (!value(arguments.Year)) return false;
     } else if (argument == "--a4") {
       arguments.A4 = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
@@ -150,8 +181,12 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
     return false;
   }
   if (operands.size() == 2) arguments.PrinterFile = operands[1];
-  if (arguments.A4 && arguments.Command != "pdf") {
-    problem = "--a4 is an option of pdf alone";
+  if (arguments.Year && (arguments.Command == "pdf" || arguments.Command == "years")) {
+    problem = "--year is no option of " + arguments.Command;
+    return false;
+  }
+  if (arguments.A4 && arguments.Command != "pdf" && arguments.Command != "statements") {
+    problem = "--a4 is an option of pdf and statements alone";
     return false;
   }
   return true;
@@ -179,18 +214,52 @@ int DeliverAccounts(const Arguments& arguments) {
   return host::kExitNormal;
 }
 
-// Reads the configuration and the data file, then makes the result.
+// The data path of the installation, or of the kept year asked for.
+bool DataPathOf(const Arguments& arguments, shell::ConfigRecord& config, std::string& dataPath, std::string& problem) {
+  if (!FindInstallation(config, dataPath, problem)) return false;
+  return !arguments.Year || ChooseYear(dataPath, *arguments.Year, dataPath, problem);
+}
+
+// Reads the configuration and the data file of the year, then makes the
+// result, dated by the records' year.
 template <typename Make>
-int WithAccountData(Make make) {
+int WithAccountData(const Arguments& arguments, Make make) {
   shell::ConfigRecord config;
+  std::string dataPath;
   std::string problem;
-  if (!ReadConfig(config, problem)) return Fail(host::kExitExportFailed, problem);
-  int status = OpenAccountData(config.DataPath, problem);
+  if (!DataPathOf(arguments, config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
+  int status = OpenAccountData(dataPath, problem);
   if (status != host::kExitNormal) return Fail(status, problem);
-  calendar::ComputeCalendar();
+  ComputeCalendarOfRecords(dataPath);
   status = make(config);
   CloseAccountData();
   return status;
+}
+
+// One line per year: the records' own, then each kept year.
+int RunYears(const Arguments& arguments) {
+  shell::ConfigRecord config;
+  std::string dataPath;
+  std::string problem;
+  if (!FindInstallation(config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
+  std::string listing = "year  folder   accounts  General Fund  Building Fund\n";
+  std::vector<std::pair<std::string, std::string>> years = {{dataPath, "current"}};
+  for (const std::string& folder : store::KeptYearFolders(dataPath)) years.emplace_back(dataPath + folder + "\\", folder);
+  for (const auto& [path, folder] : years) {
+    int status = OpenAccountData(path, problem);
+    if (status != host::kExitNormal) return Fail(status, problem);
+    ComputeCalendarOfRecords(path);
+    YearFigures figures = ComputeYearFigures();
+    CloseAccountData();
+    std::string general, building;
+    AppendMoney(general, figures.General);
+    AppendMoney(building, figures.Building);
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d  %-7s  %8d  %12s  %13s\n", calendar::RecordsYear, folder.c_str(),
+                  figures.Accounts, general.c_str(), building.c_str());
+    listing += line;
+  }
+  return Deliver(arguments, listing, false);
 }
 
 int RunPdf(const Arguments& arguments) {
@@ -235,15 +304,27 @@ std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
 
 int RunCommand(const Arguments& arguments) {
   if (arguments.Command == "pdf") return RunPdf(arguments);
+  if (arguments.Command == "years") return RunYears(arguments);
+  if (arguments.Command == "statements")
+    return WithAccountData(arguments, [&](const shell::ConfigRecord& config) {
+      std::string directory = arguments.Output.value_or(
+          (std::filesystem::path(arguments.InvokingDirectory) / ("statements-" + std::to_string(calendar::RecordsYear)))
+              .string());
+      int written = 0;  // every account's, when it succeeds
+      std::string problem;
+      if (!WriteStatementFiles(config, directory, arguments.A4 ? Paper::A4 : Paper::Letter, written, problem))
+        return Fail(host::kExitExportFailed, problem);
+      return host::kExitNormal;
+    });
   if (arguments.Command == "accounts")
-    return WithAccountData([&](const shell::ConfigRecord&) { return DeliverAccounts(arguments); });
+    return WithAccountData(arguments, [&](const shell::ConfigRecord&) { return DeliverAccounts(arguments); });
   if (arguments.Command == "sundays")
-    return WithAccountData([&](const shell::ConfigRecord&) {
+    return WithAccountData(arguments, [&](const shell::ConfigRecord&) {
       return Deliver(arguments, SundaysCsv(ComputeSundayTotals()), false);
     });
   std::optional<ChartFormat> format = ChartFormatOf(arguments);
   if (!format) return WrongArguments("a chart is a .png, .svg or .pdf file");
-  return WithAccountData([&](const shell::ConfigRecord& config) {
+  return WithAccountData(arguments, [&](const shell::ConfigRecord& config) {
     std::string picture;
     std::string problem;
     if (!YearChart(ComputeSundayTotals(), config.ChurchName, *format, picture, problem))
@@ -265,6 +346,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");
   if (arguments.Output) arguments.Output = FromInvokingDirectory(*arguments.Output);
+  arguments.InvokingDirectory = std::filesystem::current_path().string();
   if (arguments.PrinterFile) arguments.PrinterFile = FromInvokingDirectory(*arguments.PrinterFile);
   if (arguments.Directory && ::chdir(arguments.Directory->c_str()) != 0)
     return Fail(host::kExitExportFailed, "cannot enter " + *arguments.Directory + ": " + std::strerror(errno));

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "export/export_test_support.h"
+#include "store/kept_year.h"
+#include "store/records_year.h"
 #include "store/store_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
 
@@ -124,6 +127,63 @@ TEST_F(ExportRuns, ItOnlyReadsTheAccountFilesAndWritesWhereItWasAsked) {
   EXPECT_EQ(ReadBytes("data/TITHORA.DAT"), before);
   EXPECT_EQ(fs::last_write_time("data/TITHORA.DAT"), modified);
   EXPECT_FALSE(fs::exists("TACCESS.ERR"));
+}
+
+// 2023 had 53 Sundays.  Kept by the new year and read back: its statements
+// whole, Sunday 53 in them, one PDF per donor and one of all, with the
+// closing paragraph; its CSV dated by 2023, by --year as by -C.
+TEST_F(ExportRuns, AKeptYearOf53SundaysIsReadBackWhole) {
+  testing::WriteConfig("GRACE CHAPEL", "DATA\\");
+  fs::create_directory("data");
+  const std::vector<store::AccountRecord> accounts = {
+      testing::Account("7", "Smith", 10, 0, {{1, 5, 0}, {53, 20, 1.5}}),
+      testing::Account("12", "O'Neil", 0, 2, {{27, 0, 4}}),
+  };
+  testing::WriteDataFile("DATA\\TITHORA.DAT", accounts);
+  store::testing::WriteBytes("data/TITHORA.NAM", std::vector<uint8_t>(1733, 0));
+  store::testing::WriteBytes("data/TITHORA.NBR", std::vector<uint8_t>(941, 0));
+  ASSERT_TRUE(store::WriteRecordsYear("DATA\\", 2023));
+  std::string folder, problem;
+  ASSERT_TRUE(store::KeepYear("DATA\\", 2023, folder, problem)) << problem;
+  ASSERT_EQ(folder, "Y2023");
+  testing::WriteDataFile("DATA\\TITHORA.DAT", {testing::Account("7", "Smith", 10, 0, {})});
+  ASSERT_TRUE(store::WriteRecordsYear("DATA\\", 2024));
+  store::testing::WriteBytes("STATEMNT.TXT", {'N', 'o', ' ', 'g', 'o', 'o', 'd', 's', ' ', 'o', 'r', ' ', 's', 'e',
+                                              'r', 'v', 'i', 'c', 'e', 's', '.', '\n'});
+
+  testing::ExportRun run = RunExport(Dir(), {"statements", "--year", "2023", "-o", "mail"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(Dir() + "/mail")) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"12-O_Neil.pdf", "7-Smith.pdf", "statements.pdf"}));
+  EXPECT_NE(Output("pdfinfo '" + Dir() + "/mail/statements.pdf'").find("Pages:           2\n"), std::string::npos);
+
+  std::vector<std::string> smith = WordsByLine(Output("pdftotext -layout '" + Dir() + "/mail/7-Smith.pdf' -"));
+  auto has = [&](const std::string& line) { return std::find(smith.begin(), smith.end(), line) != smith.end(); };
+  EXPECT_TRUE(has("Statement of Contributions Effective Sunday December 31, 2023"));
+  EXPECT_TRUE(has("4th Quarter $140.00 $20.00 $0.00 $1.50")) << "Sunday 53 in the fourth quarter of 14 Sundays";
+  EXPECT_TRUE(has("Total $530.00 $25.00 $0.00 $1.50"));
+  EXPECT_TRUE(has("No goods or services."));
+  std::vector<std::string> all = WordsByLine(Output("pdftotext -layout '" + Dir() + "/mail/statements.pdf' -"));
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(smith.size())), smith)
+      << "envelope 7 comes before 12";
+
+  testing::ExportRun csv = RunExport(Dir(), {"--year", "2023", "accounts"});
+  ASSERT_EQ(csv.Status, 0) << csv.Err;
+  EXPECT_NE(csv.Out.find("General Fund 2023-12-31"), std::string::npos);
+  testing::ExportRun sundays = RunExport(Dir(), {"--year", "2023", "sundays"});
+  testing::ExportRun fromFolder = RunExport(Dir() + "/data/Y2023", {"sundays"});
+  ASSERT_EQ(fromFolder.Status, 0) << fromFolder.Err;
+  EXPECT_EQ(fromFolder.Out, sundays.Out);
+  EXPECT_NE(sundays.Out.find("53,2023-12-31,1,1,20.00,1.50,21.50"), std::string::npos) << sundays.Out;
+
+  testing::ExportRun missing = RunExport(Dir(), {"--year", "2022", "sundays"});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Err.find("no kept year 2022"), std::string::npos) << missing.Err;
+  for (const auto& entry : fs::recursive_directory_iterator(Dir()))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
 }
 
 TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {

@@ -5,10 +5,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
+#include "calendar/calendar.h"
+#include "host/clock.h"
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
@@ -16,6 +21,8 @@
 #include "store/account_files.h"
 #include "store/current_account.h"
 #include "store/data_file.h"
+#include "store/kept_year.h"
+#include "store/records_year.h"
 
 namespace exporter {
 namespace {
@@ -34,10 +41,16 @@ std::string Unopenable(const std::string& dosName, int dosError) {
 }  // namespace
 
 bool ReadConfig(shell::ConfigRecord& config, std::string& problem) {
-  int fd = host::OpenDosFile(shell::kConfigFileName, O_RDONLY | O_CLOEXEC);
+  if (host::DosFileExists(shell::kConfigFileName)) return ReadConfigFile(shell::kConfigFileName, config, problem);
+  problem = std::string(shell::kConfigFileName) + " not found: run tithora-export in the directory of an "
+            "installation, or name it with -C DIR";
+  return false;
+}
+
+bool ReadConfigFile(const std::string& name, shell::ConfigRecord& config, std::string& problem) {
+  int fd = host::OpenDosFile(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    problem = std::string(shell::kConfigFileName) + " not found: run tithora-export in the directory of an "
-              "installation, or name it with -C DIR";
+    problem = "cannot read " + name + ": " + std::strerror(errno);
     return false;
   }
   std::array<uint8_t, shell::kConfigRecordSize> bytes{};
@@ -45,13 +58,64 @@ bool ReadConfig(shell::ConfigRecord& config, std::string& problem) {
   int readErrno = errno;
   ::close(fd);
   if (!whole) {
-    problem = std::string(shell::kConfigFileName) +
+    problem = name +
               (readErrno == 0 ? " is damaged: shorter than its " + std::to_string(shell::kConfigRecordSize) + " bytes"
                               : std::string(" cannot be read: ") + std::strerror(readErrno));
     return false;
   }
   config = shell::DecodeConfig(bytes);
   return true;
+}
+
+bool FindInstallation(shell::ConfigRecord& config, std::string& dataPath, std::string& problem) {
+  if (ReadConfig(config, problem)) {
+    dataPath = config.DataPath;
+    return true;
+  }
+  const std::filesystem::path here = std::filesystem::current_path();
+  if (!store::IsKeptYearName(here.filename().string()) || !host::DosFileExists(store::kDataFileName)) return false;
+  config = shell::ConfigRecord{};
+  std::string unused;
+  for (const char* above : {"..\\", "..\\..\\"}) {
+    std::string name = std::string(above) + shell::kConfigFileName;
+    if (host::DosFileExists(name) && ReadConfigFile(name, config, unused)) break;
+  }
+  // By its full name, which says it is a kept year.
+  dataPath = here.string() + "/";
+  return true;
+}
+
+bool ChooseYear(const std::string& dataPath, const std::string& asked, std::string& yearPath, std::string& problem) {
+  const bool folderName = store::IsKeptYearName(asked);
+  const bool yearNumber = asked.size() == 4 && store::IsKeptYearName("Y" + asked);
+  if (!folderName && !yearNumber) {
+    problem = "--year takes a year of four digits or a kept year's folder such as Y2026";
+    return false;
+  }
+  const std::string folderYear = yearNumber ? asked : asked.substr(1, 4);
+  if (yearNumber && std::to_string(store::RecordsYearOf(dataPath, host::Now().Year)) == asked) {
+    yearPath = dataPath;
+    return true;
+  }
+  for (const std::string& folder : store::KeptYearFolders(dataPath)) {
+    bool same = yearNumber ? folder.substr(1, 4) == folderYear
+                           : std::equal(folder.begin(), folder.end(), asked.begin(), asked.end(), [](char a, char b) {
+                               return std::toupper(static_cast<unsigned char>(a)) ==
+                                      std::toupper(static_cast<unsigned char>(b));
+                             });
+    if (same) {
+      yearPath = dataPath + folder + "\\";
+      return true;
+    }
+  }
+  problem = "no kept year " + asked + " in the data directory (tithora-export years lists them)";
+  return false;
+}
+
+void ComputeCalendarOfRecords(const std::string& dataPath) {
+  calendar::ComputeCalendar();
+  calendar::SetRecordsYear(static_cast<uint16_t>(store::RecordsYearOf(dataPath, calendar::TodayYear)),
+                           store::IsKeptYearPath(dataPath));
 }
 
 int OpenAccountData(const std::string& dataPath, std::string& problem) {
@@ -71,6 +135,8 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
     problem = "cannot lock " + dosName + ": " + std::strerror(lockErrno);
     return host::kExitExportFailed;
   }
+  // Only read, as a kept year's read-only files can be.
+  store::OpenForReadingOnly = true;
   store::OpenFile(store::AccountDataFile, dosName, store::kAccountRecordLength);
   if (!store::AccessOK) {
     ::close(fd);

@@ -24,6 +24,24 @@ constexpr char kInUseMessage[] = "the data files are in use by TITHORA.EXE: log 
 // Reads TITHORA.CFG of the working directory.  False, with the reason in
 // problem, when it is missing, unreadable or shorter than its record.
 bool ReadConfig(shell::ConfigRecord& config, std::string& problem);
+// The same of a configuration file by its DOS name.
+bool ReadConfigFile(const std::string& name, shell::ConfigRecord& config, std::string& problem);
+
+// The installation to read: TITHORA.CFG of the working directory and its
+// DataPath; or, when the working directory is a kept year's folder
+// (store/kept_year.h) without one, that folder itself, with the church's
+// data from the TITHORA.CFG of the installation above it, when one is
+// found within two levels.
+bool FindInstallation(shell::ConfigRecord& config, std::string& dataPath, std::string& problem);
+
+// The data path of the year asked for ("2026", or a kept year's folder name
+// such as "Y2026B"): the installation's own when its records are of that
+// year, else the first kept year's folder of that year.
+bool ChooseYear(const std::string& dataPath, const std::string& asked, std::string& yearPath, std::string& problem);
+
+// The calendar counts the Sundays of the data path's records' year; a kept
+// year counts as complete.
+void ComputeCalendarOfRecords(const std::string& dataPath);
 
 // Locks and opens the data file of the data path.  host::kExitNormal, or
 // kExitDataFilesInUse or kExitExportFailed with the reason in problem.  A

@@ -31,8 +31,20 @@ SundayTotals ComputeSundayTotals() {
     if (store::ReadAccountFunds(r, general, building, sundays) != 0) continue;
     AddFund(totals.General, general, sundays);
     AddFund(totals.Building, building, sundays);
+    ++totals.Accounts;
   }
   return totals;
+}
+
+YearFigures ComputeYearFigures() {
+  const SundayTotals totals = ComputeSundayTotals();
+  YearFigures figures;
+  figures.Accounts = totals.Accounts;
+  for (int s = 1; s <= SundaysToDate(); ++s) {
+    figures.General += totals.General.Total[s];
+    figures.Building += totals.Building.Total[s];
+  }
+  return figures;
 }
 
 }  // namespace exporter

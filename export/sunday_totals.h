@@ -21,9 +21,19 @@ struct FundWeeks {
 struct SundayTotals {
   FundWeeks General;
   FundWeeks Building;
+  int Accounts = 0;
 };
 
 // Over every account of the open data file (OpenAccountData).
 SundayTotals ComputeSundayTotals();
+
+// The accounts of the open data file and the gifts of each fund up to the
+// current Sunday (SundaysToDate): the totals of the statements.
+struct YearFigures {
+  int Accounts = 0;
+  double General = 0;
+  double Building = 0;
+};
+YearFigures ComputeYearFigures();
 
 }  // namespace exporter

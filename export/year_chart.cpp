@@ -191,8 +191,8 @@ bool YearChart(const SundayTotals& totals, const std::string& churchName, ChartF
   ShowTextAt(cr, kWidth / 2, 30, Utf8FromCp437(churchName), 0.5);
   cairo_select_font_face(cr, kTextFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 13);
-  ShowTextAt(cr, kWidth / 2, 50, "Weekly gifts of " + std::to_string(calendar::TodayYear) + " to " +
-                                     calendar::TodayText, 0.5);
+  ShowTextAt(cr, kWidth / 2, 50, "Weekly gifts of " + std::to_string(calendar::RecordsYear) + " to " +
+                                     calendar::EffectiveText, 0.5);
   DrawAxes(cr, plot);
   DrawQuarters(cr, plot);
   DrawBars(cr, plot, totals);

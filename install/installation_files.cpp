@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "host/clock.h"
 #include "host/console.h"
 #include "host/dos_path.h"
 #include "host/io.h"
@@ -18,6 +19,7 @@
 #include "install/dialogue.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
+#include "store/records_year.h"
 
 namespace install {
 namespace {
@@ -112,6 +114,8 @@ void MakeAccountFiles(std::string_view prefix) {
   host::console::WriteLine();
   host::console::WriteLine("Making number index file (TITHORA.NBR).....");
   MakeAndCloseIndex(store::NumberIndex, directory + store::kNumberIndexFileName, store::kNumberKeyLength, false);
+  // The gifts to come are of this year.
+  if (!store::WriteRecordsYear(directory, host::Now().Year)) FailInstallation();
 }
 
 }  // namespace install

@@ -2,6 +2,8 @@
 // dialogue, what each leaves on the disk, and every way it can end.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,7 +107,14 @@ TEST_F(InstallerTest, AHardDiskInstallationWritesTheWholeDialogueAndTheTree) {
   std::vector<std::string> entries;
   for (const auto& [name, bytes] : Tree(home_)) entries.push_back(name);
   EXPECT_EQ(entries, (std::vector<std::string>{"GIFTS", "GIFTS/DATA", "GIFTS/DATA/TITHORA.DAT", "GIFTS/DATA/TITHORA.NAM",
-                                               "GIFTS/DATA/TITHORA.NBR", "GIFTS/TITHORA.CFG", "GIFTS/TITHORA.EXE"}));
+                                               "GIFTS/DATA/TITHORA.NBR", "GIFTS/DATA/TITHORA.YR", "GIFTS/TITHORA.CFG",
+                                               "GIFTS/TITHORA.EXE"}));
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string year = std::to_string(local.tm_year + 1900);
+  EXPECT_EQ(ReadBytes(home_ + "/GIFTS/DATA/TITHORA.YR"), std::vector<uint8_t>(year.begin(), year.end()))
+      << "the records' year of the installation's day";
   EXPECT_EQ(ReadBytes(home_ + "/GIFTS/TITHORA.EXE"), programFile_);
   EXPECT_EQ(::access((home_ + "/GIFTS/TITHORA.EXE").c_str(), X_OK), 0) << "the program file can be run";
   ExpectFreshInstallation(home_ + "/GIFTS", home_ + "/GIFTS/DATA", "C:\\GIFTS\\DATA\\");

@@ -68,9 +68,10 @@ void ComputeAnalysis(int column, int row, int foreground, int background) {
   ContributionAnalysis = {};
   const bool showProgress = column >= 1 && column <= host::ScreenColumns && row >= 1 && row <= host::ScreenRows;
   ProgressNumber progress{column, row, kit::Attr(foreground, background)};
-  // Gifts after the current Sunday count in no figure; the quarters cover
-  // the Sundays up to their last without overlap.
-  const int currentSunday = calendar::CurrentSunday;
+  // Gifts after the current Sunday count in no figure (in a records' year
+  // still to come, none count); the quarters cover the Sundays up to their
+  // last without overlap.
+  const int currentSunday = calendar::SundaysToDate;
   const calendar::QuarterSpans quarters = calendar::QuarterSpansToDate();
 
   // Each record is looked at where the file layer holds it, and only its
@@ -91,7 +92,7 @@ void ComputeAnalysis(int column, int row, int foreground, int background) {
   for (FundFigures& figures : ContributionAnalysis) {
     if (figures.PledgingCount > 0)
       figures.AverageWeeklyPledge = figures.AnnualPledge / sundaysOfTheYear / figures.PledgingCount;
-    if (figures.ContributingCount > 0)
+    if (figures.ContributingCount > 0 && currentSunday > 0)
       figures.AverageWeeklyContribution = figures.ContributionsToDate / currentSunday / figures.ContributingCount;
   }
 }

@@ -29,7 +29,7 @@ const std::array<AnalysisLine, 11> kAnalysisLines = {{
 }};
 
 bool FiguresShown(const AnalysisLine& line) {
-  return line.Quarter <= 1 || calendar::QuarterLastSunday(line.Quarter - 1) < calendar::CurrentSunday;
+  return line.Quarter <= 1 || calendar::QuarterLastSunday(line.Quarter - 1) < calendar::SundaysToDate;
 }
 
 }  // namespace reports

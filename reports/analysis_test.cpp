@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <string>
 #include <utility>
@@ -146,6 +148,37 @@ TEST_F(AnalysisTest, FiguresOfAYearOf52SundaysAndOfTheFirstDaysOfJanuary) {
   EXPECT_DOUBLE_EQ(ContributionAnalysis[0].PledgesDue, 60);
   EXPECT_DOUBLE_EQ(ContributionAnalysis[0].AverageWeeklyContribution, 8);
   EXPECT_EQ(host::headless::RowText(1), std::string(80, ' ')) << "no progress off the screen";
+}
+
+// The analysis across the turn of the year: the records' year, not the
+// clock's, says which Sundays count.  2026 has 52 Sundays, 2023 has 53.
+TEST_F(AnalysisTest, TheRecordsYearSaysWhichSundaysCount) {
+  Add("1", 10, 0, {{1, 5, 0}, {52, 7, 0}, {53, 100, 0}});
+  struct Case {
+    int Y, M, D, RecordsYear;
+    double PledgesDue, ToDate, Fourth;
+  };
+  const Case cases[] = {
+      {2026, 12, 27, 2026, 520, 12, 7},   // Sunday 52: the last of 2026
+      {2027, 1, 10, 2026, 520, 12, 7},    // a past year counts whole
+      {2027, 1, 1, 2026, 520, 12, 7},
+      {2024, 1, 5, 2023, 530, 112, 107},  // 53 Sundays: Sunday 53 counts
+      {2026, 12, 31, 2027, 0, 0, 0},      // a year still to come: nothing yet
+      {2027, 1, 10, 2027, 20, 5, 0},      // Sunday 2 of 2027
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.M) + "/" + std::to_string(c.D) + "/" + std::to_string(c.Y) + " records of " +
+                 std::to_string(c.RecordsYear));
+    SetToday(c.Y, c.M, c.D);
+    calendar::SetRecordsYear(static_cast<uint16_t>(c.RecordsYear));
+    ComputeAnalysis(0, 0, 0, 0);
+    const FundFigures& general = ContributionAnalysis[kGeneralFundIndex];
+    EXPECT_DOUBLE_EQ(general.PledgesDue, c.PledgesDue);
+    EXPECT_DOUBLE_EQ(general.ContributionsToDate, c.ToDate);
+    EXPECT_DOUBLE_EQ(general.QuarterContributions[3], c.Fourth);
+    EXPECT_EQ(general.ContributingCount, c.ToDate > 0 ? 1 : 0);
+    EXPECT_TRUE(std::isfinite(general.AverageWeeklyContribution));
+  }
 }
 
 TEST_F(AnalysisTest, FigureTextsTakeTwelveColumns) {

@@ -99,8 +99,10 @@ int PrinterStatusCode(uint8_t statusByte) {
   return 4;  // what is left: bit 3 set
 }
 
-void OpenPrinter() {
-  host::OpenPrinterDevice(kDeviceName);
+void OpenPrinter() { OpenPrinterAt(kDeviceName); }
+
+void OpenPrinterAt(const std::string& devicePath) {
+  host::OpenPrinterDevice(devicePath);
   PrintColumn = 1;
   PrintLine = 1;
   PageLength = 60;

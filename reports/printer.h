@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace reports {
@@ -43,6 +44,8 @@ using KeyHookProc = void (*)();
 // state.  Run once at start; a failure to open is not an error here: the
 // printer is then "not selected".
 void OpenPrinter();
+// The same with another device than LPT1 (a file of statements of its own).
+void OpenPrinterAt(const std::string& devicePath);
 void SetKeyHook(KeyHookProc hook);
 // An empty line end keeps the current one.
 void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width);

@@ -16,7 +16,7 @@ constexpr const char* kQuarterNames[4] = {"1st Quarter", "2nd Quarter", "3rd Qua
 constexpr std::string_view kColumnRule = "-------------";
 
 // A quarter whose first Sunday has come: its contributions are printed.
-bool QuarterBegun(int q) { return q == 1 || calendar::QuarterLastSunday(q - 1) < calendar::CurrentSunday; }
+bool QuarterBegun(int q) { return q == 1 || calendar::QuarterLastSunday(q - 1) < calendar::SundaysToDate; }
 
 void PrintChurchHeading() {
   const shell::ConfigRecord& church = shell::Config;
@@ -26,7 +26,7 @@ void PrintChurchHeading() {
   StepCentred(church.ChurchCity + ", " + church.ChurchState + "  " + church.ChurchZip);
   StepCentred("Phone: " + church.ChurchPhone);
   StepNewLines(2);
-  StepCentred("Statement of Contributions Effective " + calendar::TodayText);
+  StepCentred("Statement of Contributions Effective " + calendar::EffectiveText);
   StepNewLines(3);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar.h"
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
@@ -357,6 +358,41 @@ TEST_F(StatementsTest, QuarterFiguresFollowTheCalendar) {
     EXPECT_EQ(figures.QuarterContributions, c.QuarterContributions);
     EXPECT_EQ(figures.TotalPledge, c.TotalPledge);
     EXPECT_EQ(figures.TotalContributions, c.TotalContributions);
+  }
+}
+
+// The statements across the turn of the year, in both directions: a past
+// records' year is printed whole and effective on its last Sunday, one
+// still to come owes and holds nothing yet.
+TEST_F(StatementsTest, TheRecordsYearSaysWhichSundaysCountAndTheEffectiveDate) {
+  struct Case {
+    int Y, M, D, RecordsYear;
+    double TotalContributions;
+    const char* Effective;
+  };
+  // A gift of 1 on every Sunday from 1 to 53.
+  const Case cases[] = {
+      {2026, 12, 27, 2026, 52, "Sunday December 27, 2026"},
+      {2026, 12, 31, 2026, 52, "Thursday December 31, 2026"},
+      {2027, 1, 1, 2026, 52, "Sunday December 27, 2026"},
+      {2027, 1, 3, 2026, 52, "Sunday December 27, 2026"},
+      {2027, 1, 10, 2026, 52, "Sunday December 27, 2026"},
+      {2024, 1, 10, 2023, 53, "Sunday December 31, 2023"},
+      {2026, 12, 27, 2027, 0, "Sunday December 27, 2026"},
+      {2026, 12, 31, 2027, 0, "Thursday December 31, 2026"},
+      {2027, 1, 10, 2027, 2, "Sunday January 10, 2027"},
+  };
+  store::FundRun fund{};
+  store::Pledge(fund) = 10;
+  for (int s = 1; s <= store::kLastSunday; ++s) store::Gift(fund, s) = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.M) + "/" + std::to_string(c.D) + "/" + std::to_string(c.Y) + " records of " +
+                 std::to_string(c.RecordsYear));
+    SetToday(c.Y, c.M, c.D);
+    calendar::SetRecordsYear(static_cast<uint16_t>(c.RecordsYear));
+    FundStatement figures = ComputeFundStatement(fund);
+    EXPECT_EQ(figures.TotalContributions, c.TotalContributions);
+    EXPECT_EQ(calendar::EffectiveText, c.Effective);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "reports/reports.h"
 #include "shell/core/data_path.h"
 #include "shell/core/end_program.h"
+#include "shell/core/year_refusal.h"
 #include "shell/settings.h"
 #include "store/screens/index_repair.h"
 #include "yearend/new_year.h"
@@ -17,20 +18,28 @@ bool LogOffRequested = false;
 void DispatchTask(TaskNumber taskNumber) {
   switch (taskNumber) {
     case kLogOff: LogOffRequested = true; break;
-    case kAddContributions: contributions::EnterContributions(); break;
+    case kAddContributions:
+      if (!EntryRefusedForTheYear()) contributions::EnterContributions();
+      break;
     case kShowAnalysis: reports::ShowAnalysis(); break;
     case kPrintAnalysis: reports::PrintAnalysis(); break;
     case kPrintLabels: reports::PrintLabels(); break;
     case kExitToDos: EndProgram(host::kExitNormal);
-    case kAddAccounts: accounts::AddAccounts(); break;
+    case kAddAccounts:
+      if (!ChangeRefusedInAKeptYear()) accounts::AddAccounts();
+      break;
     case kBrowseAccounts: accounts::BrowseAccounts(); break;
     case kPrintStatements: reports::PrintStatements(); break;
     case kChangeUserPassword: ChangeUserPassword(); break;
     case kChangeSupervisorPassword: ChangeSupervisorPassword(); break;
-    case kRepairIndexes: store::RepairIndexes(); break;
+    case kRepairIndexes:
+      if (!ChangeRefusedInAKeptYear()) store::RepairIndexes();
+      break;
     case kSetDataPath: SetDataPath(); break;
     case kEditChurchData: EditChurchData(); break;
-    case kNewYearSetup: yearend::NewYearSetup(); break;
+    case kNewYearSetup:
+      if (!ChangeRefusedInAKeptYear()) yearend::NewYearSetup();
+      break;
     default: break;
   }
 }

@@ -20,6 +20,7 @@
 #include "store/indexed_files.h"
 #include "store/screens/access_error_window.h"
 #include "store/screens/logon_check.h"
+#include "yearend/year_at_logon.h"
 
 namespace shell {
 
@@ -54,6 +55,7 @@ void MainLoop() {
     calendar::ComputeCalendar();
     TitleScreen();
     if (!store::CheckAccountFiles()) continue;
+    yearend::TakeUpRecordsYear();
     LogOffRequested = false;
     do {
       DispatchTask(ChooseTask());

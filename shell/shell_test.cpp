@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "calendar/calendar.h"
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/password.h"
@@ -17,6 +18,8 @@
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
+#include "shell/core/year_refusal.h"
+#include "store/account_files.h"
 
 namespace fs = std::filesystem;
 
@@ -168,6 +171,51 @@ TEST_F(ShellTest, TheExitHandlerShowsTheTextOfTheCodeAndWaitsOnlyForOtherCodes) 
       EXPECT_EQ(host::headless::BellCount(), 1);
       EXPECT_GE(host::headless::ElapsedMilliseconds(), 7000) << "waits up to 7 seconds for a key";
     }
+  }
+}
+
+// Sunday entry only when the clock's year is the records' year, and no
+// change at all in a kept year; the box says why.
+TEST_F(ShellTest, EntryIsRefusedInAnotherYearAndChangesInAKeptYear) {
+  struct Case {
+    int Y, M, D, RecordsYear;
+    bool Kept;
+    const char* Refusal;  // empty: entry runs
+  };
+  const Case cases[] = {
+      {2027, 1, 10, 2026, false, "RECORDS OF 2026 - NO ENTRY FOR 2027 - SEE SUPERVISOR"},
+      {2027, 1, 1, 2026, false, "RECORDS OF 2026 - NO ENTRY FOR 2027 - SEE SUPERVISOR"},
+      {2026, 12, 31, 2027, false, "RECORDS OF 2027 - NO ENTRY FOR 2026 - SEE SUPERVISOR"},
+      {2026, 12, 27, 2026, false, ""},
+      {2027, 1, 3, 2027, false, ""},
+      {2027, 1, 10, 2026, true, "KEPT YEAR 2026 - READ ONLY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.M) + "/" + std::to_string(c.D) + "/" + std::to_string(c.Y) + " records of " +
+                 std::to_string(c.RecordsYear) + (c.Kept ? ", kept" : ""));
+    host::headless::Reset();
+    host::headless::SetClock({c.Y, c.M, c.D, 10, 0, 0});
+    calendar::ComputeCalendar();
+    calendar::SetRecordsYear(static_cast<uint16_t>(c.RecordsYear), c.Kept);
+    store::AccountFilesReadOnly = c.Kept;
+    const bool refused = *c.Refusal != 0;
+    if (refused) {
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+    }
+    const int bells = host::headless::BellCount();
+    EXPECT_EQ(shell::EntryRefusedForTheYear(), refused);
+    EXPECT_EQ(host::headless::BellCount() > bells, refused);
+    if (refused) {
+      ASSERT_EQ(host::headless::SnapshotCount(), 1);
+      const std::string text = c.Refusal;
+      EXPECT_EQ(host::headless::SnapshotTextAt(0, 42 - static_cast<int>(text.size()) / 2, 10,
+                                               static_cast<int>(text.size())),
+                text);
+    }
+    host::headless::Type(' ');
+    EXPECT_EQ(shell::ChangeRefusedInAKeptYear(), c.Kept);
+    store::AccountFilesReadOnly = false;
   }
 }
 

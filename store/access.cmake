@@ -4,4 +4,4 @@ add_library(store_access STATIC
   ${CMAKE_CURRENT_LIST_DIR}/account_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/current_account.cpp
 )
-target_link_libraries(store_access PUBLIC store_files store_records host)
+target_link_libraries(store_access PUBLIC store_files store_records store_year host)

@@ -16,6 +16,11 @@ constexpr char kNewDataFileName[] = "TEMPFUND.DBF";
 constexpr char kNewNameIndexFileName[] = "TEMPNAM.NDX";
 constexpr char kNewNumberIndexFileName[] = "TEMPNBR.NDX";
 
+// The year whose Sundays the gifts of the data directory belong to
+// (records_year.h), and the new one while a new year is begun.
+constexpr char kRecordsYearFileName[] = "TITHORA.YR";
+constexpr char kNewRecordsYearFileName[] = "TEMPYEAR.YR";
+
 // Left while index changes are not yet on the disk (change_mark.h).
 constexpr char kIndexChangeMarkFileName[] = "TITHORA.CHG";
 

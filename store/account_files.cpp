@@ -7,9 +7,12 @@
 #include "store/change_mark.h"
 #include "store/index_check.h"
 #include "store/indexed_files.h"
+#include "store/kept_year.h"
+#include "store/page_cache.h"
 
 namespace store {
 
+bool AccountFilesReadOnly = false;
 bool DataFileOpen = false;
 bool NameIndexOpen = false;
 bool NumberIndexOpen = false;
@@ -17,6 +20,7 @@ bool NumberIndexOpen = false;
 namespace {
 
 void OpenDataFile(const std::string& dataPath) {
+  AccountFilesReadOnly = OpenForReadingOnly = IsKeptYearPath(dataPath);
   OpenFile(AccountDataFile, AccountFileName(dataPath, kDataFileName), kAccountRecordLength);
   DataFileOpen = AccessOK;
 }
@@ -24,6 +28,16 @@ void OpenDataFile(const std::string& dataPath) {
 // Takes the lock of the open data file; false when another program holds
 // it.
 bool LockDataFile() { return ::flock(AccountDataFile.Fd, LOCK_EX | LOCK_NB) == 0; }
+
+// Lets a file of a kept year go without a byte written: nothing in it has
+// changed, so the page cache only forgets its pages.
+void CloseReadOnly(bool& open, DataFileControl& file) {
+  if (open) {
+    detail::WriteBackPages(file);
+    CloseFileWithoutWriting(file);
+  }
+  open = false;
+}
 
 }  // namespace
 
@@ -47,6 +61,13 @@ void OpenAccountFiles(const std::string& dataPath) {
 }
 
 void CloseAccountFiles() {
+  if (AccountFilesReadOnly) {
+    CloseReadOnly(DataFileOpen, AccountDataFile);
+    CloseReadOnly(NameIndexOpen, NameIndex.File);
+    CloseReadOnly(NumberIndexOpen, NumberIndex.File);
+    AccountFilesReadOnly = OpenForReadingOnly = false;
+    return;
+  }
   if (DataFileOpen) {
     CloseFile(AccountDataFile);
     DataFileOpen = false;
@@ -62,6 +83,7 @@ void CloseAccountFiles() {
 }
 
 void FlushAccountFiles() {
+  if (AccountFilesReadOnly) return;
   FlushFile(AccountDataFile);
   FlushIndex(NameIndex);
   FlushIndex(NumberIndex);

@@ -22,6 +22,11 @@
 
 namespace store {
 
+// True while the open account files are those of a kept year
+// (store/kept_year.h): they were opened for reading only, and closing or
+// flushing them writes nothing.
+extern bool AccountFilesReadOnly;
+
 extern bool DataFileOpen;
 extern bool NameIndexOpen;
 extern bool NumberIndexOpen;

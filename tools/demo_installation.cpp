@@ -13,9 +13,11 @@
 #include "calendar/calendar.h"
 #include "host/dos_path.h"
 #include "host/password.h"
+#include "store/account_file_names.h"
 #include "store/account_record.h"
 #include "store/current_account.h"
 #include "store/indexed_files.h"
+#include "store/records_year.h"
 #include "tools/demo_account_files.h"
 #include "tools/demo_congregation.h"
 
@@ -104,6 +106,10 @@ bool WriteDemoInstallation(DemoSummary& summary, std::string& problem) {
     ++summary.Accounts;
   }
   CloseMadeAccountFiles();
+  if (added && !store::WriteRecordsYear("", calendar::TodayYear)) {
+    problem = std::string("cannot create ") + store::kRecordsYearFileName;
+    added = false;
+  }
   // The configuration comes last: a folder without it is no installation.
   return added && WriteConfigFile(DemoConfig(), problem);
 }

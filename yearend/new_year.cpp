@@ -2,16 +2,25 @@
 // warning, and the progress windows of clearing the year and of making
 // empty files (the file work: store/new_year_files.h, store/index_rebuild.h).
 //
-// Every step that rewrites a file writes it whole under a temporary name
-// and renames it over the real one, so a kill at any moment leaves the old
-// year's files or the new ones.  "remove Everything" replaces the two
+// Before any clearing touches a file, the year is kept: the three account
+// files and the year file are copied whole into a read-only folder of the
+// data directory named after the year (store/kept_year.h); when that copy
+// cannot be made, nothing is cleared.  Every step that rewrites a file then
+// writes it whole under a temporary name and renames it over the real one,
+// so a kill at any moment leaves the old year's files (with no kept copy,
+// or a whole one) or the new ones with a whole kept copy.  The new year's
+// year file follows the data file (store/records_year.h).  "remove Everything" replaces the two
 // indexes before the data file, so that the data file is never empty
 // while the old indexes still point into it.
 #include "yearend/new_year.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "calendar/calendar.h"
+#include "host/dos_path.h"
 #include "host/keys.h"
 #include "host/screen.h"
 #include "kit/menu.h"
@@ -25,9 +34,13 @@
 #include "store/account_files.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
+#include "store/kept_year.h"
 #include "store/new_year_files.h"
+#include "store/records_year.h"
 
 namespace yearend {
+
+std::string KeptYearFolder;
 
 namespace {
 
@@ -37,6 +50,67 @@ constexpr int kRemoveEverything = 3;
 constexpr int kRemoveNothing = 4;
 // The terminal is brought up to date with the count this often.
 constexpr int32_t kRecordsPerShownCount = 97;
+// How long the line that says where the year was kept stands.
+constexpr int kKeptLineMilliseconds = 2000;
+
+// The year the cleared records are for: that of the first Sunday to come.
+int NewRecordsYear() {
+  return calendar::YearOfSundayAfter(calendar::TodayYear, calendar::TodayMonth, calendar::TodayDay);
+}
+
+// A window that says why, until a key; nothing has been cleared.
+void ShowNotCleared(const std::string& why, const std::string& problem) {
+  kit::ErrorBeep();
+  shell::PushProgramWindow(10, 7, 70, 14, "NEW YEAR SET UP");
+  const uint8_t text = shell::WindowTextAttribute();
+  kit::WriteText(13, 10, why, text);
+  kit::WriteText(13, 11, problem.substr(0, 55), text);
+  kit::WriteText(13, 12, "Nothing has been cleared.", text);
+  kit::WriteCentredBetween(10, 70, 14, " Press any key ", text);
+  kit::WaitForAnyKey();
+  kit::PopWindow();
+}
+
+// The year's files, copied whole before the clearing; false, after the
+// window that says why, when the copy cannot be made.
+bool KeepTheYear() {
+  store::FlushAccountFiles();
+  std::string problem;
+  if (store::KeepYear(shell::DataPath, calendar::RecordsYear, KeptYearFolder, problem)) return true;
+  KeptYearFolder.clear();
+  ShowNotCleared("The year " + std::to_string(calendar::RecordsYear) + " could not be kept:", problem);
+  return false;
+}
+
+// TEMPYEAR.YR beside the new data file, made just before; false, after the
+// window, with the new data file gone again, when it cannot be written.
+bool PrepareTheNewYear(store::DataFileControl& newFile) {
+  if (store::PrepareNewRecordsYear(shell::DataPath, NewRecordsYear())) return true;
+  std::string problem = std::strerror(errno);
+  std::string name = newFile.FileName;
+  store::CloseFileWithoutWriting(newFile);
+  host::RemoveDosFile(name);
+  ShowNotCleared("The new year's file cannot be written:", problem);
+  return false;
+}
+
+// Once the new data file is TITHORA.DAT: the new year's file follows it,
+// and the calendar counts the new year's Sundays.
+void PutTheNewYearInPlace() {
+  store::PutNewRecordsYearInPlace(shell::DataPath);
+  calendar::SetRecordsYear(static_cast<uint16_t>(NewRecordsYear()));
+}
+
+// The line of its own after "Done.....", within the window up to column
+// last: the folder by its full name when that fits, else by its own.
+void ShowWhereKept(int column, int row, int last, uint8_t text) {
+  if (KeptYearFolder.empty()) return;
+  std::string line = "Year kept in " + shell::DataPath + KeptYearFolder;
+  if (static_cast<int>(line.size()) > last - column + 1) line = "Year kept in the folder " + KeptYearFolder;
+  kit::WriteText(column, row, line, text);
+  host::Flush();
+  kit::Delay(kKeptLineMilliseconds);
+}
 
 // Only Y or y goes on.
 bool ConfirmLoss() {
@@ -72,13 +146,17 @@ int NewYearMenu() {
 }
 
 void ClearYear(bool withPledges) {
-  shell::PushProgramWindow(23, 7, 58, 13, "NEW YEAR SET UP");
+  shell::PushProgramWindow(23, 7, 58, KeptYearFolder.empty() ? 13 : 14, "NEW YEAR SET UP");
   const uint8_t text = shell::WindowTextAttribute();
   kit::WriteText(25, 10, withPledges ? "Removing Pledges & Contributions" : "Removing Contributions Only", text);
   kit::WriteText(25, 11, "Clearing Account", text);
   host::Flush();
   store::DataFileControl cleared;
   store::StartNewDataFile(cleared, shell::DataPath);
+  if (store::AccessOK && !PrepareTheNewYear(cleared)) {
+    kit::PopWindow();
+    return;
+  }
   std::array<uint8_t, store::kAccountRecordSize> record{};
   int32_t last = store::FileRecordCount(store::AccountDataFile) - 1;
   for (int32_t r = 1; r <= last; ++r) {
@@ -91,14 +169,26 @@ void ClearYear(bool withPledges) {
   kit::WriteText(25, 12, "Done.....", text);
   host::Flush();
   store::PutNewDataFileInPlace(cleared, shell::DataPath, true);
+  PutTheNewYearInPlace();
+  ShowWhereKept(25, 13, 57, text);
   kit::PopWindow();
 }
 
 void CreateEmptyFiles() {
-  shell::PushProgramWindow(28, 7, 51, 12, "NEW YEAR SET UP");
+  const bool kept = !KeptYearFolder.empty();
+  const int left = kept ? 23 : 28, right = kept ? 58 : 51;
+  shell::PushProgramWindow(left, 7, right, kept ? 13 : 12, "NEW YEAR SET UP");
   const uint8_t text = shell::WindowTextAttribute();
-  kit::WriteCentredBetween(28, 51, 10, "Creating Empty Files", text);
+  kit::WriteCentredBetween(left, right, 10, "Creating Empty Files", text);
   host::Flush();
+  // The new data file first, so that the new year's file may stand beside it.
+  store::DataFileControl empty;
+  store::StartNewDataFile(empty, shell::DataPath);
+  if (!store::AccessOK || !PrepareTheNewYear(empty)) {
+    if (!store::AccessOK) kit::ErrorBeep();
+    kit::PopWindow();
+    return;
+  }
   if (store::NameIndexOpen) store::CloseIndex(store::NameIndex);
   if (store::NumberIndexOpen) store::CloseIndex(store::NumberIndex);
   store::StartIndexRebuild(store::AccountIndex::Name, shell::DataPath);
@@ -111,28 +201,32 @@ void CreateEmptyFiles() {
     if (store::NumberIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Number);
     store::NameIndexOpen = store::NumberIndexOpen = false;
     store::OpenAccountFiles(shell::DataPath);
+    store::CloseFileWithoutWriting(empty);
+    store::SettleNewRecordsYear(shell::DataPath);
     kit::ErrorBeep();
     kit::PopWindow();
     return;
   }
   store::CompleteIndexRebuilds(shell::DataPath);
-  store::DataFileControl empty;
-  store::StartNewDataFile(empty, shell::DataPath);
-  // The old data file stays, open, when no new one can be made.
-  if (store::AccessOK) store::PutNewDataFileInPlace(empty, shell::DataPath, false);
-  kit::WriteText(30, 11, "Done.....", text);
+  store::PutNewDataFileInPlace(empty, shell::DataPath, false);
+  PutTheNewYearInPlace();
+  kit::WriteText(left + 2, 11, "Done.....", text);
   host::Flush();
   kit::Delay(1000);
+  ShowWhereKept(left + 2, 12, right - 1, text);
   kit::PopWindow();
 }
 
 void NewYearSetup() {
-  switch (NewYearMenu()) {
+  const int choice = NewYearMenu();
+  if (choice == kRemoveNothing || !KeepTheYear()) return;
+  switch (choice) {
     case kClearGifts: ClearYear(false); break;
     case kClearGiftsAndPledges: ClearYear(true); break;
     case kRemoveEverything: CreateEmptyFiles(); break;
-    default: return;
+    default: break;
   }
+  KeptYearFolder.clear();
   store::FlushAccountFiles();
 }
 

@@ -3,6 +3,9 @@
 // of the file work.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +18,10 @@
 #include "store/account_files.h"
 #include "store/store_test_support.h"
 #include "store/indexed_files.h"
+#include "calendar/calendar.h"
+#include "store/account_file_names.h"
+#include "store/kept_year.h"
+#include "store/records_year.h"
 #include "yearend/new_year.h"
 
 namespace yearend {
@@ -39,6 +46,10 @@ class NewYearTest : public store::testing::FilesTest {
     FilesTest::SetUp();
     shell::ChooseColorScheme();
     shell::DataPath = "";
+    // Monday 28 December 2026: the records of 2026, the next Sunday in 2027.
+    host::headless::SetClock({2026, 12, 28, 10, 0, 0});
+    calendar::ComputeCalendar();
+    ASSERT_TRUE(store::WriteRecordsYear("", 2026));
     store::MakeFile(store::AccountDataFile, store::kDataFileName, store::kAccountRecordLength);
     store::MakeIndex(store::NameIndex, store::kNameIndexFileName, store::kNameKeyLength, true);
     store::MakeIndex(store::NumberIndex, store::kNumberIndexFileName, store::kNumberKeyLength, false);
@@ -60,8 +71,23 @@ class NewYearTest : public store::testing::FilesTest {
   void TearDown() override {
     store::CloseAccountFiles();
     host::headless::Reset();
+    RemoveKeptYears();
     FilesTest::TearDown();
   }
+
+  static void RemoveKeptYears() {
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.is_directory()) {
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(entry.path());
+      }
+  }
+  // The kept year's folder holds the files as they were saved.
+  bool KeptAsSaved(const std::string& folder) const {
+    return ReadBytes(folder + "/TITHORA.DAT") == data_ && ReadBytes(folder + "/TITHORA.NAM") == names_ &&
+           ReadBytes(folder + "/TITHORA.NBR") == numbers_ && ReadBytes(folder + "/TITHORA.YR") == Year2026();
+  }
+  static std::vector<uint8_t> Year2026() { return {'2', '0', '2', '6'}; }
 
   void SaveFiles() {
     data_ = ReadBytes(store::kDataFileName);
@@ -155,6 +181,69 @@ TEST_F(NewYearTest, ClearingKeepsAccountsFreeSlotsAndTheFreeList) {
   }
 }
 
+TEST_F(NewYearTest, EachClearingKeepsTheYearFirstAndBeginsTheYearOfTheNextSunday) {
+  struct Case {
+    std::vector<int> Keys;
+    const char* Folder;
+  };
+  // The second and third clearings of 2026 find Y2026 taken.
+  const Case cases[] = {{{'c', 'y'}, "Y2026"}, {{'p', 'y'}, "Y2026B"}, {{'e', 'y'}, "Y2026C"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    store::CloseAccountFiles();
+    ASSERT_TRUE(store::WriteRecordsYear("", 2026));
+    WriteBytes(store::kDataFileName, data_);
+    WriteBytes(store::kNameIndexFileName, names_);
+    WriteBytes(store::kNumberIndexFileName, numbers_);
+    store::OpenAccountFiles("");
+    calendar::SetRecordsYear(2026);
+    for (int key : c.Keys) host::headless::Type(key);
+    host::headless::TypeSnapshot();  // the pause of the line that says where
+    NewYearSetup();
+    EXPECT_TRUE(KeptAsSaved(c.Folder));
+    EXPECT_EQ(store::ReadRecordsYear(""), 2027);
+    EXPECT_EQ(calendar::RecordsYear, 2027);
+    EXPECT_FALSE(fs::exists(store::kNewRecordsYearFileName));
+    EXPECT_NE(ReadBytes(store::kDataFileName), data_);
+  }
+  EXPECT_EQ(store::KeptYearFolders(""), (std::vector<std::string>{"Y2026", "Y2026B", "Y2026C"}));
+}
+
+TEST_F(NewYearTest, TheClearingsWindowSaysWhereTheYearWasKept) {
+  KeptYearFolder = "Y2026";
+  ClearYear(false);
+  KeptYearFolder.clear();
+  // The terminal showed the line, for two seconds, before the window went.
+  EXPECT_EQ(host::headless::ShownTextAt(25, 12, 9), "Done.....");
+  EXPECT_EQ(host::headless::ShownTextAt(25, 13, 18), "Year kept in Y2026");
+  EXPECT_GE(host::headless::ElapsedMilliseconds(), 2000);
+  EXPECT_EQ(host::headless::TextAt(25, 13, 18), std::string(18, ' ')) << "the window is gone";
+}
+
+TEST_F(NewYearTest, AYearThatCannotBeKeptIsNotCleared) {
+  // A limit on the size of a file stands in for a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = kRecord * 3;
+  setrlimit(RLIMIT_FSIZE, &small);
+  host::headless::Type({'p', 'y'});
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
+  NewYearSetup();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_TRUE(FilesAsSaved());
+  EXPECT_EQ(store::ReadRecordsYear(""), 2026);
+  EXPECT_TRUE(store::KeptYearFolders("").empty());
+  EXPECT_FALSE(fs::exists("Y2026.TMP"));
+  ASSERT_EQ(host::headless::SnapshotCount(), 1);
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 10, 31), "The year 2026 could not be kept");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 11, 39), "cannot copy TITHORA.DAT: File too large");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 12, 25), "Nothing has been cleared.");
+}
+
 TEST_F(NewYearTest, MakingEmptyFilesPausesASecondAndRemovesItsWindow) {
   CreateEmptyFiles();
   EXPECT_GE(host::headless::ElapsedMilliseconds(), 1000);
@@ -207,6 +296,9 @@ class KilledNewYearTest : public NewYearTest {
   }
 
   void RestoreFiles() {
+    RemoveKeptYears();
+    fs::remove(store::kNewRecordsYearFileName);
+    WriteBytes(store::kRecordsYearFileName, Year2026());
     WriteBytes(store::kDataFileName, data_);
     WriteBytes(store::kNameIndexFileName, names_);
     WriteBytes(store::kNumberIndexFileName, numbers_);
@@ -271,6 +363,46 @@ TEST_F(KilledNewYearTest, RemovingEverythingLeavesTheOldFilesOrEmptyOnes) {
       });
   EXPECT_EQ(newData_.size(), kRecord);
   EXPECT_GT(oldSeen, 0);
+}
+
+// Killed while keeping the year and clearing it: the old year untouched
+// (with no kept copy, or a whole one) or the new year begun with a whole
+// kept copy, its year file in place once the log-on has settled it.
+TEST_F(KilledNewYearTest, KeepingAndClearingNeverLeaveAClearedYearWithoutItsCopy) {
+  for (int clearing : {'p', 'e'}) {
+    SCOPED_TRACE(clearing == 'p' ? "pledges and contributions" : "everything");
+    int oldSeen = 0, newSeen = 0;
+    KillAtManyMoments(
+        [clearing] {
+          store::OpenAccountFiles("");
+          calendar::SetRecordsYear(2026);
+          host::headless::Type({clearing, 'y'});
+          NewYearSetup();
+        },
+        [&] {
+          store::SettleNewRecordsYear("");
+          store::RemovePartialKeptYears("");
+          std::vector<std::string> kept = store::KeptYearFolders("");
+          EXPECT_LE(kept.size(), 1u);
+          std::vector<uint8_t> data = ReadBytes(store::kDataFileName);
+          if (!kept.empty()) {
+            EXPECT_EQ(kept[0], "Y2026");
+            EXPECT_TRUE(KeptAsSaved("Y2026"));
+          }
+          if (data == data_) {
+            ++oldSeen;
+            EXPECT_EQ(store::ReadRecordsYear(""), 2026);
+          } else {
+            ++newSeen;
+            EXPECT_EQ(data, newData_);
+            EXPECT_EQ(kept.size(), 1u) << "a cleared year without its copy";
+            EXPECT_EQ(store::ReadRecordsYear(""), 2027);
+          }
+          EXPECT_TRUE(fs::directory_iterator(".") != fs::directory_iterator());
+        });
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(newSeen, 0);
+  }
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ bool CheckAccountFiles() {
     // Indexes that a program killed in a task, or damage, may have put out
     // of step with the data file are rebuilt, whatever the level.  Indexes
     // that cannot be rebuilt are missing ones from here on.
-    if (DataFileOpen && NameIndexOpen && NumberIndexOpen && (IndexChangeMarkSet() || !IndexesInStep()))
+    // A kept year is never written: it was whole and in step when kept.
+    if (DataFileOpen && NameIndexOpen && NumberIndexOpen && !AccountFilesReadOnly &&
+        (IndexChangeMarkSet() || !IndexesInStep()))
       RepairIndexes();
     if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
     CloseAccountFiles();

@@ -10,6 +10,7 @@
 #include "shell/core/config.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
+#include "store/records_year.h"
 
 namespace e2e {
 
@@ -42,6 +43,9 @@ void WriteInstallation(const std::string& programDirectory, const InstallationOp
     store::MakeIndex(store::NumberIndex, data + store::kNumberIndexFileName, store::kNumberKeyLength, false);
     ASSERT_TRUE(store::AccessOK);
     store::CloseIndex(store::NumberIndex);
+  }
+  if (options.WithDataFile && options.RecordsYear != 0) {
+    ASSERT_TRUE(store::WriteRecordsYear(data, options.RecordsYear));
   }
 }
 

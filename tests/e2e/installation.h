@@ -18,6 +18,9 @@ struct InstallationOptions {
   bool WithDataFile = true;
   bool WithNameIndex = true;
   bool WithNumberIndex = true;
+  // The records' year of the account files (TITHORA.YR); 0: no year file.
+  // The sessions' clock starts in 2026.
+  int RecordsYear = 2026;
 };
 
 void WriteInstallation(const std::string& programDirectory, const InstallationOptions& options = {});

@@ -1,0 +1,33 @@
+// The refusals of the records' year.
+#include "shell/core/year_refusal.h"
+
+#include <string>
+
+#include "calendar/calendar.h"
+#include "kit/beeps.h"
+#include "kit/error_box.h"
+#include "store/account_files.h"
+
+namespace shell {
+namespace {
+
+bool Refuse(const std::string& why) {
+  kit::ErrorBeep();
+  kit::ErrorBox(why);
+  return true;
+}
+
+std::string KeptYearText() { return "KEPT YEAR " + std::to_string(calendar::RecordsYear) + " - READ ONLY"; }
+
+}  // namespace
+
+bool EntryRefusedForTheYear() {
+  if (store::AccountFilesReadOnly) return Refuse(KeptYearText());
+  if (!calendar::RecordsYearIsNotToday()) return false;
+  return Refuse("RECORDS OF " + std::to_string(calendar::RecordsYear) + " - NO ENTRY FOR " +
+                std::to_string(calendar::TodayYear) + " - SEE SUPERVISOR");
+}
+
+bool ChangeRefusedInAKeptYear() { return store::AccountFilesReadOnly && Refuse(KeptYearText()); }
+
+}  // namespace shell

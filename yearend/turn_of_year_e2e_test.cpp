@@ -1,0 +1,160 @@
+// The turn of the year with the real TITHORA.EXE in tmux, the clock set by
+// libfaketime: gifts entered in December; in January the notice and the
+// refusal of entry, the old year's statements, the new year begun and the
+// old one kept; the kept year read back by tithora-export and by the
+// program through its data path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "contributions/contributions_test_support.h"
+#include "export/export_test_support.h"
+#include "store/account_files.h"
+#include "store/records_year.h"
+#include "store/store_test_support.h"
+#include "tests/e2e/e2e_test_support.h"
+
+namespace yearend {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Session;
+
+const std::string kEmptyNumber(4, '\xFA');
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Logs on; the notice of the records' year names both years, and a key
+// passes it.
+::testing::AssertionResult LogOnPastTheNotice(Session& session, std::string_view password, std::string_view menu) {
+  ::testing::AssertionResult logOn = e2e::LogOn(session, password);
+  if (!logOn) return logOn;
+  ::testing::AssertionResult notice = session.WaitForText("RECORDS OF 2026");
+  if (!notice) return notice;
+  if (!session.Capture().Contains("The records are of 2026, today is in 2027."))
+    return ::testing::AssertionFailure() << session.Capture().Dump();
+  session.Keys({"Space"});
+  return session.WaitForText(menu);
+}
+
+void EnterInDecember(const std::string& program) {
+  Session session(e2e::TithoraIn(program, "2026-12-27 10:00:00"));
+  ASSERT_TRUE(e2e::LogOnTo(session, "pews", "User Main Menu"));
+  EXPECT_FALSE(session.Capture().Contains("RECORDS OF"));
+  session.Type("c");
+  ASSERT_TRUE(session.WaitForTextAt(26, 10, "Enter Envelope Number: " + kEmptyNumber));
+  EXPECT_TRUE(session.Capture().Contains("ADD CONTRIBUTIONS FOR 12/27/26, Sunday 52"));
+  session.Type("7");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitForTextAt(16, 13, "General Fund:"));
+  session.Type("40");
+  session.Keys({"Enter"});
+  session.Type("2.5");
+  session.Keys({"F10"});
+  ASSERT_TRUE(session.WaitForTextAt(26, 10, "Enter Envelope Number: " + kEmptyNumber));
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
+}
+
+TEST(TurnOfTheYear, DecembersGiftsKeptPrintedAndExportedAfterTheNewYear) {
+  e2e::TestDirectory program;
+  e2e::WriteInstallation(program.Path);
+  store::AccountRecord smith = contributions::testing::Account("7", "Smith", "John");
+  store::Gift(smith.GeneralFund, 1) = 10;
+  contributions::testing::AddAccountsIn(program.Path, {smith});
+  ASSERT_NO_FATAL_FAILURE(EnterInDecember(program.Path));
+
+  {
+    // 10 January 2027: the user is told, and entry is refused.
+    Session session(e2e::TithoraIn(program.Path, "2027-01-10 10:00:00"));
+    ASSERT_TRUE(LogOnPastTheNotice(session, "pews", "User Main Menu"));
+    session.Type("c");
+    ASSERT_TRUE(session.WaitForText("RECORDS OF 2026 - NO ENTRY FOR 2027 - SEE SUPERVISOR"));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("NO ENTRY"); }, "the box gone"));
+    EXPECT_FALSE(session.Capture().Contains("ADD CONTRIBUTIONS"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  {
+    // The supervisor prints the statements of 2026, then begins 2027.
+    Session session(e2e::TithoraIn(program.Path, "2027-01-10 10:00:00"));
+    ASSERT_TRUE(LogOnPastTheNotice(session, "organ", "Supervisory Menu"));
+    session.Type("s");
+    ASSERT_TRUE(session.WaitForTextAt(30, 8, "PRINTING STATEMENTS"));
+    session.Keys({"F10"});
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("PRINTING STATEMENTS"); },
+                                  "the statements printed"));
+    session.Type("m");
+    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("NEW YEAR SETUP MENU"));
+    session.Type("c");
+    ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("Year kept in Y2026"));
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  const std::string printed = FileText(program.Path + "/LPT1");
+  EXPECT_NE(printed.find("Statement of Contributions Effective Sunday December 27, 2026"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("$50.00"), std::string::npos) << "the whole year's gifts: " << printed;
+
+  // The old year kept whole, the new one begun.
+  EXPECT_EQ(store::ReadRecordsYear(program.Path + "/"), 2027);
+  EXPECT_EQ(store::ReadRecordsYear(program.Path + "/Y2026/"), 2026);
+  std::vector<uint8_t> kept = store::testing::ReadBytes(program.Path + "/Y2026/TITHORA.DAT");
+  EXPECT_EQ(kept.size(), fs::file_size(program.Path + "/TITHORA.DAT"));
+
+  exporter::testing::ExportRun years = exporter::testing::RunExport(program.Path, {"years"});
+  ASSERT_EQ(years.Status, 0) << years.Err;
+  EXPECT_NE(years.Out.find("2027  current         1          0.00           0.00\n"), std::string::npos) << years.Out;
+  EXPECT_NE(years.Out.find("2026  Y2026           1         50.00           2.50\n"), std::string::npos) << years.Out;
+
+  exporter::testing::ExportRun sundays = exporter::testing::RunExport(program.Path, {"--year", "2026", "sundays"});
+  ASSERT_EQ(sundays.Status, 0) << sundays.Err;
+  EXPECT_NE(sundays.Out.find("52,2026-12-27,1,1,40.00,2.50,42.50"), std::string::npos) << sundays.Out;
+  exporter::testing::ExportRun fromFolder =
+      exporter::testing::RunExport(program.Path + "/Y2026", {"sundays"});
+  ASSERT_EQ(fromFolder.Status, 0) << fromFolder.Err;
+  EXPECT_EQ(fromFolder.Out, sundays.Out);
+
+  {
+    // The program reads the kept year through its data path, and writes
+    // nothing there.
+    Session session(e2e::TithoraIn(program.Path, "2027-01-10 10:00:00"));
+    ASSERT_TRUE(e2e::LogOnTo(session, "organ", "Supervisory Menu"));
+    EXPECT_FALSE(session.Capture().Contains("RECORDS OF"));
+    session.Type("m");
+    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+    session.Type("p");
+    ASSERT_TRUE(session.WaitForText("New Data File Path"));
+    session.Type("Y2026\\");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("New Data File Path"); }, "path set"));
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
+    ASSERT_TRUE(e2e::LogOn(session, "organ"));
+    ASSERT_TRUE(session.WaitForText("This is the kept year 2026: its files are only read."));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    session.Type("c");
+    ASSERT_TRUE(session.WaitForText("KEPT YEAR 2026 - READ ONLY"));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("READ ONLY"); }, "the box gone"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  EXPECT_EQ(store::testing::ReadBytes(program.Path + "/Y2026/TITHORA.DAT"), kept);
+}
+
+}  // namespace
+}  // namespace yearend
