@@ -13,6 +13,7 @@ namespace store {
 bool DataFileOpen = false;
 bool NameIndexOpen = false;
 bool NumberIndexOpen = false;
+bool AccountFilesReadOnly = false;
 
 namespace {
 
