@@ -209,7 +209,7 @@ TEST_F(RepairTest, StaleNewIndexFilesOfAnEarlierKillAreReplaced) {
   EXPECT_FALSE(fs::exists(kNewNameIndexFileName) || fs::exists(kNewNumberIndexFileName));
 }
 
-TEST_F(RepairTest, AnIndexThatCannotBeMadeLeavesTheOldOneAndSaysSo) {
+TEST_F(RepairTest, ARepairThatCannotFinishLeavesTheSessionAsItWasAndSaysWhy) {
   struct Case {
     const char* Blocked;
     int Row;
@@ -221,16 +221,36 @@ TEST_F(RepairTest, AnIndexThatCannotBeMadeLeavesTheOldOneAndSaysSo) {
     SCOPED_TRACE(c.Text);
     TearDown();
     SetUp();
-    WriteAccounts({{"1", "Ash"}});
+    WriteAccounts({{"1", "Ash"}, {"2", "Birch"}});
+    for (int32_t r : {1, 2}) {
+      std::string key = NumberKey(std::to_string(r));
+      AddKey(NumberIndex, r, key);
+      key = NameKey(r == 1 ? "Ash" : "Birch");
+      AddKey(NameIndex, r, key);
+    }
     FlushAccountFiles();
     const std::vector<uint8_t> oldNames = ReadBytes(kNameIndexFileName), oldNumbers = ReadBytes(kNumberIndexFileName);
     fs::create_directory(c.Blocked);  // no file can be made under its name
     int bells = host::headless::BellCount();
     Repair();
     EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row, static_cast<int>(std::string(c.Text).size())), c.Text);
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row + 1, 26), "Reason: File access denied");
     EXPECT_GT(host::headless::BellCount(), bells);
-    EXPECT_FALSE(NameIndexOpen);
-    EXPECT_FALSE(NumberIndexOpen);
+    // The old indexes, open under their own names: a look-up as a browse
+    // makes it finds the account, with no fatal error.
+    ASSERT_TRUE(NameIndexOpen && NumberIndexOpen);
+    EXPECT_EQ(NameIndex.File.FileName, kNameIndexFileName);
+    EXPECT_EQ(NumberIndex.File.FileName, kNumberIndexFileName);
+    int32_t r = 0;
+    std::string key = NumberKey("2");
+    FindKey(NumberIndex, r, key);
+    EXPECT_TRUE(AccessOK);
+    EXPECT_EQ(r, 2);
+    key = NameKey("Ash");
+    FindKey(NameIndex, r, key);
+    EXPECT_TRUE(AccessOK);
+    EXPECT_EQ(r, 1);
+    CloseAccountFiles();
     EXPECT_TRUE(ReadBytes(kNameIndexFileName) == oldNames);
     EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == oldNumbers);
     EXPECT_FALSE(fs::is_regular_file(kNewNameIndexFileName) || fs::is_regular_file(kNewNumberIndexFileName));
@@ -291,7 +311,7 @@ class LogOnRepairTest : public RepairTest {
   }
 };
 
-TEST_F(LogOnRepairTest, ADamagedIndexHeaderCountsAsMissing) {
+TEST_F(LogOnRepairTest, ADamagedIndexHeaderUnderAWholeDataFileIsRebuiltAtEitherLevel) {
   struct Case {
     const char* What;
     const char* File;
@@ -305,42 +325,31 @@ TEST_F(LogOnRepairTest, ADamagedIndexHeaderCountsAsMissing) {
       {"free list head beyond the file", kNumberIndexFileName, 0, 7},
       {"header cut short", kNumberIndexFileName, 0, -2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::vector<uint8_t> sound = ReadBytes(c.File), damaged = sound;
-    if (c.Value == -2)
-      damaged.resize(10);
-    else if (c.Offset == 12)
-      damaged[12] = static_cast<uint8_t>(c.Value), damaged[13] = static_cast<uint8_t>(c.Value >> 8);
-    else
-      testing::PutInt32At(damaged, c.Offset, c.Value);
-    WriteBytes(c.File, damaged);
+  for (bool supervisor : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (supervisor ? ", supervisor" : ", user"));
+      std::vector<uint8_t> damaged = ReadBytes(c.File);
+      if (c.Value == -2)
+        damaged.resize(10);
+      else if (c.Offset == 12)
+        damaged[12] = static_cast<uint8_t>(c.Value), damaged[13] = static_cast<uint8_t>(c.Value >> 8);
+      else
+        testing::PutInt32At(damaged, c.Offset, c.Value);
+      WriteBytes(c.File, damaged);
 
-    // A supervisor is warned and reaches the menu.
-    shell::IsSupervisor = true;
-    host::headless::TypeSnapshot();
-    host::headless::Type(' ');
-    EXPECT_TRUE(CheckAccountFiles());
-    EXPECT_EQ(host::headless::SnapshotTextAt(host::headless::SnapshotCount() - 1, 24, 10, 33),
-              "Index files missing or corrupted.");
-    EXPECT_TRUE(DataFileOpen);
-    EXPECT_FALSE(NameIndexOpen && NumberIndexOpen);
-    CloseAccountFiles();
-
-    // A user is asked for the data path; N ends the program with 253.
-    shell::IsSupervisor = false;
-    host::headless::TypeSnapshot();
-    host::headless::Type('N');
-    int exitCode = -1;
-    try {
-      CheckAccountFiles();
-    } catch (const host::headless::ProgramEnded& ended) {
-      exitCode = ended.ExitCode;
+      shell::IsSupervisor = supervisor;
+      const int snapshots = host::headless::SnapshotCount();
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+      EXPECT_TRUE(CheckAccountFiles()) << "no other key is scripted: a question or a warning would end the test";
+      EXPECT_EQ(host::headless::SnapshotTextAt(snapshots, 30, 6, 22), "REBUILDING INDEX FILES");
+      EXPECT_TRUE(DataFileOpen && NameIndexOpen && NumberIndexOpen);
+      CloseAccountFiles();
+      EXPECT_EQ(CheckIndexFile(kNameIndexFileName, kNameKeyLength, true),
+                (std::vector<IndexEntry>{{NameKey("ASH"), 1}, {NameKey("BIRCH"), 2}}));
+      EXPECT_EQ(CheckIndexFile(kNumberIndexFileName, kNumberKeyLength, false),
+                (std::vector<IndexEntry>{{NumberKey("1"), 1}, {NumberKey("2"), 2}}));
     }
-    EXPECT_EQ(exitCode, 253);
-    EXPECT_EQ(host::headless::SnapshotTextAt(host::headless::SnapshotCount() - 1, 18, 7, 21), "DATA FILES NOT FOUND ");
-    CloseAccountFiles();
-    WriteBytes(c.File, sound);
   }
 }
 

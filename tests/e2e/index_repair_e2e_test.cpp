@@ -1,6 +1,7 @@
-// The index repair on a real terminal: a supervisor logs on with a damaged
-// number index, is warned, repairs the indexes, and a user then logs on
-// without the data-path question and finds the accounts.
+// The index repair on a real terminal: a user logs on with a damaged
+// number index header over a whole data file, the log-on rebuilds the
+// indexes and the user reaches the menu; the supervisor's repair from the
+// maintenance menu then gives the same indexes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +15,7 @@
 namespace e2e {
 namespace {
 
-TEST(IndexRepair, ADamagedNumberIndexIsWarnedOfAndRepaired) {
+TEST(IndexRepair, ADamagedIndexHeaderIsRebuiltAtAUsersLogOn) {
   TestDirectory program;
   WriteInstallation(program.Path);
   const std::string data = program.Path + "/" + store::kDataFileName;
@@ -35,25 +36,27 @@ TEST(IndexRepair, ADamagedNumberIndexIsWarnedOfAndRepaired) {
   store::testing::WriteBytes(numbers, damaged);
 
   Session session(TithoraIn(program.Path));
-  ASSERT_TRUE(LogOn(session, "organ"));
-  ASSERT_TRUE(session.WaitForTextAt(24, 10, "Index files missing or corrupted."));
-  session.Keys({"Space"});
-  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
-  session.Type("m");
-  ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
-  session.Type("r");
+  ASSERT_TRUE(LogOn(session, "pews"));
   ASSERT_TRUE(session.WaitForTextAt(30, 6, "REBUILDING INDEX FILES"));
   ASSERT_TRUE(session.WaitForTextAt(25, 12, "Press any key....."));
   Screen s = session.Capture();
   EXPECT_EQ(s.Text(25, 10, 17), "Fixing Account: 3") << s.Dump();
   EXPECT_EQ(s.Text(25, 11, 26), "Successful completion.....");
   session.Keys({"Space"});
-  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  EXPECT_FALSE(session.Capture().Contains("DATA FILES NOT FOUND"));
   session.Keys({"Escape"});
 
-  // A user: straight to the menu, and the accounts are found.
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
+  EXPECT_FALSE(session.Capture().Contains("Index files missing"));
+  session.Type("m");
+  ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+  session.Type("r");
+  ASSERT_TRUE(session.WaitForTextAt(25, 11, "Successful completion....."));
+  session.Keys({"Space"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  session.Keys({"Escape"});
   ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
-  EXPECT_FALSE(session.Capture().Contains("DATA FILES NOT FOUND"));
   session.Type("x");
   std::optional<int> exitCode = SkipExitWait(session);
   EXPECT_EQ(exitCode, 0);
