@@ -7,6 +7,7 @@
 #include "calendar/calendar.h"
 #include "host/keys.h"
 #include "kit/beeps.h"
+#include "kit/error_box.h"
 #include "shell/core/background.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
@@ -60,8 +61,19 @@ bool HandleKey(int key) {
     case host::KeyF9: ChooseSunday(); break;
     case host::KeyLeft: PreviousSunday(); break;
     case host::KeyRight: NextSunday(); break;
-    case host::KeyAltD: DeleteAccount(); break;
-    case host::KeyF10: EditShownAccount(); break;
+    case host::KeyAltD:
+    case host::KeyF10:
+      // The accounts may only be looked at while the data directory
+      // cannot be written.
+      if (store::AccountFilesReadOnly) {
+        kit::ErrorBeep();
+        kit::ErrorBox(store::kReadOnlyRefusal);
+      } else if (key == host::KeyAltD) {
+        DeleteAccount();
+      } else {
+        EditShownAccount();
+      }
+      break;
     case host::KeyEsc:
     case host::KeyRightButton: return false;
     default: break;

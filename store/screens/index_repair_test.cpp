@@ -456,5 +456,116 @@ TEST_F(UncleanEndTest, AUserWhoseIndexesCannotBeRebuiltIsAskedForTheDataPath) {
   fs::remove(kNewNameIndexFileName);
 }
 
+// Damage that the data file itself shows, at log-on: three accounts with
+// both indexes sound, files closed.
+class DataDamageTest : public UncleanEndTest {
+ protected:
+  // The log-on check with a key for each window it shows; the texts of
+  // the first from row 10 on, at the column of the notices.
+  std::vector<std::string> LogOnNotice(int windows, bool& result) {
+    const int snapshots = host::headless::SnapshotCount();
+    for (int i = 0; i < windows; ++i) {
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+    }
+    result = CheckAccountFiles();
+    std::vector<std::string> lines;
+    if (host::headless::SnapshotCount() <= snapshots) return lines;
+    for (int row = 10; row <= 17; ++row) {
+      std::string line = host::headless::SnapshotTextAt(snapshots, 12, row, 56);
+      line.erase(line.find_last_not_of(' ') + 1);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  static void CutDataFile(size_t bytes) {
+    std::vector<uint8_t> data = ReadBytes(kDataFileName);
+    data.resize(bytes);
+    WriteBytes(kDataFileName, data);
+  }
+};
+
+TEST_F(DataDamageTest, ASupervisorIsToldWhatIsGoneAndTheOldIndexesAreKeptAside) {
+  const std::vector<uint8_t> names = ReadBytes(kNameIndexFileName), numbers = ReadBytes(kNumberIndexFileName);
+  CutDataFile(2 * kAccountRecordLength);  // Birch and Cedar gone
+  shell::IsSupervisor = true;
+  bool result = false;
+  std::vector<std::string> lines = LogOnNotice(2, result);  // the notice, the repair
+  EXPECT_TRUE(result);
+  EXPECT_EQ(lines, (std::vector<std::string>{"2 accounts named by the index files are",
+                                             "gone from the data file TITHORA.DAT.",
+                                             "A backup or a kept year is the way back.", "",
+                                             "The old index files are kept aside as",
+                                             "OLDNAM.NDX and OLDNBR.NDX;",
+                                             "the index files are rebuilt from the accounts left.", ""}));
+  EXPECT_TRUE(ReadBytes("OLDNAM.NDX") == names);
+  EXPECT_TRUE(ReadBytes("OLDNBR.NDX") == numbers);
+  EXPECT_TRUE(NameIndexOpen && NumberIndexOpen);
+  CloseAccountFiles();
+  EXPECT_EQ(CheckIndexFile(kNameIndexFileName, kNameKeyLength, true), (std::vector<IndexEntry>{{NameKey("ASH"), 1}}));
+
+  // Damage again later: the first kept files stay, the new go beside them.
+  const std::vector<uint8_t> rebuiltNames = ReadBytes(kNameIndexFileName);
+  CutDataFile(kAccountRecordLength + 100);
+  lines = LogOnNotice(2, result);
+  EXPECT_EQ(lines[0], "1 account named by the index files is");
+  EXPECT_EQ(lines[2], "TITHORA.DAT ends in part of a record: it was cut short.");
+  EXPECT_EQ(lines[6], "OLDNAM2.NDX and OLDNBR2.NDX;");
+  EXPECT_TRUE(ReadBytes("OLDNAM.NDX") == names);
+  EXPECT_TRUE(ReadBytes("OLDNAM2.NDX") == rebuiltNames);
+  for (const char* kept : {"OLDNAM.NDX", "OLDNBR.NDX", "OLDNAM2.NDX", "OLDNBR2.NDX"}) fs::remove(kept);
+}
+
+TEST_F(DataDamageTest, AUserIsToldToCallTheSupervisorAndNothingIsChanged) {
+  CutDataFile(2 * kAccountRecordLength);
+  const std::vector<uint8_t> data = ReadBytes(kDataFileName), names = ReadBytes(kNameIndexFileName),
+                             numbers = ReadBytes(kNumberIndexFileName);
+  bool result = true;
+  std::vector<std::string> lines = LogOnNotice(1, result);
+  EXPECT_FALSE(result) << "back to the title screen";
+  EXPECT_FALSE(DataFileOpen || NameIndexOpen || NumberIndexOpen);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "2 accounts named by the index files are");
+  EXPECT_EQ(lines[4], "Call the supervisor: nothing has been changed.");
+  EXPECT_TRUE(ReadBytes(kDataFileName) == data);
+  EXPECT_TRUE(ReadBytes(kNameIndexFileName) == names);
+  EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == numbers);
+  EXPECT_FALSE(fs::exists("OLDNAM.NDX"));
+}
+
+TEST_F(DataDamageTest, ADamagedFreeListIsRebuiltAndSaidAtEitherLevel) {
+  for (bool supervisor : {false, true}) {
+    SCOPED_TRACE(supervisor ? "supervisor" : "user");
+    // Birch deleted with its keys; then the list's count made wrong.
+    OpenAccountFiles("");
+    int32_t r = 2;
+    std::string key = NumberKey("2");
+    DeleteKey(NumberIndex, r, key);
+    key = NameKey("BIRCH");
+    DeleteKey(NameIndex, r, key);
+    DeleteRec(AccountDataFile, 2);
+    CloseAccountFiles();
+    std::vector<uint8_t> data = ReadBytes(kDataFileName);
+    testing::PutInt32At(data, 4, 7);
+    WriteBytes(kDataFileName, data);
+
+    shell::IsSupervisor = supervisor;
+    bool result = false;
+    std::vector<std::string> lines = LogOnNotice(2, result);  // the notice, the repair
+    EXPECT_TRUE(result);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "The list of free records of TITHORA.DAT");
+    EXPECT_EQ(AccountDataFile.FreeListHead, 2);
+    EXPECT_EQ(AccountDataFile.FreeCount, 1);
+    EXPECT_EQ(testing::Int32At(ReadBytes(kDataFileName), 4), 1);
+    // The next account takes the free record, without a fatal error.
+    int32_t added = 0;
+    AddRec(AccountDataFile, added, AccountBytes("9", "Elm"));
+    EXPECT_EQ(added, 2);
+    DeleteRec(AccountDataFile, 2);
+    CloseAccountFiles();
+  }
+}
+
 }  // namespace
 }  // namespace store
