@@ -27,6 +27,7 @@
 
 #include <cstring>
 
+#include "bench/bench_accounts.h"
 #include "bench/bench_support.h"
 #include "store/account_files.h"
 #include "store/index_rebuild.h"
@@ -39,13 +40,14 @@ using bench::Clock;
 using bench::Median;
 using bench::Since;
 
-// N accounts with names shared by a few families.
+// N accounts with names shared by a few families, each with an envelope
+// number of its own.
 void MakeAccountFiles(const std::string& dataPath, int n) {
   using namespace store;
   MakeFile(AccountDataFile, dataPath + kDataFileName, kAccountRecordLength);
   for (int i = 1; i <= n; ++i) {
     AccountRecord account;
-    account.EnvelopeNumber = std::to_string(i);
+    account.EnvelopeNumber = bench::EnvelopeNumber(i);
     account.LastName = "Family" + std::to_string(i * 7919 % 4001);
     std::array<uint8_t, kAccountRecordSize> record{};
     if (!EncodeAccount(account, record)) std::abort();

@@ -1,6 +1,7 @@
 // The log-on check of the account files (see index_step_check.h).
 #include "store/index_step_check.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +27,9 @@ namespace {
 
 using detail::PageFormat;
 
-// Records read from the data file in one transfer.
-constexpr int32_t kBlockRecords = 512;
+// Records read from the data file in one transfer: a block that stays in
+// the processor's cache while its records are looked at.
+constexpr int32_t kBlockRecords = 84;
 
 uint64_t Mix(uint64_t x) {
   x ^= x >> 33;
@@ -121,15 +123,36 @@ bool FreeListSound(int fd, int32_t records, int32_t head, int32_t count, int64_t
   return length == count;
 }
 
-// An index file as its header and size give it.
+// An index file as its header and size give it, mapped into memory for
+// reading where the system allows (its pages are then read without a
+// call each), else read page by page.
 struct IndexFile {
   int Fd = -1;
   int KeyLength = 0;
   bool AllowDuplicates = false;
   PageFormat Format{};
+  size_t PageLength = 0;
   int32_t Records = 0;
   int32_t Root = 0;
   int32_t FreeListHead = -1;
+  const uint8_t* Map = nullptr;
+  size_t MapLength = 0;
+
+  IndexFile() = default;
+  IndexFile(const IndexFile&) = delete;
+  IndexFile& operator=(const IndexFile&) = delete;
+  ~IndexFile() {
+    if (Map != nullptr) ::munmap(const_cast<uint8_t*>(Map), MapLength);
+  }
+
+  // Record n (inside the file), from the map or read into buffer; nullptr
+  // when it cannot be read.
+  const uint8_t* Page(int32_t n, std::vector<uint8_t>& buffer) const {
+    const off_t at = static_cast<off_t>(n) * static_cast<off_t>(PageLength);
+    if (Map != nullptr) return Map + at;
+    buffer.resize(PageLength);
+    return host::ReadAllAt(Fd, buffer, at) ? buffer.data() : nullptr;
+  }
 };
 
 bool ReadIndexFile(int fd, int keyLength, bool allowDuplicates, IndexFile& file) {
@@ -138,8 +161,20 @@ bool ReadIndexFile(int fd, int keyLength, bool allowDuplicates, IndexFile& file)
   FileSize size = SizeOf(fd);
   const int pageLength = detail::PageLengthFor(keyLength);
   if (!size.Known || !host::ReadAllAt(fd, header, 0) || GetUint16(header + 12) != pageLength) return false;
-  file = {fd, keyLength, allowDuplicates, detail::FormatFor(keyLength), RecordsIn(size.Bytes, pageLength),
-          GetInt32(header + 8), GetInt32(header + 0)};
+  file.Fd = fd;
+  file.KeyLength = keyLength;
+  file.AllowDuplicates = allowDuplicates;
+  file.Format = detail::FormatFor(keyLength);
+  file.PageLength = static_cast<size_t>(pageLength);
+  file.Records = RecordsIn(size.Bytes, pageLength);
+  file.Root = GetInt32(header + 8);
+  file.FreeListHead = GetInt32(header + 0);
+  const size_t length = static_cast<size_t>(file.Records) * file.PageLength;
+  void* map = length == 0 ? MAP_FAILED : ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+  if (map != MAP_FAILED) {
+    file.Map = static_cast<const uint8_t*>(map);
+    file.MapLength = length;
+  }
   return true;
 }
 
@@ -171,12 +206,6 @@ struct TreeWalk {
     return true;
   }
 
-  bool ReadPage(int32_t n, std::vector<uint8_t>& page) const {
-    const size_t length = static_cast<size_t>(detail::PageLengthFor(File.KeyLength));
-    page.resize(length);
-    return host::ReadAllAt(File.Fd, page, static_cast<off_t>(n) * static_cast<off_t>(length));
-  }
-
   void NoteOrder(std::string_view key, int32_t record) {
     if (HasPrevious) {
       int c = detail::CompareKeys({PreviousKey.data(), PreviousLength}, key);
@@ -190,20 +219,20 @@ struct TreeWalk {
 
   bool WalkPage(int32_t n, int depth) {
     if (depth >= kMaxTreeDepth || !Take(n)) return false;
-    std::vector<uint8_t>& page = Pages[static_cast<size_t>(depth)];
-    if (!ReadPage(n, page)) return false;
-    const int count = detail::ItemCount(page.data());
+    // The page buffer of this depth is not touched below it.
+    const uint8_t* page = File.Page(n, Pages[static_cast<size_t>(depth)]);
+    if (page == nullptr) return false;
+    const int count = detail::ItemCount(page);
     if (count < (depth == 0 ? 1 : kOrder) || count > kPageItems) return false;
-    const bool leaf = detail::IsLeaf(page.data());
+    const bool leaf = detail::IsLeaf(page);
     if (leaf) {
       if (LeafDepth < 0) LeafDepth = depth;
       if (LeafDepth != depth) return false;
-    } else if (!WalkPage(detail::LeftPageRef(page.data()), depth + 1)) {
+    } else if (!WalkPage(detail::LeftPageRef(page), depth + 1)) {
       return false;
     }
     for (int i = 1; i <= count; ++i) {
-      // The page buffer of this depth is not touched below it.
-      const uint8_t* item = detail::Item(page.data(), File.Format, i);
+      const uint8_t* item = detail::Item(page, File.Format, i);
       if (item[detail::kItemKeyOffset] > File.KeyLength) return false;
       if (leaf != (detail::ChildRef(item) == 0)) return false;
       std::string_view key = detail::KeyOf(item, File.Format);
@@ -218,12 +247,12 @@ struct TreeWalk {
 
   // The free list takes the records the tree does not, each once.
   bool FreeListTakesTheRest() {
-    const off_t pageLength = detail::PageLengthFor(File.KeyLength);
+    std::vector<uint8_t> buffer;
     for (int32_t n = File.FreeListHead; n != -1;) {
       if (!Take(n)) return false;
-      uint8_t link[4];
-      if (!host::ReadAllAt(File.Fd, link, static_cast<off_t>(n) * pageLength)) return false;
-      n = GetInt32(link);
+      const uint8_t* record = File.Page(n, buffer);
+      if (record == nullptr) return false;
+      n = GetInt32(record);
     }
     return std::count(Taken.begin() + std::min<int32_t>(File.Records, 1), Taken.end(), false) == 0;
   }
