@@ -513,6 +513,10 @@ TEST_F(DataDamageTest, ASupervisorIsToldWhatIsGoneAndTheOldIndexesAreKeptAside) 
   EXPECT_EQ(lines[6], "OLDNAM2.NDX and OLDNBR2.NDX;");
   EXPECT_TRUE(ReadBytes("OLDNAM.NDX") == names);
   EXPECT_TRUE(ReadBytes("OLDNAM2.NDX") == rebuiltNames);
+  CloseAccountFiles();
+  EXPECT_EQ(fs::file_size(kDataFileName), size_t{kAccountRecordLength}) << "the part of a record dropped";
+  lines = LogOnNotice(1, result);
+  EXPECT_TRUE(lines.empty()) << "whole again: " << lines[0];
   for (const char* kept : {"OLDNAM.NDX", "OLDNBR.NDX", "OLDNAM2.NDX", "OLDNBR2.NDX"}) fs::remove(kept);
 }
 

@@ -20,7 +20,7 @@
 #include "store/change_mark.h"
 #include "store/damage_words.h"
 #include "store/data_file.h"
-#include "store/free_list_rebuild.h"
+#include "store/data_file_mend.h"
 #include "store/index_check.h"
 #include "store/index_file.h"
 #include "store/index_step_check.h"
@@ -110,6 +110,7 @@ bool NameDataGone(const StepFindings& findings) {
     return false;
   }
   if (!findings.FreeListSound) RebuildFreeList(AccountDataFile);
+  if (findings.DataCutShort && !AccountFilesReadOnly) DropPartialRecord(AccountDataFile);
   std::vector<std::string> kept;
   lines.push_back("");
   if (KeepIndexesAside(shell::DataPath, kept)) {

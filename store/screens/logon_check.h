@@ -15,10 +15,11 @@ namespace store {
 //   - data gone from the data file: a supervisor is told how many accounts
 //     the indexes name that it no longer has and that a backup or a kept
 //     year is the way back; the old indexes are kept aside
-//     (kept_indexes.h), then rebuilt from what is left.  A user is told to
+//     (kept_indexes.h), then rebuilt from what is left, and a part of a
+//     record at the end of the data file is dropped (data_file_mend.h).  A user is told to
 //     call the supervisor, nothing is changed, and the log-on goes back to
 //     the title screen;
-//   - a damaged free list of the data file is rebuilt (free_list_rebuild.h)
+//   - a damaged free list of the data file is rebuilt (data_file_mend.h)
 //     and said, and the indexes rebuilt with it;
 //   - indexes that may lag the data file (the mark of index changes not
 //     yet on disk is there, the check fails, or an index header is damaged)

@@ -1,8 +1,13 @@
-// Rebuilding a data file's free list from its free records (see
-// free_list_rebuild.h).
-#include "store/free_list_rebuild.h"
+// Mending a data file's damage (see data_file_mend.h).
+#include "store/data_file_mend.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
+
+#include "host/dos_path.h"
+#include "store/access_error.h"
 
 #include "store/data_file.h"
 #include "store/little_endian.h"
@@ -24,6 +29,14 @@ void RebuildFreeList(DataFileControl& file) {
   file.FreeCount = count;
   file.FreeListChecked = true;
   FlushFile(file);
+}
+
+void DropPartialRecord(DataFileControl& file) {
+  OperationScope scope("FlushFile");
+  detail::RequireOpen(file);
+  const off_t whole = static_cast<off_t>(FileRecordCount(file)) * file.RecordLength;
+  if (::ftruncate(file.Fd, whole) != 0) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+  detail::CommitFile(file);
 }
 
 }  // namespace store
