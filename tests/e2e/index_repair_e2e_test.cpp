@@ -66,5 +66,60 @@ TEST(IndexRepair, ADamagedIndexHeaderIsRebuiltAtAUsersLogOn) {
   EXPECT_EQ(store::testing::CheckIndexFile(names, store::kNameKeyLength, true).size(), 3u);
 }
 
+// A data file cut short under indexes that still name its accounts: a
+// user is told to call the supervisor and is back at the title screen;
+// the supervisor is told how many accounts are gone, the old indexes are
+// kept aside and the indexes rebuilt from what is left.
+TEST(IndexRepair, AccountsGoneFromTheDataFileAreNamedAtBothLevels) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  const std::string data = program.Path + "/" + store::kDataFileName;
+  store::StartAccessLayer();
+  store::OpenFile(store::AccountDataFile, data, store::kAccountRecordLength);
+  store::OpenIndex(store::NameIndex, program.Path + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
+  store::OpenIndex(store::NumberIndex, program.Path + "/" + store::kNumberIndexFileName, store::kNumberKeyLength,
+                   false);
+  int envelope = 11;
+  for (const char* name : {"Ash", "Birch", "Cedar", "Dogwood", "Elm"}) {
+    int32_t r = 0;
+    const std::string number = std::to_string(envelope++);
+    store::AddRec(store::AccountDataFile, r, store::testing::AccountBytes(number, name));
+    std::string key = store::MakeKey(name, store::kNameKeyKind);
+    store::AddKey(store::NameIndex, r, key);
+    key = store::MakeKey(number, store::kNumberKeyKind);
+    store::AddKey(store::NumberIndex, r, key);
+  }
+  store::CloseFile(store::AccountDataFile);
+  store::CloseIndex(store::NameIndex);
+  store::CloseIndex(store::NumberIndex);
+  std::vector<uint8_t> bytes = store::testing::ReadBytes(data);
+  bytes.resize(3 * store::kAccountRecordLength);  // Cedar, Dogwood and Elm gone
+  store::testing::WriteBytes(data, bytes);
+
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOn(session, "pews"));
+  ASSERT_TRUE(session.WaitForText("Call the supervisor: nothing has been changed."));
+  EXPECT_TRUE(session.Capture().Contains("3 accounts named by the index files are"));
+  session.Keys({"Space"});
+  EXPECT_TRUE(store::testing::ReadBytes(data) == bytes);
+
+  ASSERT_TRUE(LogOn(session, "organ"));
+  ASSERT_TRUE(session.WaitForText("OLDNAM.NDX and OLDNBR.NDX;"));
+  Screen s = session.Capture();
+  EXPECT_TRUE(s.Contains("3 accounts named by the index files are")) << s.Dump();
+  EXPECT_TRUE(s.Contains("A backup or a kept year is the way back."));
+  session.Keys({"Space"});
+  ASSERT_TRUE(session.WaitForTextAt(25, 12, "Press any key....."));
+  session.Keys({"Space"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  session.Type("x");
+  EXPECT_EQ(SkipExitWait(session), 0);
+
+  EXPECT_EQ(store::testing::CheckIndexFile(program.Path + "/" + store::kNumberIndexFileName, store::kNumberKeyLength,
+                                           false),
+            (std::vector<store::testing::IndexEntry>{{"  11", 1}, {"  12", 2}}));
+  EXPECT_EQ(store::testing::CheckIndexFile(program.Path + "/OLDNBR.NDX", store::kNumberKeyLength, false).size(), 5u);
+}
+
 }  // namespace
 }  // namespace e2e
