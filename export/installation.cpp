@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -35,11 +36,16 @@ std::string Unopenable(const std::string& dosName, int dosError) {
 }
 
 // An index file of the data path opened for reading, or -1 when it is not
-// there or its header does not fit.
+// there, is no regular file (opened without waiting for a writer) or its
+// header does not fit.
 int OpenIndexForReading(const std::string& dataPath, const char* baseName, int keyLength) {
-  const std::string name = store::AccountFileName(dataPath, baseName);
-  if (!store::IndexHeaderFits(name, keyLength)) return -1;
-  return host::OpenDosFile(host::CutFileName(name), O_RDONLY | O_CLOEXEC);
+  const std::string name = host::CutFileName(store::AccountFileName(dataPath, baseName));
+  int fd = host::OpenDosFile(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && store::IndexHeaderFitsFile(fd, keyLength)) return fd;
+  ::close(fd);
+  return -1;
 }
 
 // The open data file has lost accounts that the indexes name, or is cut

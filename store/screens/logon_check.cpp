@@ -76,8 +76,7 @@ void CloseIndexes() {
 // The index file is there, but its header does not fit: the open left it
 // closed.
 bool HeaderDamaged(const char* baseName, int keyLength) {
-  const std::string name = AccountFileName(shell::DataPath, baseName);
-  return host::DosFileExists(name) && !IndexHeaderFits(name, keyLength);
+  return IndexHeaderDamaged(AccountFileName(shell::DataPath, baseName), keyLength);
 }
 
 // The rebuild at log-on; indexes it cannot make count as missing from
