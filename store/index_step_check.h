@@ -20,17 +20,19 @@
 // FreeListHead runs through free records of the file (first 4 bytes not
 // 0) to its end, each once, FreeCount records long.
 //
-// Cost: one read of the data file in record order, in large blocks, and
+// Cost: one read of the data file in record order, in blocks, and
 // one walk of each index reading each page once, with no look-up per entry
 // and no string per key: the pairs (record, key) of the accounts and those
 // of an index's entries are compared as two sums of a hash keyed afresh at
 // each check, equal exactly when the two sets are (the entries being in
 // strict order, each pair occurs once; a chance agreement of two different
-// sets has odds of 2^-64).  Memory: one block of records, one page per
-// tree level, a bit per index record.  The one exception is a number index
-// with fewer entries than there are accounts (two accounts share an
-// envelope number, or an account lacks its entry): its entries are then
-// held in a table (8 bytes each) and every account looked up in it.
+// sets has odds of 2^-64).  Memory: one block of records and a bit per
+// index record; the index pages are read through a read-only map of the
+// file (one page per tree level where it cannot be mapped).  The one
+// exception is a number index with fewer entries than there are accounts
+// (two accounts share an envelope number, or an account lacks its entry):
+// its entries are then held in a table (8 bytes each) and every account
+// looked up in it.
 //
 // Damage is never fatal here; files are read directly from the disk, so
 // what is there must be current (nothing changed since they were opened
