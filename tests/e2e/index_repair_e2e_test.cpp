@@ -4,6 +4,7 @@
 // maintenance menu then gives the same indexes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ TEST(IndexRepair, ADamagedIndexHeaderIsRebuiltAtAUsersLogOn) {
   session.Type("m");
   ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
   session.Type("r");
-  ASSERT_TRUE(session.WaitForTextAt(25, 11, "Successful completion....."));
+  ASSERT_TRUE(session.WaitForTextAt(25, 12, "Press any key....."));
+  EXPECT_EQ(session.Capture().Text(25, 11, 26), "Successful completion.....");
   session.Keys({"Space"});
   ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
   session.Keys({"Escape"});
@@ -98,14 +100,17 @@ TEST(IndexRepair, AccountsGoneFromTheDataFileAreNamedAtBothLevels) {
 
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOn(session, "pews"));
-  ASSERT_TRUE(session.WaitForText("Call the supervisor: nothing has been changed."));
-  EXPECT_TRUE(session.Capture().Contains("3 accounts named by the index files are"));
+  ASSERT_TRUE(session.WaitForText(" Press any key "));
+  Screen notice = session.Capture();
+  EXPECT_TRUE(notice.Contains("Call the supervisor: nothing has been changed.")) << notice.Dump();
+  EXPECT_TRUE(notice.Contains("3 accounts named by the index files are"));
   session.Keys({"Space"});
   EXPECT_TRUE(store::testing::ReadBytes(data) == bytes);
 
   ASSERT_TRUE(LogOn(session, "organ"));
-  ASSERT_TRUE(session.WaitForText("OLDNAM.NDX and OLDNBR.NDX;"));
+  ASSERT_TRUE(session.WaitForText(" Press any key "));
   Screen s = session.Capture();
+  EXPECT_TRUE(s.Contains("OLDNAM.NDX and OLDNBR.NDX;")) << s.Dump();
   EXPECT_TRUE(s.Contains("3 accounts named by the index files are")) << s.Dump();
   EXPECT_TRUE(s.Contains("A backup or a kept year is the way back."));
   session.Keys({"Space"});
@@ -119,6 +124,47 @@ TEST(IndexRepair, AccountsGoneFromTheDataFileAreNamedAtBothLevels) {
                                            false),
             (std::vector<store::testing::IndexEntry>{{"  11", 1}, {"  12", 2}}));
   EXPECT_EQ(store::testing::CheckIndexFile(program.Path + "/OLDNBR.NDX", store::kNumberKeyLength, false).size(), 5u);
+}
+
+// A repair that cannot make its new number index says why and leaves the
+// old indexes in use: the browse that follows finds the accounts.
+TEST(IndexRepair, ARepairThatCannotFinishLeavesTheOldIndexesForTheBrowse) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  store::StartAccessLayer();
+  store::OpenFile(store::AccountDataFile, program.Path + "/" + store::kDataFileName, store::kAccountRecordLength);
+  store::OpenIndex(store::NameIndex, program.Path + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
+  store::OpenIndex(store::NumberIndex, program.Path + "/" + store::kNumberIndexFileName, store::kNumberKeyLength,
+                   false);
+  int32_t r = 0;
+  store::AddRec(store::AccountDataFile, r, store::testing::AccountBytes("11", "Ash"));
+  std::string key = store::MakeKey("Ash", store::kNameKeyKind);
+  store::AddKey(store::NameIndex, r, key);
+  key = store::MakeKey("11", store::kNumberKeyKind);
+  store::AddKey(store::NumberIndex, r, key);
+  store::CloseFile(store::AccountDataFile);
+  store::CloseIndex(store::NameIndex);
+  store::CloseIndex(store::NumberIndex);
+  std::filesystem::create_directory(program.Path + "/" + store::kNewNumberIndexFileName);
+
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
+  session.Type("m");
+  ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+  session.Type("r");
+  ASSERT_TRUE(session.WaitForTextAt(25, 12, "Press any key....."));
+  Screen s = session.Capture();
+  EXPECT_EQ(s.Text(25, 10, 22), "Can't open TITHORA.NBR") << s.Dump();
+  EXPECT_EQ(s.Text(25, 11, 26), "Reason: File access denied");
+  session.Keys({"Space"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  session.Type("b");
+  ASSERT_TRUE(session.WaitForText("Last Name: Ash"));
+  EXPECT_FALSE(session.Capture().Contains("Turbo Access Error"));
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  session.Type("x");
+  EXPECT_EQ(SkipExitWait(session), 0);
 }
 
 }  // namespace
