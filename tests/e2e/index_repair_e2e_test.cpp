@@ -68,21 +68,15 @@ TEST(IndexRepair, ADamagedIndexHeaderIsRebuiltAtAUsersLogOn) {
   EXPECT_EQ(store::testing::CheckIndexFile(names, store::kNameKeyLength, true).size(), 3u);
 }
 
-// A data file cut short under indexes that still name its accounts: a
-// user is told to call the supervisor and is back at the title screen;
-// the supervisor is told how many accounts are gone, the old indexes are
-// kept aside and the indexes rebuilt from what is left.
-TEST(IndexRepair, AccountsGoneFromTheDataFileAreNamedAtBothLevels) {
-  TestDirectory program;
-  WriteInstallation(program.Path);
-  const std::string data = program.Path + "/" + store::kDataFileName;
+// Accounts with the envelope numbers 11, 12, ... in the account files of
+// the installation, each with both keys.
+void WriteIndexedAccounts(const std::string& directory, std::initializer_list<const char*> names) {
   store::StartAccessLayer();
-  store::OpenFile(store::AccountDataFile, data, store::kAccountRecordLength);
-  store::OpenIndex(store::NameIndex, program.Path + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
-  store::OpenIndex(store::NumberIndex, program.Path + "/" + store::kNumberIndexFileName, store::kNumberKeyLength,
-                   false);
+  store::OpenFile(store::AccountDataFile, directory + "/" + store::kDataFileName, store::kAccountRecordLength);
+  store::OpenIndex(store::NameIndex, directory + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
+  store::OpenIndex(store::NumberIndex, directory + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
   int envelope = 11;
-  for (const char* name : {"Ash", "Birch", "Cedar", "Dogwood", "Elm"}) {
+  for (const char* name : names) {
     int32_t r = 0;
     const std::string number = std::to_string(envelope++);
     store::AddRec(store::AccountDataFile, r, store::testing::AccountBytes(number, name));
@@ -94,6 +88,17 @@ TEST(IndexRepair, AccountsGoneFromTheDataFileAreNamedAtBothLevels) {
   store::CloseFile(store::AccountDataFile);
   store::CloseIndex(store::NameIndex);
   store::CloseIndex(store::NumberIndex);
+}
+
+// A data file cut short under indexes that still name its accounts: a
+// user is told to call the supervisor and is back at the title screen;
+// the supervisor is told how many accounts are gone, the old indexes are
+// kept aside and the indexes rebuilt from what is left.
+TEST(IndexRepair, AccountsGoneFromTheDataFileAreNamedAtBothLevels) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  const std::string data = program.Path + "/" + store::kDataFileName;
+  WriteIndexedAccounts(program.Path, {"Ash", "Birch", "Cedar", "Dogwood", "Elm"});
   std::vector<uint8_t> bytes = store::testing::ReadBytes(data);
   bytes.resize(3 * store::kAccountRecordLength);  // Cedar, Dogwood and Elm gone
   store::testing::WriteBytes(data, bytes);
@@ -131,20 +136,7 @@ TEST(IndexRepair, AccountsGoneFromTheDataFileAreNamedAtBothLevels) {
 TEST(IndexRepair, ARepairThatCannotFinishLeavesTheOldIndexesForTheBrowse) {
   TestDirectory program;
   WriteInstallation(program.Path);
-  store::StartAccessLayer();
-  store::OpenFile(store::AccountDataFile, program.Path + "/" + store::kDataFileName, store::kAccountRecordLength);
-  store::OpenIndex(store::NameIndex, program.Path + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
-  store::OpenIndex(store::NumberIndex, program.Path + "/" + store::kNumberIndexFileName, store::kNumberKeyLength,
-                   false);
-  int32_t r = 0;
-  store::AddRec(store::AccountDataFile, r, store::testing::AccountBytes("11", "Ash"));
-  std::string key = store::MakeKey("Ash", store::kNameKeyKind);
-  store::AddKey(store::NameIndex, r, key);
-  key = store::MakeKey("11", store::kNumberKeyKind);
-  store::AddKey(store::NumberIndex, r, key);
-  store::CloseFile(store::AccountDataFile);
-  store::CloseIndex(store::NameIndex);
-  store::CloseIndex(store::NumberIndex);
+  WriteIndexedAccounts(program.Path, {"Ash"});
   std::filesystem::create_directory(program.Path + "/" + store::kNewNumberIndexFileName);
 
   Session session(TithoraIn(program.Path));
