@@ -96,8 +96,10 @@ void SayReadOnly() {
 }
 
 // Data gone from the data file.  A supervisor is told what is gone; the
-// old indexes are kept aside and then rebuilt from what is left.  A user
-// is told to call the supervisor and nothing is changed.  False when the
+// old indexes are kept aside, then the data file is mended and the
+// indexes rebuilt from what is left (nothing is changed when the indexes
+// cannot be kept).  A user is told to call the supervisor and nothing is
+// changed.  False when the
 // log-on goes back to the title screen.
 bool NameDataGone(const StepFindings& findings) {
   std::vector<std::string> lines = DataGoneLines(findings);
@@ -108,11 +110,11 @@ bool NameDataGone(const StepFindings& findings) {
     ShowNotice(" DATA FILE DAMAGED ", lines);
     return false;
   }
-  if (!findings.FreeListSound) RebuildFreeList(AccountDataFile);
-  if (findings.DataCutShort && !AccountFilesReadOnly) DropPartialRecord(AccountDataFile);
   std::vector<std::string> kept;
   lines.push_back("");
   if (KeepIndexesAside(shell::DataPath, kept)) {
+    if (!findings.FreeListSound) RebuildFreeList(AccountDataFile);
+    if (findings.DataCutShort) DropPartialRecord(AccountDataFile);
     std::string names;
     for (const std::string& name : kept) names += (names.empty() ? "" : " and ") + name;
     if (!kept.empty()) {
