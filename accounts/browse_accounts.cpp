@@ -7,6 +7,7 @@
 #include "calendar/calendar.h"
 #include "host/keys.h"
 #include "kit/beeps.h"
+#include "kit/error_box.h"
 #include "shell/core/background.h"
 #include "shell/core/year_refusal.h"
 #include "store/account_files.h"
@@ -62,10 +63,18 @@ bool HandleKey(int key) {
     case host::KeyLeft: PreviousSunday(); break;
     case host::KeyRight: NextSunday(); break;
     case host::KeyAltD:
-      if (!shell::ChangeRefusedInAKeptYear()) DeleteAccount();
-      break;
     case host::KeyF10:
-      if (!shell::ChangeRefusedInAKeptYear()) EditShownAccount();
+      // A kept year is only read; the accounts may only be looked at while
+      // the data directory cannot be written.
+      if (shell::ChangeRefusedInAKeptYear()) break;
+      if (store::DataDirectoryReadOnly) {
+        kit::ErrorBeep();
+        kit::ErrorBox(store::kReadOnlyRefusal);
+      } else if (key == host::KeyAltD) {
+        DeleteAccount();
+      } else {
+        EditShownAccount();
+      }
       break;
     case host::KeyEsc:
     case host::KeyRightButton: return false;

@@ -14,6 +14,7 @@
 #include "kit/window.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
+#include "store/store_test_support.h"
 
 namespace accounts::testing {
 namespace {
@@ -251,6 +252,26 @@ TEST_F(BrowseTest, DeletingAsksFirstAndLeavesTheBrowseNotPositioned) {
   EXPECT_EQ(IndexEntries(store::NumberIndex), (std::vector<IndexEntry>{{"   1", 3}, {"   5", 4}, {"  10", 1}}));
   EXPECT_EQ(IndexEntries(store::NameIndex),
             (std::vector<IndexEntry>{{"ADAMS          ", 1}, {"SMITH          ", 4}, {"YOUNG          ", 3}}));
+}
+
+TEST_F(BrowseTest, WhileTheDataDirectoryCannotBeWrittenTheAccountsAreOnlyLookedAt) {
+  AddFourAccounts();
+  store::FlushAccountFiles();
+  const std::vector<uint8_t> data = store::testing::ReadBytes(store::AccountDataFile.FileName);
+  store::DataDirectoryReadOnly = true;
+  Step({KeyAltD});  // refused in the error box
+  CloseBox();
+  Step({KeyF10});
+  CloseBox();
+  Step({KeyUp});
+  Browse();
+  store::DataDirectoryReadOnly = false;
+  ASSERT_EQ(host::headless::SnapshotCount(), 5);
+  EXPECT_EQ(BoxMessage(0, store::kReadOnlyRefusal), store::kReadOnlyRefusal);
+  EXPECT_EQ(BoxMessage(2, store::kReadOnlyRefusal), store::kReadOnlyRefusal);
+  EXPECT_EQ(ShownEnvelope(4), "2") << "the browse goes on";
+  EXPECT_EQ(BellCount(), 2);
+  EXPECT_TRUE(store::testing::ReadBytes(store::AccountDataFile.FileName) == data);
 }
 
 TEST_F(BrowseTest, AfterDeletingTheOnlyAccountTheNextBrowseShowsTheEmptyAccount) {

@@ -13,6 +13,8 @@
 #include "export/export_test_support.h"
 #include "store/kept_year.h"
 #include "store/records_year.h"
+#include "store/account_file_names.h"
+#include "store/indexed_files.h"
 #include "store/store_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
 
@@ -209,6 +211,34 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
       store::testing::WriteBytes("TITHORA.DAT", file);
     };
   };
+  // Both indexes naming the four accounts; then the data file cut after
+  // its second account, or in the middle of its last record.
+  auto cut = [accounts](size_t bytes, bool indexed) {
+    return [accounts, bytes, indexed] {
+      accounts();
+      if (indexed) {
+        store::DataFileControl data;
+        store::OpenFile(data, "TITHORA.DAT", store::kAccountRecordLength);
+        store::IndexControl names, numbers;
+        store::MakeIndex(names, store::kNameIndexFileName, store::kNameKeyLength, true);
+        store::MakeIndex(numbers, store::kNumberIndexFileName, store::kNumberKeyLength, false);
+        std::array<uint8_t, store::kAccountRecordSize> record{};
+        for (int32_t r = 1; r < store::FileRecordCount(data); ++r) {
+          store::GetRec(data, r, record);
+          std::string key = store::AccountKey(record, store::kNameKeyKind);
+          store::AddKey(names, r, key);
+          key = store::AccountKey(record, store::kNumberKeyKind);
+          store::AddKey(numbers, r, key);
+        }
+        store::CloseIndex(names);
+        store::CloseIndex(numbers);
+        store::CloseFile(data);
+      }
+      std::vector<uint8_t> file = ReadBytes("TITHORA.DAT");
+      file.resize(bytes);
+      store::testing::WriteBytes("TITHORA.DAT", file);
+    };
+  };
   const std::string prefix = "tithora-export: ";
   // The file layer's fatal error sounds its tone first: a bell, on the
   // standard error, never in the result.
@@ -228,6 +258,12 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
        fatal + "TITHORA.DAT, record 0: damaged or unreadable (error 100: Disk read error; See TACCESS.ERR for more "
                 "information)\n",
        true},
+      {"a data file that has lost accounts the indexes name", cut(3 * 775, true), {"accounts"}, 1,
+       prefix + "2 accounts named by the index files are gone from the data file TITHORA.DAT. A backup or a kept "
+                "year is the way back.\n"},
+      {"a data file cut in the middle of a record", cut(5 * 775 - 10, false), {"sundays"}, 1,
+       prefix + "TITHORA.DAT ends in part of a record: it was cut short. A backup or a kept year is the way "
+                "back.\n"},
       {"an output that cannot be written", accounts, {"sundays", "-o", "missing/sundays.csv"}, 1,
        prefix + "cannot write " + Dir() + "/missing/sundays.csv: No such file or directory\n"},
       {"a picture of no known kind", accounts, {"chart", "-o", "year.gif"}, 64,

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,9 +21,12 @@
 #include "store/access_error.h"
 #include "store/account_files.h"
 #include "store/current_account.h"
+#include "store/damage_words.h"
 #include "store/data_file.h"
 #include "store/kept_year.h"
 #include "store/records_year.h"
+#include "store/index_check.h"
+#include "store/index_step_check.h"
 
 namespace exporter {
 namespace {
@@ -36,6 +40,32 @@ std::string Unopenable(const std::string& dosName, int dosError) {
   std::string_view reason = store::ErrorText(dosError);
   if (!reason.empty()) text += ": " + std::string(reason);
   return text;
+}
+
+// An index file of the data path opened for reading, or -1 when it is not
+// there, is no regular file (opened without waiting for a writer) or its
+// header does not fit.
+int OpenIndexForReading(const std::string& dataPath, const char* baseName, int keyLength) {
+  const std::string name = host::CutFileName(store::AccountFileName(dataPath, baseName));
+  int fd = host::OpenDosFile(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && store::IndexHeaderFitsFile(fd, keyLength)) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The open data file has lost accounts that the indexes name, or is cut
+// short: the words, as the log-on says them, in problem.
+bool DataGone(const std::string& dataPath, std::string& problem) {
+  const int names = OpenIndexForReading(dataPath, store::kNameIndexFileName, store::kNameKeyLength);
+  const int numbers = OpenIndexForReading(dataPath, store::kNumberIndexFileName, store::kNumberKeyLength);
+  const store::StepFindings findings = store::CheckAccountFilesStep(store::AccountDataFile.Fd, names, numbers);
+  for (int fd : {names, numbers})
+    if (fd >= 0) ::close(fd);
+  if (!findings.DataGone()) return false;
+  problem = store::DataGoneSentence(findings);
+  return true;
 }
 
 }  // namespace
@@ -144,6 +174,10 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
     return host::kExitExportFailed;
   }
   lockFd = fd;
+  if (DataGone(dataPath, problem)) {
+    CloseAccountData();
+    return host::kExitExportFailed;
+  }
   return host::kExitNormal;
 }
 

@@ -45,7 +45,9 @@ void ComputeCalendarOfRecords(const std::string& dataPath);
 
 // Locks and opens the data file of the data path.  host::kExitNormal, or
 // kExitDataFilesInUse or kExitExportFailed with the reason in problem.  A
-// damaged header is the fatal error of the file layer.
+// damaged header is the fatal error of the file layer.  A data file that
+// has lost accounts the index files still name, or is cut short, is
+// refused with the words the log-on says (store/damage_words.h).
 int OpenAccountData(const std::string& dataPath, std::string& problem);
 
 // Lets the data file and its lock go.

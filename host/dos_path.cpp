@@ -153,6 +153,16 @@ bool DosFileExists(std::string_view dosName) {
   struct stat st;
   return ::stat(HostPath(dosName).c_str(), &st) == 0;
 }
+bool LinkDosFile(std::string_view from, std::string_view to) {
+  return ::link(HostPath(from).c_str(), HostPath(to).c_str()) == 0;
+}
+bool DosDirectoryOfWritable(std::string_view dosName) {
+  std::string path = HostPath(dosName);
+  if (path.empty()) return false;
+  std::string::size_type slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  return ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
 bool ChangeDosDirectory(std::string_view dosName) { return ::chdir(HostPath(dosName).c_str()) == 0; }
 
 int DosErrorCode(int errnoValue) {

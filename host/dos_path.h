@@ -43,6 +43,11 @@ bool RenameDosFile(std::string_view from, std::string_view to);
 // rename changed them) to the disk, as SyncDirectoryOf (io.h) does.
 bool SyncDosDirectoryOf(std::string_view dosName);
 bool DosFileExists(std::string_view dosName);
+// A second name for an existing file (a hard link): fails with EEXIST when
+// a file of that name is there already, never replacing it.
+bool LinkDosFile(std::string_view from, std::string_view to);
+// Whether new files can be made in the directory that holds the named file.
+bool DosDirectoryOfWritable(std::string_view dosName);
 bool ChangeDosDirectory(std::string_view dosName);
 
 // The DOS error number of a host errno value (2 file not found, 3 path not

@@ -7,7 +7,10 @@
 #include "shell/core/data_path.h"
 #include "shell/core/end_program.h"
 #include "shell/core/year_refusal.h"
+#include "kit/beeps.h"
+#include "kit/error_box.h"
 #include "shell/settings.h"
+#include "store/account_files.h"
 #include "store/screens/index_repair.h"
 #include "yearend/new_year.h"
 
@@ -15,7 +18,23 @@ namespace shell {
 
 bool LogOffRequested = false;
 
+namespace {
+
+// The tasks that add to or change the account files do not start while
+// the data directory cannot be written (the log-on has said so).
+bool ChangesAccounts(TaskNumber taskNumber) {
+  return taskNumber == kAddContributions || taskNumber == kAddAccounts || taskNumber == kRepairIndexes ||
+         taskNumber == kNewYearSetup;
+}
+
+}  // namespace
+
 void DispatchTask(TaskNumber taskNumber) {
+  if (store::DataDirectoryReadOnly && ChangesAccounts(taskNumber)) {
+    kit::ErrorBeep();
+    kit::ErrorBox(store::kReadOnlyRefusal);
+    return;
+  }
   switch (taskNumber) {
     case kLogOff: LogOffRequested = true; break;
     case kAddContributions:

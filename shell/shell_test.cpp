@@ -19,6 +19,8 @@
 #include "shell/logon.h"
 #include "shell/menus.h"
 #include "shell/core/year_refusal.h"
+#include "shell/dispatch.h"
+#include "shell/task_numbers.h"
 #include "store/account_files.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +81,23 @@ TEST_F(ShellTest, ChooseTaskGivesTheTaskNumbersOfTheMenus) {
     EXPECT_EQ(host::headless::PendingKeys(), 0);
     EXPECT_EQ(host::headless::RowText(1), std::string(80, '\xB0')) << "the background is back";
   }
+}
+
+TEST_F(ShellTest, WhileTheDataDirectoryCannotBeWrittenTheTasksThatChangeAccountsAreRefused) {
+  store::DataDirectoryReadOnly = true;
+  for (shell::TaskNumber task : {shell::kAddContributions, shell::kAddAccounts, shell::kRepairIndexes,
+                                 shell::kNewYearSetup}) {
+    host::headless::Reset();
+    kit::StartKit();
+    host::headless::TypeSnapshot();
+    host::headless::Type(' ');
+    shell::DispatchTask(task);
+    ASSERT_EQ(host::headless::SnapshotCount(), 1) << task;
+    EXPECT_NE(host::headless::SnapshotTextAt(0, 1, 10, 80).find(store::kReadOnlyRefusal), std::string::npos) << task;
+    EXPECT_EQ(host::headless::BellCount(), 1) << task;
+    EXPECT_EQ(kit::WindowDepth(), 0);
+  }
+  store::DataDirectoryReadOnly = false;
 }
 
 TEST_F(ShellTest, TheDataPathScreenStoresCapitalsWithOneBackslashAndSavesOnlyChanges) {

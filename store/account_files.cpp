@@ -16,6 +16,7 @@ bool AccountFilesReadOnly = false;
 bool DataFileOpen = false;
 bool NameIndexOpen = false;
 bool NumberIndexOpen = false;
+bool DataDirectoryReadOnly = false;
 
 namespace {
 

@@ -31,6 +31,12 @@ extern bool DataFileOpen;
 extern bool NameIndexOpen;
 extern bool NumberIndexOpen;
 
+// Set by the log-on check when the data directory cannot be written: the
+// accounts may be looked at, never added to or changed; the tasks that
+// would change them refuse with this text.
+extern bool DataDirectoryReadOnly;
+constexpr char kReadOnlyRefusal[] = "DATA DIRECTORY READ-ONLY";
+
 // The data path followed by a file name.
 std::string AccountFileName(const std::string& dataPath, const char* baseName);
 

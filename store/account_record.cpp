@@ -1,6 +1,8 @@
 // The account record coded field by field, and its keys.
 #include "store/account_record.h"
 
+#include <algorithm>
+
 #include "store/counted_text.h"
 #include "store/real6.h"
 
@@ -101,9 +103,24 @@ std::string MakeKey(std::string_view text, int kind) {
 }
 
 std::string AccountKey(std::span<const uint8_t, kAccountRecordSize> bytes, int kind) {
-  std::span<const uint8_t> field = kind == kNameKeyKind ? bytes.subspan(kLastNameOffset, kLastNameRoom + 1)
-                                                         : bytes.subspan(kEnvelopeNumberOffset, kEnvelopeNumberRoom + 1);
-  return MakeKey(CountedTextView(field), kind);
+  std::string key(kind == kNameKeyKind ? kNameKeyLength : kNumberKeyLength, ' ');
+  PutAccountKey(bytes, kind, key.data());
+  return key;
+}
+
+void PutAccountKey(std::span<const uint8_t, kAccountRecordSize> bytes, int kind, char* key) {
+  if (kind == kNameKeyKind) {
+    std::string_view name = CountedTextView(bytes.subspan(kLastNameOffset, kLastNameRoom + 1));
+    size_t length = std::min<size_t>(name.size(), kNameKeyLength);
+    for (size_t i = 0; i < length; ++i) key[i] = UpperCase(name[i]);
+    std::fill(key + length, key + kNameKeyLength, ' ');
+    return;
+  }
+  std::string_view number = CountedTextView(bytes.subspan(kEnvelopeNumberOffset, kEnvelopeNumberRoom + 1));
+  size_t length = std::min<size_t>(number.size(), kNumberKeyLength);
+  size_t blanks = kNumberKeyLength - length;
+  std::fill(key, key + blanks, ' ');
+  for (size_t i = 0; i < length; ++i) key[blanks + i] = UpperCase(number[i]);
 }
 
 void ClearAccount() { CurrentAccount = AccountRecord{}; }

@@ -132,6 +132,10 @@ std::string MakeKey(std::string_view text, int kind);
 // record these bytes are: MakeKey of its LastName or its EnvelopeNumber.
 std::string AccountKey(std::span<const uint8_t, kAccountRecordSize> bytes, int kind);
 
+// The same key written into key, kNameKeyLength or kNumberKeyLength bytes
+// by the kind, without a string: for a reader of every record.
+void PutAccountKey(std::span<const uint8_t, kAccountRecordSize> bytes, int kind, char* key);
+
 // The one account in memory that every task works on, and the number of
 // the data-file record it was read from or written to.
 extern AccountRecord CurrentAccount;

@@ -13,4 +13,11 @@ namespace store {
 // it as missing.
 bool IndexHeaderFits(std::string_view fileName, int keyLength);
 
+// The same for an index file open for reading.
+bool IndexHeaderFitsFile(int fd, int keyLength);
+
+// A regular file is there whose header does not fit: an index that can be
+// rebuilt in its place.
+bool IndexHeaderDamaged(std::string_view fileName, int keyLength);
+
 }  // namespace store

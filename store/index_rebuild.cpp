@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "host/dos_path.h"
+
 #include "store/access_error.h"
 #include "store/account_file_names.h"
 #include "store/data_file.h"
 #include "store/file_replace.h"
 #include "store/index_change.h"
+#include "store/index_check.h"
 #include "store/index_file.h"
 #include "store/little_endian.h"
 #include "store/repair_cache.h"
@@ -40,6 +43,8 @@ void StartIndexRebuild(AccountIndex which, std::string_view dataPath) {
   RemoveStaleFile(newName);
   MakeIndex(*files.Index, newName, files.KeyLength, files.AllowDuplicates);
   if (AccessOK) detail::HoldInRepairCache(files.Index->File);
+  // Closed, the control names the real file, never the temporary one.
+  else files.Index->File.FileName = host::CutFileName(InDirectory(dataPath, files.FileName));
 }
 
 void EnterKeysOfRecord(int32_t r, std::span<uint8_t, kAccountRecordSize> record) {
@@ -71,12 +76,26 @@ void CompleteIndexRebuilds(std::string_view dataPath) {
   CommitDirectoryOf(NameIndex.File.FileName);
 }
 
+void ReopenIndex(AccountIndex which, std::string_view dataPath) {
+  IndexFiles files = FilesOf(which);
+  const std::string name = InDirectory(dataPath, files.FileName);
+  // A header that does not fit would be fatal: such an index stays closed.
+  if (!IndexHeaderFits(name, files.KeyLength)) {
+    files.Index->File.FileName = host::CutFileName(name);
+    AccessOK = false;
+    return;
+  }
+  OpenIndex(*files.Index, name, files.KeyLength, files.AllowDuplicates);
+}
+
 void AbandonIndexRebuild(AccountIndex which) {
   IndexFiles files = FilesOf(which);
   detail::ReleaseFromRepairCache(files.Index->File);
   std::string newName = files.Index->File.FileName;
   CloseIndex(*files.Index);
   RemoveStaleFile(newName);
+  const std::string dataPath = newName.substr(0, newName.size() - std::string_view(files.NewFileName).size());
+  files.Index->File.FileName = host::CutFileName(InDirectory(dataPath, files.FileName));
 }
 
 }  // namespace store

@@ -26,7 +26,8 @@ namespace store {
 enum class AccountIndex { Name, Number };
 
 // NameIndex or NumberIndex, which must be closed, is made anew under its
-// temporary name in dataPath.  AccessOK false when it cannot be made.
+// temporary name in dataPath.  AccessOK false when it cannot be made; the
+// closed control then names the real file.
 void StartIndexRebuild(AccountIndex which, std::string_view dataPath);
 
 // Reads record r of AccountDataFile into record and, when it holds an
@@ -39,7 +40,13 @@ void EnterKeysOfRecord(int32_t r, std::span<uint8_t, kAccountRecordSize> record)
 void CompleteIndexRebuilds(std::string_view dataPath);
 
 // Gives up a rebuild that was started: the new file is closed and removed,
-// and the old index under the real name stays as it was (closed).
+// and the old index under the real name stays as it was (closed, the
+// control naming it).
 void AbandonIndexRebuild(AccountIndex which);
+
+// Opens NameIndex or NumberIndex, which must be closed, under its real
+// name in dataPath again, as after a rebuild that could not be finished;
+// AccessOK tells (false also for a header that does not fit).
+void ReopenIndex(AccountIndex which, std::string_view dataPath);
 
 }  // namespace store

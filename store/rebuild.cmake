@@ -6,6 +6,9 @@ add_library(store_rebuild STATIC
   ${CMAKE_CURRENT_LIST_DIR}/index_rebuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_year_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_step_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_file_mend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kept_indexes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/damage_words.cpp
 )
 target_link_libraries(store_rebuild PUBLIC store_files store_records)
 

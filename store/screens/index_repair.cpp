@@ -17,6 +17,7 @@
 #include "kit/window.h"
 #include "shell/core/program_window.h"
 #include "shell/core/config.h"
+#include "store/access_error.h"
 #include "store/account_files.h"
 #include "store/change_mark.h"
 #include "store/index_rebuild.h"
@@ -45,29 +46,37 @@ void Say(const RepairWindow& window, int row, std::string_view text) {
   host::Flush();
 }
 
-// Opens one new index; false, after the beep and the failure text, when it
-// cannot be made.
+// The system's words for why a new index could not be made, below the
+// failure text.
+void SayWhy(const RepairWindow& window, int row, int accessStatus) {
+  std::string_view text = ErrorText(accessStatus);
+  Say(window, row, text.empty() ? "Error " + std::to_string(accessStatus) : "Reason: " + std::string(text));
+}
+
+// Opens one new index; false, after the beep, the failure text and its
+// reason, when it cannot be made.
 bool StartIndex(const RepairWindow& window, AccountIndex which, bool& openFlag, int row,
                 std::string_view opening, std::string_view failure) {
   Say(window, row, opening);
   StartIndexRebuild(which, shell::DataPath);
   openFlag = AccessOK;
   if (openFlag) return true;
+  const int status = AccessStatus;
   kit::ErrorBeep();
   Say(window, row + 1, failure);
+  SayWhy(window, row + 2, status);
   return false;
 }
 
-void RebuildBothIndexes(const RepairWindow& window) {
+bool RebuildBothIndexes(const RepairWindow& window) {
   if (!StartIndex(window, AccountIndex::Name, NameIndexOpen, 8, "Opening TITHORA.NAM.....",
                   "Error: Can't open TITHORA.NAM"))
-    return;
+    return false;
   if (!StartIndex(window, AccountIndex::Number, NumberIndexOpen, 9, "Opening TITHORA.NBR.....",
                   "Can't open TITHORA.NBR")) {
-    // The name index as it was stays, closed, until the next repair.
     AbandonIndexRebuild(AccountIndex::Name);
     NameIndexOpen = false;
-    return;
+    return false;
   }
   Say(window, 10, "Fixing Account:");
   std::array<uint8_t, kAccountRecordSize> record{};
@@ -83,20 +92,37 @@ void RebuildBothIndexes(const RepairWindow& window) {
   CompleteIndexRebuilds(shell::DataPath);
   // Both indexes are on the disk and in step with the data file.
   ClearIndexChangeMark();
+  return true;
+}
+
+// After a rebuild that could not be finished: the indexes that were open
+// before are opened again, whole on the disk since they were closed.
+void ReopenOldIndexes(bool nameWasOpen, bool numberWasOpen) {
+  if (nameWasOpen) {
+    ReopenIndex(AccountIndex::Name, shell::DataPath);
+    NameIndexOpen = AccessOK;
+  }
+  if (numberWasOpen) {
+    ReopenIndex(AccountIndex::Number, shell::DataPath);
+    NumberIndexOpen = AccessOK;
+  }
 }
 
 }  // namespace
 
-void RepairIndexes() {
+bool RepairIndexes() {
   RepairWindow window = PushRepairWindow();
+  const bool nameWasOpen = NameIndexOpen, numberWasOpen = NumberIndexOpen;
   if (NameIndexOpen) CloseIndex(NameIndex);
   NameIndexOpen = false;
   if (NumberIndexOpen) CloseIndex(NumberIndex);
   NumberIndexOpen = false;
-  RebuildBothIndexes(window);
+  const bool rebuilt = RebuildBothIndexes(window);
+  if (!rebuilt) ReopenOldIndexes(nameWasOpen, numberWasOpen);
   Say(window, 12, "Press any key.....");
   kit::WaitForAnyKey();
   kit::PopWindow();
+  return rebuilt;
 }
 
 }  // namespace store

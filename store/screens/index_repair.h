@@ -6,8 +6,11 @@
 namespace store {
 
 // Leaves NameIndex and NumberIndex open and flushed (their open flags
-// set), or closed with their flags false when one could not be made;
-// CurrentAccount and CurrentRecordNumber hold the last record read.
-void RepairIndexes();
+// set), and returns true.  When a new index cannot be made, the window
+// says why, and the session goes on as it was: the indexes that were open
+// before are open again under their own names, whole as they were, and
+// the result is false.  CurrentAccount and CurrentRecordNumber hold the
+// last record read.
+bool RepairIndexes();
 
 }  // namespace store

@@ -209,7 +209,7 @@ TEST_F(RepairTest, StaleNewIndexFilesOfAnEarlierKillAreReplaced) {
   EXPECT_FALSE(fs::exists(kNewNameIndexFileName) || fs::exists(kNewNumberIndexFileName));
 }
 
-TEST_F(RepairTest, AnIndexThatCannotBeMadeLeavesTheOldOneAndSaysSo) {
+TEST_F(RepairTest, ARepairThatCannotFinishLeavesTheSessionAsItWasAndSaysWhy) {
   struct Case {
     const char* Blocked;
     int Row;
@@ -221,16 +221,36 @@ TEST_F(RepairTest, AnIndexThatCannotBeMadeLeavesTheOldOneAndSaysSo) {
     SCOPED_TRACE(c.Text);
     TearDown();
     SetUp();
-    WriteAccounts({{"1", "Ash"}});
+    WriteAccounts({{"1", "Ash"}, {"2", "Birch"}});
+    for (int32_t r : {1, 2}) {
+      std::string key = NumberKey(std::to_string(r));
+      AddKey(NumberIndex, r, key);
+      key = NameKey(r == 1 ? "Ash" : "Birch");
+      AddKey(NameIndex, r, key);
+    }
     FlushAccountFiles();
     const std::vector<uint8_t> oldNames = ReadBytes(kNameIndexFileName), oldNumbers = ReadBytes(kNumberIndexFileName);
     fs::create_directory(c.Blocked);  // no file can be made under its name
     int bells = host::headless::BellCount();
     Repair();
     EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row, static_cast<int>(std::string(c.Text).size())), c.Text);
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row + 1, 26), "Reason: File access denied");
     EXPECT_GT(host::headless::BellCount(), bells);
-    EXPECT_FALSE(NameIndexOpen);
-    EXPECT_FALSE(NumberIndexOpen);
+    // The old indexes, open under their own names: a look-up as a browse
+    // makes it finds the account, with no fatal error.
+    ASSERT_TRUE(NameIndexOpen && NumberIndexOpen);
+    EXPECT_EQ(NameIndex.File.FileName, kNameIndexFileName);
+    EXPECT_EQ(NumberIndex.File.FileName, kNumberIndexFileName);
+    int32_t r = 0;
+    std::string key = NumberKey("2");
+    FindKey(NumberIndex, r, key);
+    EXPECT_TRUE(AccessOK);
+    EXPECT_EQ(r, 2);
+    key = NameKey("Ash");
+    FindKey(NameIndex, r, key);
+    EXPECT_TRUE(AccessOK);
+    EXPECT_EQ(r, 1);
+    CloseAccountFiles();
     EXPECT_TRUE(ReadBytes(kNameIndexFileName) == oldNames);
     EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == oldNumbers);
     EXPECT_FALSE(fs::is_regular_file(kNewNameIndexFileName) || fs::is_regular_file(kNewNumberIndexFileName));
@@ -291,7 +311,7 @@ class LogOnRepairTest : public RepairTest {
   }
 };
 
-TEST_F(LogOnRepairTest, ADamagedIndexHeaderCountsAsMissing) {
+TEST_F(LogOnRepairTest, ADamagedIndexHeaderUnderAWholeDataFileIsRebuiltAtEitherLevel) {
   struct Case {
     const char* What;
     const char* File;
@@ -305,42 +325,31 @@ TEST_F(LogOnRepairTest, ADamagedIndexHeaderCountsAsMissing) {
       {"free list head beyond the file", kNumberIndexFileName, 0, 7},
       {"header cut short", kNumberIndexFileName, 0, -2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::vector<uint8_t> sound = ReadBytes(c.File), damaged = sound;
-    if (c.Value == -2)
-      damaged.resize(10);
-    else if (c.Offset == 12)
-      damaged[12] = static_cast<uint8_t>(c.Value), damaged[13] = static_cast<uint8_t>(c.Value >> 8);
-    else
-      testing::PutInt32At(damaged, c.Offset, c.Value);
-    WriteBytes(c.File, damaged);
+  for (bool supervisor : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (supervisor ? ", supervisor" : ", user"));
+      std::vector<uint8_t> damaged = ReadBytes(c.File);
+      if (c.Value == -2)
+        damaged.resize(10);
+      else if (c.Offset == 12)
+        damaged[12] = static_cast<uint8_t>(c.Value), damaged[13] = static_cast<uint8_t>(c.Value >> 8);
+      else
+        testing::PutInt32At(damaged, c.Offset, c.Value);
+      WriteBytes(c.File, damaged);
 
-    // A supervisor is warned and reaches the menu.
-    shell::IsSupervisor = true;
-    host::headless::TypeSnapshot();
-    host::headless::Type(' ');
-    EXPECT_TRUE(CheckAccountFiles());
-    EXPECT_EQ(host::headless::SnapshotTextAt(host::headless::SnapshotCount() - 1, 24, 10, 33),
-              "Index files missing or corrupted.");
-    EXPECT_TRUE(DataFileOpen);
-    EXPECT_FALSE(NameIndexOpen && NumberIndexOpen);
-    CloseAccountFiles();
-
-    // A user is asked for the data path; N ends the program with 253.
-    shell::IsSupervisor = false;
-    host::headless::TypeSnapshot();
-    host::headless::Type('N');
-    int exitCode = -1;
-    try {
-      CheckAccountFiles();
-    } catch (const host::headless::ProgramEnded& ended) {
-      exitCode = ended.ExitCode;
+      shell::IsSupervisor = supervisor;
+      const int snapshots = host::headless::SnapshotCount();
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+      EXPECT_TRUE(CheckAccountFiles()) << "no other key is scripted: a question or a warning would end the test";
+      EXPECT_EQ(host::headless::SnapshotTextAt(snapshots, 30, 6, 22), "REBUILDING INDEX FILES");
+      EXPECT_TRUE(DataFileOpen && NameIndexOpen && NumberIndexOpen);
+      CloseAccountFiles();
+      EXPECT_EQ(CheckIndexFile(kNameIndexFileName, kNameKeyLength, true),
+                (std::vector<IndexEntry>{{NameKey("ASH"), 1}, {NameKey("BIRCH"), 2}}));
+      EXPECT_EQ(CheckIndexFile(kNumberIndexFileName, kNumberKeyLength, false),
+                (std::vector<IndexEntry>{{NumberKey("1"), 1}, {NumberKey("2"), 2}}));
     }
-    EXPECT_EQ(exitCode, 253);
-    EXPECT_EQ(host::headless::SnapshotTextAt(host::headless::SnapshotCount() - 1, 18, 7, 21), "DATA FILES NOT FOUND ");
-    CloseAccountFiles();
-    WriteBytes(c.File, sound);
   }
 }
 
@@ -445,6 +454,121 @@ TEST_F(UncleanEndTest, AUserWhoseIndexesCannotBeRebuiltIsAskedForTheDataPath) {
   EXPECT_EQ(host::headless::SnapshotTextAt(snapshots, 25, 9, 29), "Error: Can't open TITHORA.NAM");
   EXPECT_EQ(host::headless::SnapshotTextAt(snapshots + 1, 18, 7, 46), "DATA FILES NOT FOUND - Reset File Path (Y/N)? ");
   fs::remove(kNewNameIndexFileName);
+}
+
+// Damage that the data file itself shows, at log-on: three accounts with
+// both indexes sound, files closed.
+class DataDamageTest : public UncleanEndTest {
+ protected:
+  // The log-on check with a key for each window it shows; the texts of
+  // the first from row 10 on, at the column of the notices.
+  std::vector<std::string> LogOnNotice(int windows, bool& result) {
+    const int snapshots = host::headless::SnapshotCount();
+    for (int i = 0; i < windows; ++i) {
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+    }
+    result = CheckAccountFiles();
+    std::vector<std::string> lines;
+    if (host::headless::SnapshotCount() <= snapshots) return lines;
+    for (int row = 10; row <= 17; ++row) {
+      std::string line = host::headless::SnapshotTextAt(snapshots, 12, row, 56);
+      line.erase(line.find_last_not_of(' ') + 1);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  static void CutDataFile(size_t bytes) {
+    std::vector<uint8_t> data = ReadBytes(kDataFileName);
+    data.resize(bytes);
+    WriteBytes(kDataFileName, data);
+  }
+};
+
+TEST_F(DataDamageTest, ASupervisorIsToldWhatIsGoneAndTheOldIndexesAreKeptAside) {
+  const std::vector<uint8_t> names = ReadBytes(kNameIndexFileName), numbers = ReadBytes(kNumberIndexFileName);
+  CutDataFile(2 * kAccountRecordLength);  // Birch and Cedar gone
+  shell::IsSupervisor = true;
+  bool result = false;
+  std::vector<std::string> lines = LogOnNotice(2, result);  // the notice, the repair
+  EXPECT_TRUE(result);
+  EXPECT_EQ(lines, (std::vector<std::string>{"2 accounts named by the index files are",
+                                             "gone from the data file TITHORA.DAT.",
+                                             "A backup or a kept year is the way back.", "",
+                                             "The old index files are kept aside as",
+                                             "OLDNAM.NDX and OLDNBR.NDX;",
+                                             "the index files are rebuilt from the accounts left.", ""}));
+  EXPECT_TRUE(ReadBytes("OLDNAM.NDX") == names);
+  EXPECT_TRUE(ReadBytes("OLDNBR.NDX") == numbers);
+  EXPECT_TRUE(NameIndexOpen && NumberIndexOpen);
+  CloseAccountFiles();
+  EXPECT_EQ(CheckIndexFile(kNameIndexFileName, kNameKeyLength, true), (std::vector<IndexEntry>{{NameKey("ASH"), 1}}));
+
+  // Damage again later: the first kept files stay, the new go beside them.
+  const std::vector<uint8_t> rebuiltNames = ReadBytes(kNameIndexFileName);
+  CutDataFile(kAccountRecordLength + 100);
+  lines = LogOnNotice(2, result);
+  EXPECT_EQ(lines[0], "1 account named by the index files is");
+  EXPECT_EQ(lines[2], "TITHORA.DAT ends in part of a record: it was cut short.");
+  EXPECT_EQ(lines[6], "OLDNAM2.NDX and OLDNBR2.NDX;");
+  EXPECT_TRUE(ReadBytes("OLDNAM.NDX") == names);
+  EXPECT_TRUE(ReadBytes("OLDNAM2.NDX") == rebuiltNames);
+  CloseAccountFiles();
+  EXPECT_EQ(fs::file_size(kDataFileName), size_t{kAccountRecordLength}) << "the part of a record dropped";
+  lines = LogOnNotice(1, result);
+  EXPECT_TRUE(lines.empty()) << "whole again: " << lines[0];
+  for (const char* kept : {"OLDNAM.NDX", "OLDNBR.NDX", "OLDNAM2.NDX", "OLDNBR2.NDX"}) fs::remove(kept);
+}
+
+TEST_F(DataDamageTest, AUserIsToldToCallTheSupervisorAndNothingIsChanged) {
+  CutDataFile(2 * kAccountRecordLength);
+  const std::vector<uint8_t> data = ReadBytes(kDataFileName), names = ReadBytes(kNameIndexFileName),
+                             numbers = ReadBytes(kNumberIndexFileName);
+  bool result = true;
+  std::vector<std::string> lines = LogOnNotice(1, result);
+  EXPECT_FALSE(result) << "back to the title screen";
+  EXPECT_FALSE(DataFileOpen || NameIndexOpen || NumberIndexOpen);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "2 accounts named by the index files are");
+  EXPECT_EQ(lines[4], "Call the supervisor: nothing has been changed.");
+  EXPECT_TRUE(ReadBytes(kDataFileName) == data);
+  EXPECT_TRUE(ReadBytes(kNameIndexFileName) == names);
+  EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == numbers);
+  EXPECT_FALSE(fs::exists("OLDNAM.NDX"));
+}
+
+TEST_F(DataDamageTest, ADamagedFreeListIsRebuiltAndSaidAtEitherLevel) {
+  for (bool supervisor : {false, true}) {
+    SCOPED_TRACE(supervisor ? "supervisor" : "user");
+    // Birch deleted with its keys; then the list's count made wrong.
+    OpenAccountFiles("");
+    int32_t r = 2;
+    std::string key = NumberKey("2");
+    DeleteKey(NumberIndex, r, key);
+    key = NameKey("BIRCH");
+    DeleteKey(NameIndex, r, key);
+    DeleteRec(AccountDataFile, 2);
+    CloseAccountFiles();
+    std::vector<uint8_t> data = ReadBytes(kDataFileName);
+    testing::PutInt32At(data, 4, 7);
+    WriteBytes(kDataFileName, data);
+
+    shell::IsSupervisor = supervisor;
+    bool result = false;
+    std::vector<std::string> lines = LogOnNotice(2, result);  // the notice, the repair
+    EXPECT_TRUE(result);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "The list of free records of TITHORA.DAT");
+    EXPECT_EQ(AccountDataFile.FreeListHead, 2);
+    EXPECT_EQ(AccountDataFile.FreeCount, 1);
+    EXPECT_EQ(testing::Int32At(ReadBytes(kDataFileName), 4), 1);
+    // The next account takes the free record, without a fatal error.
+    int32_t added = 0;
+    AddRec(AccountDataFile, added, AccountBytes("9", "Elm"));
+    EXPECT_EQ(added, 2);
+    DeleteRec(AccountDataFile, 2);
+    CloseAccountFiles();
+  }
 }
 
 }  // namespace

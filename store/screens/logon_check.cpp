@@ -1,6 +1,10 @@
 // The log-on check of the account files and its three screens.
 #include "store/screens/logon_check.h"
 
+#include <string>
+#include <vector>
+
+#include "host/dos_path.h"
 #include "kit/beeps.h"
 #include "kit/error_box.h"
 #include "kit/line_input.h"
@@ -14,18 +18,40 @@
 #include "shell/core/session.h"
 #include "store/account_files.h"
 #include "store/change_mark.h"
+#include "store/damage_words.h"
+#include "store/data_file.h"
+#include "store/data_file_mend.h"
+#include "store/index_check.h"
+#include "store/index_file.h"
 #include "store/index_step_check.h"
+#include "store/kept_indexes.h"
 #include "store/screens/index_repair.h"
 
 namespace store {
 
 namespace {
 
+// The widest line of a notice.
+constexpr int kNoticeWidth = 56;
+
 // Esc, like Enter, takes the answer shown.
 bool AskToResetDataPath() {
   char answer = 'Y';
   kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
   return answer == 'Y';
+}
+
+// A window of lines under a title, centred, until a key.
+void ShowNotice(std::string_view title, const std::vector<std::string>& lines) {
+  const int left = 40 - (kNoticeWidth + 4) / 2, right = left + kNoticeWidth + 3;
+  const int bottom = 10 + static_cast<int>(lines.size()) + 1;
+  shell::PushProgramWindow(left, 7, right, bottom, title);
+  uint8_t text = shell::WindowTextAttribute();
+  int row = 10;
+  for (const std::string& line : lines) kit::WriteText(left + 2, row++, std::string_view(line).substr(0, kNoticeWidth), text);
+  kit::WriteCentredBetween(left, right, bottom, " Press any key ", text);
+  kit::WaitForAnyKey();
+  kit::PopWindow();
 }
 
 void ShowIndexWarning() {
@@ -40,6 +66,96 @@ void ShowIndexWarning() {
   kit::PopWindow();
 }
 
+void CloseIndexes() {
+  if (NameIndexOpen) CloseIndex(NameIndex);
+  NameIndexOpen = false;
+  if (NumberIndexOpen) CloseIndex(NumberIndex);
+  NumberIndexOpen = false;
+}
+
+// The index file is there, but its header does not fit: the open left it
+// closed.
+bool HeaderDamaged(const char* baseName, int keyLength) {
+  return IndexHeaderDamaged(AccountFileName(shell::DataPath, baseName), keyLength);
+}
+
+// The rebuild at log-on; indexes it cannot make count as missing from
+// here on, so that a user is asked for the data path instead of going on
+// with indexes out of step.
+void RebuildIndexes() {
+  if (!RepairIndexes()) CloseIndexes();
+}
+
+void SayReadOnly() {
+  std::string directory = host::HostPath(AccountFileName(shell::DataPath, kDataFileName));
+  directory = directory.substr(0, directory.rfind('/') + 1);
+  kit::ErrorBeep();
+  ShowNotice(" DATA DIRECTORY READ-ONLY ", {"The data directory cannot be written:", directory,
+                                           "the accounts may be looked at, but nothing can be",
+                                           "added or changed until it can be written again."});
+}
+
+// Data gone from the data file.  A supervisor is told what is gone; the
+// old indexes are kept aside, then the data file is mended and the
+// indexes rebuilt from what is left (nothing is changed when the indexes
+// cannot be kept).  A user is told to call the supervisor and nothing is
+// changed.  False when the
+// log-on goes back to the title screen.
+bool NameDataGone(const StepFindings& findings) {
+  std::vector<std::string> lines = DataGoneLines(findings);
+  kit::ErrorBeep();
+  if (!shell::IsSupervisor) {
+    lines.push_back("");
+    lines.push_back("Call the supervisor: nothing has been changed.");
+    ShowNotice(" DATA FILE DAMAGED ", lines);
+    return false;
+  }
+  std::vector<std::string> kept;
+  lines.push_back("");
+  if (KeepIndexesAside(shell::DataPath, kept)) {
+    if (!findings.FreeListSound) RebuildFreeList(AccountDataFile);
+    if (findings.DataCutShort) DropPartialRecord(AccountDataFile);
+    std::string names;
+    for (const std::string& name : kept) names += (names.empty() ? "" : " and ") + name;
+    if (!kept.empty()) {
+      lines.push_back("The old index files are kept aside as");
+      lines.push_back(names + ";");
+    }
+    lines.push_back("the index files are rebuilt from the accounts left.");
+    ShowNotice(" DATA FILE DAMAGED ", lines);
+    RebuildIndexes();
+  } else {
+    lines.push_back("The old index files could not be kept aside, so");
+    lines.push_back("they are not rebuilt and count as missing.");
+    ShowNotice(" DATA FILE DAMAGED ", lines);
+    CloseIndexes();
+  }
+  return true;
+}
+
+// What the data file and the indexes show, named or mended.  False when
+// the log-on goes back to the title screen.
+bool MendOrNameDamage() {
+  DataDirectoryReadOnly = !host::DosDirectoryOfWritable(AccountFileName(shell::DataPath, kDataFileName));
+  if (DataDirectoryReadOnly) SayReadOnly();
+  // An index whose header is damaged is rebuilt like one out of step; one
+  // that is not there is left to the index warning or the question.
+  const bool namesThere = NameIndexOpen || HeaderDamaged(kNameIndexFileName, kNameKeyLength);
+  const bool numbersThere = NumberIndexOpen || HeaderDamaged(kNumberIndexFileName, kNumberKeyLength);
+  const StepFindings findings = CheckAccountFilesStep(AccountDataFile.Fd, NameIndexOpen ? NameIndex.File.Fd : -1,
+                                                      NumberIndexOpen ? NumberIndex.File.Fd : -1);
+  if (findings.DataGone()) return NameDataGone(findings);
+  bool rebuild = IndexChangeMarkSet() || !findings.IndexesInStep();
+  if (!findings.FreeListSound) {
+    RebuildFreeList(AccountDataFile);
+    rebuild = true;
+    kit::ErrorBeep();
+    ShowNotice(" DATA FILE MENDED ", {kFreeListRebuiltLine1, kFreeListRebuiltLine2, kFreeListRebuiltLine3});
+  }
+  if (rebuild && namesThere && numbersThere) RebuildIndexes();
+  return true;
+}
+
 }  // namespace
 
 bool CheckAccountFiles() {
@@ -52,12 +168,14 @@ bool CheckAccountFiles() {
     }
     OpenAccountFiles(shell::DataPath);
     // Indexes that a program killed in a task, or damage, may have put out
-    // of step with the data file are rebuilt, whatever the level.  Indexes
-    // that cannot be rebuilt are missing ones from here on.
-    // A kept year is never written: it was whole and in step when kept.
-    if (DataFileOpen && NameIndexOpen && NumberIndexOpen && !AccountFilesReadOnly &&
-        (IndexChangeMarkSet() || !IndexesInStep()))
-      RepairIndexes();
+    // of step with the data file are rebuilt, whatever the level; damage
+    // is named or mended.  A kept year is never written: it was whole and
+    // in step when kept.
+    DataDirectoryReadOnly = false;
+    if (DataFileOpen && !AccountFilesReadOnly && !MendOrNameDamage()) {
+      CloseAccountFiles();
+      return false;
+    }
     if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
     CloseAccountFiles();
     kit::ErrorBeep();

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "host/headless.h"
@@ -84,6 +86,50 @@ TEST_F(LogOnCheckTest, ARefusedCopyWritesNoByteOfTheAccountFiles) {
     EXPECT_EQ(ReadBytes(names[i]), bytes[i]) << names[i];
   }
   ::close(other);
+}
+
+// The data directory made read-only for this process, its files still
+// writable: its write permission taken away, and, for root (whom
+// permissions do not stop), the process turned into the user nobody, to
+// whom the test's directory and files are opened.  False when it cannot
+// be done.
+bool MakeReadOnlyHere(const std::string& directory) {
+  if (::geteuid() != 0) return ::chmod(directory.c_str(), 0500) == 0;
+  if (::chmod(".", 0755) != 0 || ::chmod(directory.c_str(), 0555) != 0) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (::chmod(entry.path().c_str(), 0666) != 0) return false;
+  constexpr uid_t kNobody = 65534;
+  return ::setresgid(kNobody, kNobody, kNobody) == 0 && ::setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+// A data directory that cannot be written is said at log-on, at either
+// level; the files open for looking, and the session is read-only.
+TEST_F(LogOnCheckTest, ADataDirectoryThatCannotBeWrittenIsSaidAndTheSessionOnlyLooks) {
+  const bool made = RunInChildKilledAfter(
+      [] {
+        if (!MakeReadOnlyHere("DATA")) {
+          WriteBytes("NO-READ-ONLY", {});
+          return;
+        }
+        shell::DataPath = "DATA\\";
+        for (bool supervisor : {false, true}) {
+          shell::IsSupervisor = supervisor;
+          DataDirectoryReadOnly = false;
+          host::headless::Reset();
+          host::headless::TypeSnapshot();
+          host::headless::Type(' ');
+          if (!CheckAccountFiles() || !DataDirectoryReadOnly || !(DataFileOpen && NameIndexOpen && NumberIndexOpen))
+            throw std::runtime_error("not a read-only session");
+          if (host::headless::SnapshotTextAt(0, 12, 10, 37) != "The data directory cannot be written:")
+            throw std::runtime_error("not said");
+          CloseAccountFiles();
+        }
+      },
+      -1);
+  ::chmod("DATA", 0755);
+  if (std::filesystem::exists("NO-READ-ONLY")) GTEST_SKIP() << "no way to make a directory read-only here";
+  EXPECT_TRUE(made);
+  EXPECT_FALSE(DataDirectoryReadOnly) << "the parent's session";
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ void LogOnAgainAndCheckTheFiles(const std::string& program) {
   ASSERT_TRUE(OpenAccountFilesIn(program));
   store::testing::CheckIndexFile(program + "/" + store::kNameIndexFileName, store::kNameKeyLength, true);
   store::testing::CheckIndexFile(program + "/" + store::kNumberIndexFileName, store::kNumberKeyLength, false);
-  EXPECT_TRUE(store::IndexesInStep());
+  const store::StepFindings findings =
+      store::CheckAccountFilesStep(store::AccountDataFile.Fd, store::NameIndex.File.Fd, store::NumberIndex.File.Fd);
+  EXPECT_TRUE(findings.IndexesInStep() && findings.FreeListSound && !findings.DataGone());
   EXPECT_FALSE(std::filesystem::exists(program + "/" + store::kIndexChangeMarkFileName));
 }
 
