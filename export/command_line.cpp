@@ -19,13 +19,12 @@
 #include "export/accounts_csv.h"
 #include "export/installation.h"
 #include "export/output.h"
-#include "export/pages_pdf.h"
-#include "export/printed_pages.h"
 #include "export/sundays_csv.h"
 #include "export/year_chart.h"
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
+#include "pages/pages_pdf.h"
 
 namespace exporter {
 namespace {
@@ -188,6 +187,8 @@ int WithAccountData(Make make) {
   return status;
 }
 
+// The PDF is drawn as LPT1 is read and written out sheet by sheet, so
+// that neither grows in memory with the number of pages.
 int RunPdf(const Arguments& arguments) {
   std::string name = arguments.PrinterFile.value_or(kPrinterFileName);
   // Without waiting: LPT1 may be a pipe that a script reads, which would
@@ -196,26 +197,34 @@ int RunPdf(const Arguments& arguments) {
   int fd = arguments.PrinterFile ? ::open(name.c_str(), flags) : host::OpenDosFile(kPrinterFileName, flags);
   if (fd < 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(errno));
   struct stat status {};
-  std::string printed;
-  bool whole = ::fstat(fd, &status) == 0;
-  if (whole && !S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
     ::close(fd);
     return Fail(host::kExitExportFailed, "cannot read " + name + ": not a regular file");
   }
-  if (whole) {
-    printed.resize(static_cast<size_t>(status.st_size));
-    whole = host::ReadAll(fd, {reinterpret_cast<uint8_t*>(printed.data()), printed.size()});
-  }
-  int readErrno = errno;
-  ::close(fd);
-  if (!whole)
-    return Fail(host::kExitExportFailed,
-                "cannot read " + name + ": " + (readErrno != 0 ? std::strerror(readErrno) : "it ended early"));
-  std::string pdf;
+  Output output;
   std::string problem;
-  if (!PagesPdf(SplitPrintedOutput(printed), arguments.A4 ? Paper::A4 : Paper::Letter, pdf, problem))
-    return Fail(host::kExitExportFailed, name + ": " + problem);
-  return Deliver(arguments, pdf, true);
+  if (!OpenOutput(arguments.Output, true, output, problem)) {
+    ::close(fd);
+    return Fail(host::kExitExportFailed, problem);
+  }
+  int readErrno = 0;
+  bool drawn = pages::PrintedFilePdf(
+      fd, arguments.A4 ? pages::Paper::A4 : pages::Paper::Letter, "Tithora printed output: " + name,
+      [&output](std::string_view bytes) {
+        WriteOutput(output, bytes);
+        return output.Errno == 0;
+      },
+      problem, readErrno);
+  ::close(fd);
+  // A drawing that failed is not put in place as the file -o names.
+  const bool writeFailed = output.Errno != 0;
+  if (!drawn && !writeFailed) output.Errno = ECANCELED;
+  std::string closeProblem;
+  bool closed = CloseOutput(output, closeProblem);
+  if (readErrno != 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(readErrno));
+  if (writeFailed || (drawn && !closed)) return Fail(host::kExitExportFailed, closeProblem);
+  if (!drawn) return Fail(host::kExitExportFailed, name + ": " + problem);
+  return host::kExitNormal;
 }
 
 std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
