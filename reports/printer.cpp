@@ -3,12 +3,14 @@
 #include "reports/printer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "host/clock.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
 #include "kit/line_input.h"
+#include "reports/queue_job.h"
 
 namespace reports {
 
@@ -34,17 +36,46 @@ std::string LineEnd = "\r\n";
 bool PrintAbort = false;
 KeyHookProc KeyHook = DropKey;
 
-void PutChar(char ch) {
+using KeyTestClock = std::chrono::steady_clock;
+constexpr int kCharactersBetweenClockReads = 256;
+constexpr int kDefaultKeyTestIntervalUs = 1000;
+
+KeyTestClock::duration KeyTestInterval = std::chrono::microseconds(kDefaultKeyTestIntervalUs);
+KeyTestClock::time_point LastKeyTest;
+int CharactersSinceClockRead = kCharactersBetweenClockReads;
+
+bool KeyTestDue() {
+  if (KeyTestInterval.count() == 0) return true;
+  if (++CharactersSinceClockRead < kCharactersBetweenClockReads) return false;
+  CharactersSinceClockRead = 0;
+  const KeyTestClock::time_point now = KeyTestClock::now();
+  if (now - LastKeyTest < KeyTestInterval) return false;
+  LastKeyTest = now;
+  return true;
+}
+
+void LookAtKeyboard() {
+  if (!host::KeyPressed()) return;
+  host::FlushPrinterDevice();  // what went before is on paper while the hook asks
+  KeyHook();
+}
+
+// Steps 1 to 4 of every character: the keyboard, then the printer's
+// status, waiting (and looking at the keyboard each time) while it is not
+// ready.  False: the character is dropped.
+bool ReadyForCharacter() {
+  if (PrintAbort) return false;
+  if (KeyTestDue()) LookAtKeyboard();
   for (;;) {
-    if (PrintAbort) return;
-    if (host::KeyPressed()) {
-      host::FlushPrinterDevice();  // what went before is on paper while the hook asks
-      KeyHook();
-    }
-    if (PrintAbort) return;
-    if (PrinterStatus() == 0) break;
-    host::Sleep(kNotReadyPauseMs);
+    if (PrintAbort) return false;
+    if (PrinterStatus() == 0) return true;
+    if (!host::WaitForPrinterRoom(kNotReadyPauseMs)) host::Sleep(kNotReadyPauseMs);
+    LookAtKeyboard();
   }
+}
+
+void PutChar(char ch) {
+  if (!ReadyForCharacter()) return;
   const auto c = static_cast<unsigned char>(ch);
   if (LineEnd.size() == 1 && ch == LineEnd[0]) {
     PrintColumn = 1;
@@ -83,10 +114,10 @@ void PlaceText(int column, std::string_view text) {
 }
 
 // The end of every public operation: the cancel reaches no further, and
-// what was printed is handed to the device.
+// a pipe or a device is given what was printed.
 void EndOperation() {
   PrintAbort = false;
-  host::FlushPrinterDevice();
+  host::EndPrinterStep();
 }
 
 }  // namespace
@@ -108,9 +139,16 @@ void OpenPrinter() {
   LineEnd = "\r\n";
   PrintAbort = false;
   KeyHook = DropKey;
+  SetKeyTestInterval(kDefaultKeyTestIntervalUs);
 }
 
 void SetKeyHook(KeyHookProc hook) { KeyHook = hook; }
+
+void SetKeyTestInterval(int microseconds) {
+  KeyTestInterval = std::chrono::microseconds(microseconds);
+  LastKeyTest = {};
+  CharactersSinceClockRead = kCharactersBetweenClockReads;
+}
 
 void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width) {
   PageLength = pageLength;
@@ -158,6 +196,14 @@ void FormFeed() {
 }
 
 void AbortPrinting() { PrintAbort = true; }
+
+void EndPrintTask(std::string_view jobTitle, bool cancelled) {
+  if (!host::PrinterIsQueue()) {
+    host::FlushPrinterDevice();
+    return;
+  }
+  EndQueueJob(jobTitle, cancelled);
+}
 
 void CancelPrintingHook() {
   if (host::ReadKey() != host::KeyEsc) return;
