@@ -166,6 +166,28 @@ TEST(PrinterQueue, AStoppedOrMissingQueueIsNotReadyAndYesAbandonsTheTask) {
   EXPECT_TRUE(cups.Jobs().empty());
 }
 
+// A scheduler that takes requests of 4 KB at most answers the questions
+// about the queue but refuses every job.
+TEST(PrinterQueue, ARefusedJobIsToldAndItsPdfKept) {
+  PrivateCups cups("MaxRequestSize 4k\n");
+  ASSERT_EQ(cups.Problem(), "");
+  e2e::TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  ::setenv("TITHORA_PRINTER", PrivateCups::kQueue, 1);
+  Session session(e2e::TithoraIn(program.Path));
+  ASSERT_TRUE(e2e::LogOnTo(session, "pews", "User Main Menu"));
+  session.Type("p");
+  ASSERT_TRUE(session.WaitForText("PRINTER REFUSED THE JOB - KEPT AS PRINT001.PDF"));
+  session.Keys({"Space"});
+  ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("PRINTER REFUSED"); }, "the box gone"));
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  ::unsetenv("TITHORA_PRINTER");
+  EXPECT_EQ(JobFiles(program.Path), std::vector<std::string>{"PRINT001.PDF"});
+  EXPECT_NE(PdfText(FileText(program.Path + "/PRINT001.PDF"), program.Path).find("CONTRIBUTION ANALYSIS"),
+            std::string::npos);
+  EXPECT_TRUE(cups.Jobs().empty());
+}
+
 TEST(PrinterQueue, EscAndYesLeaveNoJob) {
   PrivateCups cups;
   ASSERT_EQ(cups.Problem(), "");

@@ -54,7 +54,7 @@ bool Answers(int port) {
 
 }  // namespace
 
-PrivateCups::PrivateCups() {
+PrivateCups::PrivateCups(const std::string& moreConfiguration) {
   char pattern[] = "/tmp/tithora-cups-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) {
     problem_ = "cannot make a directory";
@@ -85,7 +85,8 @@ PrivateCups::PrivateCups() {
          << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
          << "LogLevel info\nMaxLogSize 0\nDefaultPolicy open\n"
          << "<Policy open>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n"
-         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+         << moreConfiguration;
     std::ofstream files(dir / "conf" / "cups-files.conf");
     if (root) files << "User lp\nGroup lp\n";
     files << "SystemGroup " << (root ? "root" : "") << "\n"

@@ -26,7 +26,8 @@ class PrivateCups {
  public:
   static constexpr char kQueue[] = "TITHORA_TEST";
 
-  PrivateCups();
+  // moreConfiguration: lines added to cupsd.conf.
+  explicit PrivateCups(const std::string& moreConfiguration = "");
   ~PrivateCups();
   PrivateCups(const PrivateCups&) = delete;
   PrivateCups& operator=(const PrivateCups&) = delete;
