@@ -162,6 +162,13 @@ void SendPrinterByte(uint8_t byte) {
   if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
 }
 
+void SendPrinterBytes(std::string_view bytes) {
+  pending.append(bytes);
+  if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
+}
+
+bool PrinterAlwaysReady() { return device >= 0 && TakesEverything(); }
+
 void EndPrinterStep() {
   if (device < 0) return;
   if (!TakesEverything())

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -50,8 +51,14 @@ void OpenPrinterDevice(const std::string& path);
 // device.
 uint8_t PrinterStatusByte();
 
-// Collects one byte.
+// Collects one byte, or several in their order.
 void SendPrinterByte(uint8_t byte);
+void SendPrinterBytes(std::string_view bytes);
+
+// True while the status can only be ready (90h) until the device is
+// opened again: a regular file or a spool that is open.  The printer layer
+// then need not ask for each character.
+bool PrinterAlwaysReady();
 
 // The end of a printing step: a pipe or a device is given the step's bytes
 // in one write; a file or a spool is written once much has gathered.

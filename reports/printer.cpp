@@ -54,18 +54,34 @@ bool KeyTestDue() {
   return true;
 }
 
+// Characters that have passed their tests on a device that is always
+// ready, in order, handed to the device together: before any other byte,
+// before the key hook and at the end of each operation.
+std::string Run;
+bool DeviceAlwaysReady = false;
+
+void SendRun() {
+  if (Run.empty()) return;
+  host::SendPrinterBytes(Run);
+  Run.clear();
+}
+
+// A character that moves the column by one and nothing else.
+bool IsPlainCharacter(char ch) {
+  return static_cast<unsigned char>(ch) >= 30 && !(LineEnd.size() == 1 && ch == LineEnd[0]);
+}
+
 void LookAtKeyboard() {
   if (!host::KeyPressed()) return;
+  SendRun();
   host::FlushPrinterDevice();  // what went before is on paper while the hook asks
   KeyHook();
 }
 
-// Steps 1 to 4 of every character: the keyboard, then the printer's
-// status, waiting (and looking at the keyboard each time) while it is not
-// ready.  False: the character is dropped.
-bool ReadyForCharacter() {
-  if (PrintAbort) return false;
-  if (KeyTestDue()) LookAtKeyboard();
+// Steps 3 and 4 of every character: the printer's status, waiting (and
+// looking at the keyboard each time) while it is not ready.  False: the
+// character is dropped.
+bool WaitUntilReady() {
   for (;;) {
     if (PrintAbort) return false;
     if (PrinterStatus() == 0) return true;
@@ -75,7 +91,16 @@ bool ReadyForCharacter() {
 }
 
 void PutChar(char ch) {
-  if (!ReadyForCharacter()) return;
+  if (PrintAbort) return;
+  const bool lookAtKeyboard = KeyTestDue();
+  if (!lookAtKeyboard && DeviceAlwaysReady && IsPlainCharacter(ch)) {
+    ++PrintColumn;
+    Run.push_back(ch);
+    return;
+  }
+  SendRun();
+  if (lookAtKeyboard) LookAtKeyboard();
+  if (!WaitUntilReady()) return;
   const auto c = static_cast<unsigned char>(ch);
   if (LineEnd.size() == 1 && ch == LineEnd[0]) {
     PrintColumn = 1;
@@ -117,8 +142,12 @@ void PlaceText(int column, std::string_view text) {
 // a pipe or a device is given what was printed.
 void EndOperation() {
   PrintAbort = false;
+  SendRun();
   host::EndPrinterStep();
 }
+
+// The start of every public operation.
+void BeginOperation() { DeviceAlwaysReady = host::PrinterAlwaysReady(); }
 
 }  // namespace
 
@@ -167,17 +196,20 @@ void ResetPrinter() {
 }
 
 void PrintAt(uint8_t column, std::string_view text) {
+  BeginOperation();
   PlaceText(column, text.substr(0, 255));
   EndOperation();
 }
 
 void PrintLineAt(uint8_t column, std::string_view text) {
+  BeginOperation();
   PlaceText(column, text.substr(0, 255));
   EndLine();
   EndOperation();
 }
 
 void PrintCentred(std::string_view text) {
+  BeginOperation();
   text = text.substr(0, 255);
   if (PrintColumn > 1) EndLine();
   // A text wider than the line starts where the head stands.
@@ -186,11 +218,13 @@ void PrintCentred(std::string_view text) {
 }
 
 void NewLines(int count) {
+  BeginOperation();
   for (int i = 0; i < count; ++i) EndLine();
   EndOperation();
 }
 
 void FormFeed() {
+  BeginOperation();
   PutChar(kFormFeed);
   EndOperation();
 }
@@ -198,11 +232,15 @@ void FormFeed() {
 void AbortPrinting() { PrintAbort = true; }
 
 void EndPrintTask(std::string_view jobTitle, bool cancelled) {
-  if (!host::PrinterIsQueue()) {
-    host::FlushPrinterDevice();
+  if (host::PrinterIsQueue()) {
+    EndQueueJob(jobTitle, cancelled);
     return;
   }
-  EndQueueJob(jobTitle, cancelled);
+  host::FlushPrinterDevice();
+  // A pipe or a device that kept bytes takes them before the task ends;
+  // the wait looks at the keyboard, as every character's does.
+  if (!cancelled) WaitUntilReady();
+  PrintAbort = false;
 }
 
 void CancelPrintingHook() {

@@ -73,9 +73,10 @@ void NewLines(int count);
 void FormFeed();
 void AbortPrinting();
 
-// The end of a print task: everything it printed reaches LPT1; for a
-// printer queue, the task's pages become one job of that name, or, when
-// cancelled, nothing (see reports/queue_job.h).
+// The end of a print task: everything it printed reaches LPT1 (a pipe or a
+// device that kept bytes is waited for, as a character waits, Esc and Y
+// the way out); for a printer queue, the task's pages become one job of
+// that name, or, when cancelled, nothing (see reports/queue_job.h).
 void EndPrintTask(std::string_view jobTitle, bool cancelled);
 
 // The program's key hook: Esc asks "Cancel Printing(Y/N)? "; Y aborts the
