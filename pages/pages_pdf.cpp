@@ -20,8 +20,9 @@ constexpr double kPointsPerInch = 72;
 constexpr double kMargin = kPointsPerInch / 2;
 constexpr double kLineHeight = kPointsPerInch / 6;
 constexpr int kColumns = 80;
-// What a file of printed output is read in.
+// What a file of printed output is read in, and the PDF written in.
 constexpr size_t kReadPieceBytes = 256 * 1024;
+constexpr size_t kWritePieceBytes = 256 * 1024;
 
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
@@ -39,7 +40,12 @@ void AppendUtf8(std::string& out, char32_t code) {
 std::string Utf8FromCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, host::Cp437ToUnicode(static_cast<uint8_t>(c)));
+  for (char c : text) {
+    if (static_cast<uint8_t>(c) < 0x80)
+      out += c;
+    else
+      AppendUtf8(out, host::Cp437ToUnicode(static_cast<uint8_t>(c)));
+  }
   return out;
 }
 
@@ -167,10 +173,17 @@ void DrawLine(cairo_t* cr, std::string_view line, double top, double cellWidth, 
   }
 }
 
+bool WriteUnwritten(PdfDocument& document) {
+  if (!document.WriteFailed && !document.Unwritten.empty()) document.WriteFailed = !document.Write(document.Unwritten);
+  document.Unwritten.clear();
+  return !document.WriteFailed;
+}
+
 cairo_status_t WriteThrough(void* closure, const unsigned char* data, unsigned int length) {
   auto* document = static_cast<PdfDocument*>(closure);
-  return document->Write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
-                                                                         : CAIRO_STATUS_WRITE_ERROR;
+  document->Unwritten.append(reinterpret_cast<const char*>(data), length);
+  if (document->Unwritten.size() >= kWritePieceBytes && !WriteUnwritten(*document)) return CAIRO_STATUS_WRITE_ERROR;
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -229,6 +242,10 @@ bool FinishPdf(PdfDocument& document, std::string& problem) {
   bool finished = FinishSurface(document.Surface, document.Cr, problem);
   document.Surface = nullptr;
   document.Cr = nullptr;
+  if (finished && !WriteUnwritten(document)) {
+    problem = "cannot write the PDF";
+    return false;
+  }
   if (finished && empty) {
     problem = "nothing printed: the printed output holds no page";
     return false;

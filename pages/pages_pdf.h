@@ -30,6 +30,8 @@ using PdfWriter = std::function<bool(std::string_view bytes)>;
 
 struct PdfDocument {
   PdfWriter Write;
+  std::string Unwritten;  // cairo's small pieces, handed on in large ones
+  bool WriteFailed = false;
   cairo_surface_t* Surface = nullptr;
   cairo_t* Cr = nullptr;
   double CellWidth = 0;
