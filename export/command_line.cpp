@@ -69,8 +69,9 @@ constexpr CommandHelp kHelp[] = {
      "usage: tithora-export [-C DIR] pdf [LPT1] [--a4] [-o FILE.pdf]\n"
      "\n"
      "The printed output (the file LPT1 of the installation, or the file named)\n"
-     "as a PDF, one page per form feed, on US Letter or, with --a4, on A4.\n"
-     "Without -o on the standard output, unless that is a terminal.\n"},
+     "as a PDF, one page per form feed, on US Letter or, with --a4, on A4; a\n"
+     "page longer than a sheet goes on on the next.  Without -o, or with -o -,\n"
+     "on the standard output, unless that is a terminal.\n"},
     {"chart",
      "usage: tithora-export [-C DIR] chart [-o FILE.png|FILE.svg|FILE.pdf]\n"
      "\n"
@@ -267,6 +268,9 @@ int RunCommandLine(int argc, const char* const* argv) {
     return Deliver(Arguments{}, help != nullptr ? help->Text : kUsage, false);
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");
+  // "-o -" is the standard output, as for most tools, so that a PDF can go
+  // straight into lp.
+  if (arguments.Output && *arguments.Output == "-") arguments.Output.reset();
   if (arguments.Output) arguments.Output = FromInvokingDirectory(*arguments.Output);
   if (arguments.PrinterFile) arguments.PrinterFile = FromInvokingDirectory(*arguments.PrinterFile);
   if (arguments.Directory && ::chdir(arguments.Directory->c_str()) != 0)
