@@ -22,8 +22,6 @@
 #include "export/sunday_totals.h"
 #include "export/installation.h"
 #include "export/output.h"
-#include "export/pages_pdf.h"
-#include "export/printed_pages.h"
 #include "export/statement_files.h"
 #include "export/sundays_csv.h"
 #include "export/year_chart.h"
@@ -32,6 +30,7 @@
 #include "host/io.h"
 #include "host/program_arguments.h"
 #include "store/kept_year.h"
+#include "pages/pages_pdf.h"
 
 namespace exporter {
 namespace {
@@ -83,8 +82,9 @@ constexpr CommandHelp kHelp[] = {
      "usage: tithora-export [-C DIR] pdf [LPT1] [--a4] [-o FILE.pdf]\n"
      "\n"
      "The printed output (the file LPT1 of the installation, or the file named)\n"
-     "as a PDF, one page per form feed, on US Letter or, with --a4, on A4.\n"
-     "Without -o on the standard output, unless that is a terminal.\n"},
+     "as a PDF, one page per form feed, on US Letter or, with --a4, on A4; a\n"
+     "page longer than a sheet goes on on the next.  Without -o, or with -o -,\n"
+     "on the standard output, unless that is a terminal.\n"},
     {"chart",
      "usage: tithora-export [-C DIR] chart [-o FILE.png|FILE.svg|FILE.pdf]\n"
      "\n"
@@ -262,6 +262,8 @@ int RunYears(const Arguments& arguments) {
   return Deliver(arguments, listing, false);
 }
 
+// The PDF is drawn as LPT1 is read and written out sheet by sheet, so
+// that neither grows in memory with the number of pages.
 int RunPdf(const Arguments& arguments) {
   std::string name = arguments.PrinterFile.value_or(kPrinterFileName);
   // Without waiting: LPT1 may be a pipe that a script reads, which would
@@ -270,26 +272,34 @@ int RunPdf(const Arguments& arguments) {
   int fd = arguments.PrinterFile ? ::open(name.c_str(), flags) : host::OpenDosFile(kPrinterFileName, flags);
   if (fd < 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(errno));
   struct stat status {};
-  std::string printed;
-  bool whole = ::fstat(fd, &status) == 0;
-  if (whole && !S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
     ::close(fd);
     return Fail(host::kExitExportFailed, "cannot read " + name + ": not a regular file");
   }
-  if (whole) {
-    printed.resize(static_cast<size_t>(status.st_size));
-    whole = host::ReadAll(fd, {reinterpret_cast<uint8_t*>(printed.data()), printed.size()});
-  }
-  int readErrno = errno;
-  ::close(fd);
-  if (!whole)
-    return Fail(host::kExitExportFailed,
-                "cannot read " + name + ": " + (readErrno != 0 ? std::strerror(readErrno) : "it ended early"));
-  std::string pdf;
+  Output output;
   std::string problem;
-  if (!PagesPdf(SplitPrintedOutput(printed), arguments.A4 ? Paper::A4 : Paper::Letter, pdf, problem))
-    return Fail(host::kExitExportFailed, name + ": " + problem);
-  return Deliver(arguments, pdf, true);
+  if (!OpenOutput(arguments.Output, true, output, problem)) {
+    ::close(fd);
+    return Fail(host::kExitExportFailed, problem);
+  }
+  int readErrno = 0;
+  bool drawn = pages::PrintedFilePdf(
+      fd, arguments.A4 ? pages::Paper::A4 : pages::Paper::Letter, "Tithora printed output: " + name,
+      [&output](std::string_view bytes) {
+        WriteOutput(output, bytes);
+        return output.Errno == 0;
+      },
+      problem, readErrno);
+  ::close(fd);
+  // A drawing that failed is not put in place as the file -o names.
+  const bool writeFailed = output.Errno != 0;
+  if (!drawn && !writeFailed) output.Errno = ECANCELED;
+  std::string closeProblem;
+  bool closed = CloseOutput(output, closeProblem);
+  if (readErrno != 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(readErrno));
+  if (writeFailed || (drawn && !closed)) return Fail(host::kExitExportFailed, closeProblem);
+  if (!drawn) return Fail(host::kExitExportFailed, name + ": " + problem);
+  return host::kExitNormal;
 }
 
 std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
@@ -312,7 +322,7 @@ int RunCommand(const Arguments& arguments) {
               .string());
       int written = 0;  // every account's, when it succeeds
       std::string problem;
-      if (!WriteStatementFiles(config, directory, arguments.A4 ? Paper::A4 : Paper::Letter, written, problem))
+      if (!WriteStatementFiles(config, directory, arguments.A4 ? pages::Paper::A4 : pages::Paper::Letter, written, problem))
         return Fail(host::kExitExportFailed, problem);
       return host::kExitNormal;
     });
@@ -345,6 +355,9 @@ int RunCommandLine(int argc, const char* const* argv) {
     return Deliver(Arguments{}, help != nullptr ? help->Text : kUsage, false);
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");
+  // "-o -" is the standard output, as for most tools, so that a PDF can go
+  // straight into lp.
+  if (arguments.Output && *arguments.Output == "-") arguments.Output.reset();
   if (arguments.Output) arguments.Output = FromInvokingDirectory(*arguments.Output);
   arguments.InvokingDirectory = std::filesystem::current_path().string();
   if (arguments.PrinterFile) arguments.PrinterFile = FromInvokingDirectory(*arguments.PrinterFile);

@@ -89,10 +89,11 @@ TEST_F(ExportRuns, ThePdfHasOnePagePerFormFeedEachReadingBackAsItsText) {
     EXPECT_EQ(WordsByLine(extracted), WordsByLine(expected)) << "page " << n;
   }
 
-  run = RunExport(Dir(), {"pdf", "LPT1", "--a4"});
+  run = RunExport(Dir(), {"pdf", "LPT1", "--a4", "-o", "-"});  // "-": the standard output
   ASSERT_EQ(run.Status, 0) << run.Err;
   store::testing::WriteBytes("a4.pdf", std::vector<uint8_t>(run.Out.begin(), run.Out.end()));
   EXPECT_NE(Output("pdfinfo '" + Dir() + "/a4.pdf'").find("(A4)"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Dir() + "/-"));
 }
 
 TEST_F(ExportRuns, ItOnlyReadsTheAccountFilesAndWritesWhereItWasAsked) {

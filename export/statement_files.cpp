@@ -17,7 +17,7 @@
 
 #include "export/installation.h"
 #include "export/output.h"
-#include "export/printed_pages.h"
+#include "pages/printed_pages.h"
 #include "host/dos_path.h"
 #include "host/io.h"
 #include "host/printer_device.h"
@@ -136,9 +136,9 @@ std::string PrintStatements(const std::vector<StatementOf>& accounts, const std:
   return FileText(printFile);
 }
 
-bool WritePdf(const std::string& path, const std::vector<PrintedPage>& pages, Paper paper, std::string& problem) {
+bool WritePdf(const std::string& path, const std::vector<pages::PrintedPage>& pages, pages::Paper paper, std::string& problem) {
   std::string pdf;
-  if (!PagesPdf(pages, paper, pdf, problem)) return false;
+  if (!pages::PagesPdf(pages, paper, pdf, problem)) return false;
   Output output;
   if (!OpenOutput(path, true, output, problem)) return false;
   WriteOutput(output, pdf);
@@ -147,7 +147,7 @@ bool WritePdf(const std::string& path, const std::vector<PrintedPage>& pages, Pa
 
 }  // namespace
 
-bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& directory, Paper paper,
+bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& directory, pages::Paper paper,
                          int& written, std::string& problem) {
   written = 0;
   std::error_code error;
@@ -164,7 +164,7 @@ bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& d
   }
   const std::string printFile = (fs::path(directory) / ".statements.prn").string();
   ::unlink(printFile.c_str());
-  const std::vector<PrintedPage> pages = SplitPrintedOutput(PrintStatements(accounts, printFile));
+  const std::vector<pages::PrintedPage> pages = pages::SplitPrintedOutput(PrintStatements(accounts, printFile));
   ::unlink(printFile.c_str());
   if (pages.size() != accounts.size()) {
     problem = "the statements could not be printed into " + printFile;

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "export/pages_pdf.h"
+#include "pages/pages_pdf.h"
 #include "shell/core/config.h"
 
 namespace exporter {
@@ -25,7 +25,7 @@ constexpr char kClosingParagraphFileName[] = "STATEMNT.TXT";
 // when missing), by the calendar values of the records' year.  False, with
 // the reason in problem, when a file cannot be written.  written counts
 // the statements.
-bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& directory, Paper paper,
+bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& directory, pages::Paper paper,
                          int& written, std::string& problem);
 
 }  // namespace exporter

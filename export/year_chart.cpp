@@ -8,13 +8,17 @@
 #include <cmath>
 
 #include "calendar/calendar.h"
-#include "export/cairo_bytes.h"
+#include "pages/cairo_surface.h"
 #include "export/csv_text.h"
 #include "export/year_columns.h"
 #include "kit/amount.h"
 
 namespace exporter {
 namespace {
+
+using pages::AppendToString;
+using pages::FinishSurface;
+using pages::kTextFamily;
 
 constexpr double kWidth = 1000;
 constexpr double kHeight = 560;

@@ -10,4 +10,4 @@ add_library(host_console STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_signals.cpp
 )
-target_link_libraries(host_console PUBLIC PkgConfig::SODIUM)
+target_link_libraries(host_console PUBLIC PkgConfig::SODIUM Cups::Cups)

@@ -1,5 +1,6 @@
 // The printer device LPT1: opening without blocking, the status byte, the
-// bytes kept while the device cannot take them, the reset request.
+// bytes collected and kept while the device cannot take them, the reset
+// request; a queue's spool.
 #include "host/printer_device.h"
 
 #include <fcntl.h>
@@ -12,28 +13,35 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "host/dos_path.h"
 #include "host/exit.h"
 #include "host/io.h"
+#include "host/printer_queue.h"
 #include "host/run_time_errors.h"
 
 namespace host {
 namespace {
 
-enum class DeviceKind { RegularFile, Pipe, ParallelPrinter, UsbPrinter, OtherDevice };
+enum class DeviceKind { RegularFile, Pipe, ParallelPrinter, UsbPrinter, OtherDevice, Queue };
 
 // Device numbers of the Linux printer drivers.
 constexpr unsigned kParallelPrinterMajor = 6;
 constexpr unsigned kUsbPrinterMajor = 180;
 
-// What a regular file collects before it is written without being asked.
-constexpr size_t kFileBufferBytes = 64 * 1024;
+// What a regular file or a spool collects before it is written without
+// being asked.
+constexpr size_t kFileBufferBytes = 256 * 1024;
+// The spool of a queue's job, in the working directory, removed at once.
+constexpr char kSpoolTemplate[] = "TITHORA-SPOOL-XXXXXX";
 
 std::string devicePath;
-int device = -1;
+int device = -1;  // for a queue: the spool of the job under way, or -1
 DeviceKind kind = DeviceKind::RegularFile;
-std::string pending;  // bytes sent that the device has not taken yet
+std::string queueName;
+std::string pending;   // bytes sent that the device has not taken yet
+bool refused = false;  // the last write left bytes in pending
 
 DeviceKind KindOf(const struct stat& status) {
   if (S_ISFIFO(status.st_mode)) return DeviceKind::Pipe;
@@ -47,7 +55,10 @@ DeviceKind KindOf(const struct stat& status) {
 
 bool IsPrinter() { return kind == DeviceKind::ParallelPrinter || kind == DeviceKind::UsbPrinter; }
 
+bool TakesEverything() { return kind == DeviceKind::RegularFile || kind == DeviceKind::Queue; }
+
 bool TryOpen() {
+  if (kind == DeviceKind::Queue) return false;
   device = ::open(devicePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (device < 0) return false;
   struct stat status {};
@@ -67,14 +78,16 @@ void CloseDevice() {
   Halt(error != 0 ? DosErrorCode(error) : kDiskWriteError);
 }
 
-// A regular file takes everything; only a failure stops it.
+// A regular file or a spool takes everything; only a failure stops it.
 void WriteAllToFile() {
+  if (device < 0) return;
   if (!WriteAll(device, {reinterpret_cast<const uint8_t*>(pending.data()), pending.size()})) WriteFailed(errno);
   pending.clear();
 }
 
 // Sends what the pipe or device takes now and keeps the rest.
 void SendPendingWithoutBlocking() {
+  refused = false;
   while (device >= 0 && !pending.empty()) {
     ssize_t count = ::write(device, pending.data(), pending.size());
     if (count > 0) {
@@ -82,9 +95,11 @@ void SendPendingWithoutBlocking() {
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
+    refused = true;
     if (count == 0 || errno == EAGAIN) return;
     if (kind == DeviceKind::Pipe && errno == EPIPE) {
       CloseDevice();  // the reader went away; the next status test opens again
+      refused = false;
       return;
     }
     // A printer out of paper or off line refuses the write; its status
@@ -94,14 +109,9 @@ void SendPendingWithoutBlocking() {
   }
 }
 
-uint8_t PipeStatus() {
+bool ReaderGone() {
   pollfd out{device, POLLOUT, 0};
-  if (::poll(&out, 1, 0) < 0) return kPrinterBusyStatus;
-  if ((out.revents & (POLLERR | POLLHUP)) != 0) {
-    CloseDevice();
-    return kPrinterNotSelectedStatus;
-  }
-  return (out.revents & POLLOUT) != 0 ? kPrinterReadyStatus : kPrinterBusyStatus;
+  return ::poll(&out, 1, 0) > 0 && (out.revents & (POLLERR | POLLHUP)) != 0;
 }
 
 uint8_t PrinterDeviceStatus() {
@@ -122,27 +132,46 @@ void OpenPrinterDevice(const std::string& path) {
   // A pipe whose reader is gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   devicePath = path;
+  queueName = ChosenPrinterQueue();
+  kind = queueName.empty() ? DeviceKind::RegularFile : DeviceKind::Queue;
   TryOpen();
 }
 
 uint8_t PrinterStatusByte() {
+  if (kind == DeviceKind::Queue) {
+    if (device >= 0) return kPrinterReadyStatus;  // a spool takes everything
+    return PrinterQueueCanTakeJob(queueName) ? kPrinterReadyStatus : kPrinterNotSelectedStatus;
+  }
   if (device < 0 && !TryOpen()) return kPrinterNotSelectedStatus;
   if (kind == DeviceKind::RegularFile) return kPrinterReadyStatus;
-  SendPendingWithoutBlocking();
+  // Busy means a write that took nothing: only then is the device asked.
+  if (refused) SendPendingWithoutBlocking();
   if (device < 0) return kPrinterNotSelectedStatus;
-  uint8_t status = kPrinterReadyStatus;
-  if (kind == DeviceKind::Pipe)
-    status = PipeStatus();
-  else if (IsPrinter())
-    status = PrinterDeviceStatus();
-  if (status == kPrinterReadyStatus && !pending.empty()) return kPrinterBusyStatus;
-  return status;
+  if (refused) return kPrinterBusyStatus;
+  if (IsPrinter()) return PrinterDeviceStatus();
+  // Once a step, before its first byte: has the reader of the pipe gone?
+  if (kind == DeviceKind::Pipe && pending.empty() && ReaderGone()) {
+    CloseDevice();
+    return kPrinterNotSelectedStatus;
+  }
+  return kPrinterReadyStatus;
 }
 
 void SendPrinterByte(uint8_t byte) {
   pending.push_back(static_cast<char>(byte));
+  if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
+}
+
+void SendPrinterBytes(std::string_view bytes) {
+  pending.append(bytes);
+  if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
+}
+
+bool PrinterAlwaysReady() { return device >= 0 && TakesEverything(); }
+
+void EndPrinterStep() {
   if (device < 0) return;
-  if (kind != DeviceKind::RegularFile)
+  if (!TakesEverything())
     SendPendingWithoutBlocking();
   else if (pending.size() >= kFileBufferBytes)
     WriteAllToFile();
@@ -150,21 +179,53 @@ void SendPrinterByte(uint8_t byte) {
 
 void FlushPrinterDevice() {
   if (device < 0) return;
-  if (kind == DeviceKind::RegularFile)
+  if (TakesEverything())
     WriteAllToFile();
   else
     SendPendingWithoutBlocking();
 }
 
+bool WaitForPrinterRoom(int milliseconds) {
+  if (device < 0 || TakesEverything() || !refused) return false;
+  pollfd out{device, POLLOUT, 0};
+  return ::poll(&out, 1, milliseconds) > 0;
+}
+
 void ResetPrinterDevice() {
+  if (kind == DeviceKind::Queue) {
+    CloseDevice();
+    pending.clear();
+    std::string name = kSpoolTemplate;
+    device = ::mkostemp(name.data(), O_CLOEXEC);
+    if (device < 0) WriteFailed(errno);  // as a write that the disk refuses
+    ::unlink(name.c_str());
+    return;
+  }
   FlushPrinterDevice();
   if (device >= 0 && IsPrinter()) ::ioctl(device, LPRESET);
 }
 
+bool PrinterIsQueue() { return kind == DeviceKind::Queue; }
+
+const std::string& PrinterQueueName() { return queueName; }
+
+int TakePrinterQueueSpool() {
+  if (kind != DeviceKind::Queue || device < 0) return -1;
+  WriteAllToFile();
+  int spool = device;
+  device = -1;
+  if (::lseek(spool, 0, SEEK_SET) != 0) {
+    ::close(spool);
+    return -1;
+  }
+  return spool;
+}
+
 void ClosePrinterDevice() {
-  FlushPrinterDevice();
+  if (kind != DeviceKind::Queue) FlushPrinterDevice();
   CloseDevice();
   pending.clear();
+  refused = false;
 }
 
 }  // namespace host

@@ -1,20 +1,30 @@
 // The printer device LPT1 on the host: the file LPT1 of the working
 // directory, which may be a regular file (everything printed is appended),
 // a named pipe read by a script that passes the text on, or a link to a
-// printer device (/dev/lp*, /dev/usb/lp*).
+// printer device (/dev/lp*, /dev/usb/lp*); or, when one is chosen, a CUPS
+// queue (host/printer_queue.h), whose print tasks are each spooled to a
+// temporary file and handed over as one job when the task ends.
+//
+// What is sent is collected and costs no system call per byte: a regular
+// file and a queue's spool are written in pieces of 256 KB and completed
+// at the end of every print task (FlushPrinterDevice); a pipe or a device
+// takes the bytes of a whole printing step in one write (EndPrinterStep).
 //
 // Nothing here ever blocks the program.  The device is opened without
 // blocking; a pipe without a reader cannot be opened and is "not selected"
-// until a reader comes (each status test tries again).  A byte the device
-// cannot take at once (a full pipe, a busy printer) is kept and sent first
-// at the next status test, which reports the printer busy until it has
-// gone: bytes are never lost or reordered.  A pipe whose reader went away
-// is "not selected" again.  SIGPIPE is ignored, so that such a write fails
-// instead of killing the program.
+// until a reader comes (each status test tries again).  Bytes that a pipe
+// or device does not take at once (a write that took nothing, EAGAIN, or
+// only part) are kept and sent first at the next status test, which
+// reports the printer busy until they have gone: bytes are never lost or
+// reordered.  A pipe whose reader went away is "not selected" again.
+// SIGPIPE is ignored, so that such a write fails instead of killing the
+// program.
 //
 // Status bytes are those of the PC firmware's printer service: bit 7 not
 // busy, bit 5 out of paper, bit 4 selected, bit 3 I/O error.  A regular
-// file, a pipe with room and a device without status are always 90h.
+// file, a pipe that took its last bytes and a device without status are
+// always 90h; a queue outside a task is 90h when CUPS can take a job, else
+// 80h (not selected).
 //
 // A write that the system refuses otherwise (disk full, I/O error on a
 // file) ends the program through host::Halt with the error's number
@@ -23,6 +33,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -31,23 +42,51 @@ constexpr uint8_t kPrinterNotSelectedStatus = 0x80;
 constexpr uint8_t kPrinterBusyStatus = 0x10;
 
 // Opens the device for appending, creating a regular file when nothing is
-// there.  A failure is not reported: the printer is then not selected.
+// there; when a printer queue is chosen (ChosenPrinterQueue), the queue
+// instead.  A failure is not reported: the printer is then not selected.
 // Opening again closes the device opened before.
 void OpenPrinterDevice(const std::string& path);
 
-// The status byte now.  Costs nothing on a regular file.
+// The status byte now.  Costs no system call while nothing waits for the
+// device.
 uint8_t PrinterStatusByte();
 
-// Sends one byte.  To a regular file the bytes are collected and written
-// by FlushPrinterDevice (or when many have gathered).
+// Collects one byte, or several in their order.
 void SendPrinterByte(uint8_t byte);
+void SendPrinterBytes(std::string_view bytes);
 
-// Writes out what is collected for a regular file.
+// True while the status can only be ready (90h) until the device is
+// opened again: a regular file or a spool that is open.  The printer layer
+// then need not ask for each character.
+bool PrinterAlwaysReady();
+
+// The end of a printing step: a pipe or a device is given the step's bytes
+// in one write; a file or a spool is written once much has gathered.
+void EndPrinterStep();
+
+// Writes out everything collected for a file or a spool; a pipe or a
+// device is given what it takes now.
 void FlushPrinterDevice();
 
+// Waits up to the given time for a pipe or a device that has kept bytes
+// to have room; true when it came sooner (the caller then looks again at
+// once).  False at once when there is nothing to wait for.
+bool WaitForPrinterRoom(int milliseconds);
+
 // Initialises a printer device (the Linux printer reset request); for a
-// file or a pipe it only writes out what is collected.
+// file or a pipe it only writes out what is collected.  For a queue it
+// begins the spool of a new job (dropping a spool left unfinished).
 void ResetPrinterDevice();
+
+// True when the printer is a CUPS queue; its name ("default" for the
+// system's default destination).
+bool PrinterIsQueue();
+const std::string& PrinterQueueName();
+
+// Ends the job being spooled: its spool file, completed and positioned at
+// its start, for the caller to read and close; -1 when no job is being
+// spooled.
+int TakePrinterQueueSpool();
 
 // Closes the device; what is collected is written first.
 void ClosePrinterDevice();

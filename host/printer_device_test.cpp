@@ -55,14 +55,18 @@ TEST_F(PrinterDeviceTest, AByteThatMetAVanishedReaderWaitsForTheNextOne) {
   OpenPrinterDevice(pipe_);
   ASSERT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
   SendPrinterByte('a');
+  EXPECT_EQ(ReadAll(reader), "");  // collected until the step ends
+  EndPrinterStep();
   EXPECT_EQ(ReadAll(reader), "a");
   ::close(reader);
-  SendPrinterByte('b');  // EPIPE: kept, and the process lives on
+  SendPrinterByte('b');
+  EndPrinterStep();  // EPIPE: kept, and the process lives on
   EXPECT_EQ(PrinterStatusByte(), kPrinterNotSelectedStatus);
   reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
   SendPrinterByte('c');
+  EndPrinterStep();
   EXPECT_EQ(ReadAll(reader), "bc");
   ::close(reader);
 }
@@ -72,14 +76,19 @@ TEST_F(PrinterDeviceTest, AFullPipeKeepsTheByteAndIsBusyUntilItHasGone) {
   ASSERT_GE(reader, 0);
   OpenPrinterDevice(pipe_);
   std::string sent;
+  // Busy only once a write has taken nothing.
   while (PrinterStatusByte() == kPrinterReadyStatus) {
     SendPrinterByte('x');
-    sent += 'x';
+    SendPrinterByte('y');
+    EndPrinterStep();
+    sent += "xy";
   }
   EXPECT_EQ(PrinterStatusByte(), kPrinterBusyStatus);
   // Emptying the pipe makes it ready, and the kept byte arrives in order.
   std::string received = ReadAll(reader);
+  EXPECT_TRUE(WaitForPrinterRoom(0));
   EXPECT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
+  EXPECT_FALSE(WaitForPrinterRoom(1000));  // nothing kept: nothing to wait for
   received += ReadAll(reader);
   EXPECT_EQ(received, sent);
   ::close(reader);

@@ -153,7 +153,7 @@ TEST(Statements, ACancelWhileThePrinterIsBusyStopsTheOutput) {
   const std::string after = Drain(reader);
   ::close(reader);
 
-  EXPECT_LE(after.size(), 1u) << "at most the byte the full pipe could not take";
+  EXPECT_LT(after.size(), 300u) << "at most the step the full pipe refused";
   printed += after;
   const std::string head = StatementHead(kDateLine, "1", " Member", "", ",  ");
   EXPECT_EQ(printed.substr(0, head.size()), head) << "the first statement as it begins";

@@ -9,6 +9,7 @@
 #include "kit/window.h"
 #include "reports/envelope_range.h"
 #include "reports/print_steps.h"
+#include "reports/print_task.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
 #include "store/indexed_files.h"
@@ -89,6 +90,7 @@ void PrintLabels() {
     PrintRow(row);
   } while (more && PrintingOn);
   StepFormFeed();
+  FinishPrintTask("Mailing labels");
   kit::PopWindow();
 }
 

@@ -79,6 +79,7 @@ void PrintAnalysis() {
     kit::WriteText(24, 12, "Press Esc to halt", text);
     host::DiscardKeys();
     PrintPage();
+    FinishPrintTask("Contribution analysis");
   }
   kit::PopWindow();
   PrintingOn = true;

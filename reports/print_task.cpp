@@ -19,4 +19,6 @@ bool MakePrinterReady(int column, int row) {
   return true;
 }
 
+void FinishPrintTask(std::string_view jobTitle) { EndPrintTask(jobTitle, !PrintingOn); }
+
 }  // namespace reports

@@ -2,6 +2,8 @@
 // ready (or the task given up at the user's word), the printer reset.
 #pragma once
 
+#include <string_view>
+
 namespace reports {
 
 // Sets PrintingOn.  While the printer is not ready: the error beep and the
@@ -12,5 +14,10 @@ namespace reports {
 // printer again.  Once it is ready: ResetPrinter and true.  The caller's
 // window stays on the screen either way.
 bool MakePrinterReady(int column, int row);
+
+// The end of a task that MakePrinterReady let print: its output completed
+// on LPT1, or its job handed to the printer queue under the title (none
+// when the user cancelled, PrintingOn cleared).
+void FinishPrintTask(std::string_view jobTitle);
 
 }  // namespace reports

@@ -3,12 +3,14 @@
 #include "reports/printer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "host/clock.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
 #include "kit/line_input.h"
+#include "reports/queue_job.h"
 
 namespace reports {
 
@@ -34,17 +36,71 @@ std::string LineEnd = "\r\n";
 bool PrintAbort = false;
 KeyHookProc KeyHook = DropKey;
 
-void PutChar(char ch) {
+using KeyTestClock = std::chrono::steady_clock;
+constexpr int kCharactersBetweenClockReads = 256;
+constexpr int kDefaultKeyTestIntervalUs = 1000;
+
+KeyTestClock::duration KeyTestInterval = std::chrono::microseconds(kDefaultKeyTestIntervalUs);
+KeyTestClock::time_point LastKeyTest;
+int CharactersSinceClockRead = kCharactersBetweenClockReads;
+
+bool KeyTestDue() {
+  if (KeyTestInterval.count() == 0) return true;
+  if (++CharactersSinceClockRead < kCharactersBetweenClockReads) return false;
+  CharactersSinceClockRead = 0;
+  const KeyTestClock::time_point now = KeyTestClock::now();
+  if (now - LastKeyTest < KeyTestInterval) return false;
+  LastKeyTest = now;
+  return true;
+}
+
+// Characters that have passed their tests on a device that is always
+// ready, in order, handed to the device together: before any other byte,
+// before the key hook and at the end of each operation.
+std::string Run;
+bool DeviceAlwaysReady = false;
+
+void SendRun() {
+  if (Run.empty()) return;
+  host::SendPrinterBytes(Run);
+  Run.clear();
+}
+
+// A character that moves the column by one and nothing else.
+bool IsPlainCharacter(char ch) {
+  return static_cast<unsigned char>(ch) >= 30 && !(LineEnd.size() == 1 && ch == LineEnd[0]);
+}
+
+void LookAtKeyboard() {
+  if (!host::KeyPressed()) return;
+  SendRun();
+  host::FlushPrinterDevice();  // what went before is on paper while the hook asks
+  KeyHook();
+}
+
+// Steps 3 and 4 of every character: the printer's status, waiting (and
+// looking at the keyboard each time) while it is not ready.  False: the
+// character is dropped.
+bool WaitUntilReady() {
   for (;;) {
-    if (PrintAbort) return;
-    if (host::KeyPressed()) {
-      host::FlushPrinterDevice();  // what went before is on paper while the hook asks
-      KeyHook();
-    }
-    if (PrintAbort) return;
-    if (PrinterStatus() == 0) break;
-    host::Sleep(kNotReadyPauseMs);
+    if (PrintAbort) return false;
+    if (PrinterStatus() == 0) return true;
+    if (!host::WaitForPrinterRoom(kNotReadyPauseMs)) host::Sleep(kNotReadyPauseMs);
+    LookAtKeyboard();
   }
+}
+
+void PutChar(char ch) {
+  if (PrintAbort) return;
+  const bool lookAtKeyboard = KeyTestDue();
+  if (!lookAtKeyboard && DeviceAlwaysReady && IsPlainCharacter(ch)) {
+    ++PrintColumn;
+    Run.push_back(ch);
+    return;
+  }
+  SendRun();
+  if (lookAtKeyboard) LookAtKeyboard();
+  if (!WaitUntilReady()) return;
   const auto c = static_cast<unsigned char>(ch);
   if (LineEnd.size() == 1 && ch == LineEnd[0]) {
     PrintColumn = 1;
@@ -83,11 +139,15 @@ void PlaceText(int column, std::string_view text) {
 }
 
 // The end of every public operation: the cancel reaches no further, and
-// what was printed is handed to the device.
+// a pipe or a device is given what was printed.
 void EndOperation() {
   PrintAbort = false;
-  host::FlushPrinterDevice();
+  SendRun();
+  host::EndPrinterStep();
 }
+
+// The start of every public operation.
+void BeginOperation() { DeviceAlwaysReady = host::PrinterAlwaysReady(); }
 
 }  // namespace
 
@@ -110,9 +170,16 @@ void OpenPrinterAt(const std::string& devicePath) {
   LineEnd = "\r\n";
   PrintAbort = false;
   KeyHook = DropKey;
+  SetKeyTestInterval(kDefaultKeyTestIntervalUs);
 }
 
 void SetKeyHook(KeyHookProc hook) { KeyHook = hook; }
+
+void SetKeyTestInterval(int microseconds) {
+  KeyTestInterval = std::chrono::microseconds(microseconds);
+  LastKeyTest = {};
+  CharactersSinceClockRead = kCharactersBetweenClockReads;
+}
 
 void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width) {
   PageLength = pageLength;
@@ -131,17 +198,20 @@ void ResetPrinter() {
 }
 
 void PrintAt(uint8_t column, std::string_view text) {
+  BeginOperation();
   PlaceText(column, text.substr(0, 255));
   EndOperation();
 }
 
 void PrintLineAt(uint8_t column, std::string_view text) {
+  BeginOperation();
   PlaceText(column, text.substr(0, 255));
   EndLine();
   EndOperation();
 }
 
 void PrintCentred(std::string_view text) {
+  BeginOperation();
   text = text.substr(0, 255);
   if (PrintColumn > 1) EndLine();
   // A text wider than the line starts where the head stands.
@@ -150,16 +220,30 @@ void PrintCentred(std::string_view text) {
 }
 
 void NewLines(int count) {
+  BeginOperation();
   for (int i = 0; i < count; ++i) EndLine();
   EndOperation();
 }
 
 void FormFeed() {
+  BeginOperation();
   PutChar(kFormFeed);
   EndOperation();
 }
 
 void AbortPrinting() { PrintAbort = true; }
+
+void EndPrintTask(std::string_view jobTitle, bool cancelled) {
+  if (host::PrinterIsQueue()) {
+    EndQueueJob(jobTitle, cancelled);
+    return;
+  }
+  host::FlushPrinterDevice();
+  // A pipe or a device that kept bytes takes them before the task ends;
+  // the wait looks at the keyboard, as every character's does.
+  if (!cancelled) WaitUntilReady();
+  PrintAbort = false;
+}
 
 void CancelPrintingHook() {
   if (host::ReadKey() != host::KeyEsc) return;

@@ -1,10 +1,17 @@
 // The printer layer: every printed character of the program goes through
-// here, one at a time, to the device LPT1.  It counts the column and the
-// line of the page, places text at columns, centres it, ends lines and
-// pages, tests the printer's status before each character and looks at the
-// keyboard, so that Esc (through the key hook) can stop a print run within
-// one character.  The report tasks build their pages from these operations
-// and never write to the device themselves.
+// here, one at a time, to the device LPT1 (or the chosen printer queue).
+// It counts the column and the line of the page, places text at columns,
+// centres it, ends lines and pages, tests the printer's status before each
+// character and looks at the keyboard, so that Esc (through the key hook)
+// can stop a print run at once.  The report tasks build their pages from
+// these operations and never write to the device themselves.
+//
+// The tests cost what the bytes cost: the status test asks the device only
+// when it has refused bytes, and the keyboard is looked at no more than
+// once a millisecond (the clock itself read once every 256 characters), so
+// that Esc still brings its question within a few milliseconds.  The
+// characters of each public operation reach the device together when it
+// ends (see host/printer_device.h); EndPrintTask completes a task's output.
 //
 // State (one instance for the program):
 //   PrintColumn  column (from 1) of the next character        1
@@ -47,6 +54,10 @@ void OpenPrinter();
 // The same with another device than LPT1 (a file of statements of its own).
 void OpenPrinterAt(const std::string& devicePath);
 void SetKeyHook(KeyHookProc hook);
+// How seldom the keyboard is looked at during output: at most once in the
+// given time (1000 microseconds from OpenPrinter); 0 looks before every
+// character.
+void SetKeyTestInterval(int microseconds);
 // An empty line end keeps the current one.
 void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width);
 
@@ -64,6 +75,12 @@ void PrintCentred(std::string_view text);
 void NewLines(int count);
 void FormFeed();
 void AbortPrinting();
+
+// The end of a print task: everything it printed reaches LPT1 (a pipe or a
+// device that kept bytes is waited for, as a character waits, Esc and Y
+// the way out); for a printer queue, the task's pages become one job of
+// that name, or, when cancelled, nothing (see reports/queue_job.h).
+void EndPrintTask(std::string_view jobTitle, bool cancelled);
 
 // The program's key hook: Esc asks "Cancel Printing(Y/N)? "; Y aborts the
 // output and clears PrintingOn.  Any other key is read and dropped.

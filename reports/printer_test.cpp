@@ -35,6 +35,12 @@ class PrinterTest : public testing::PrintTest {
     StartPrinterAsTheProgram();
     PrintingOn = true;
   }
+
+  // Within a task: what the layer has collected is written out first.
+  static std::string Printed() {
+    host::FlushPrinterDevice();
+    return PrintTest::Printed();
+  }
 };
 
 struct LayoutCase {
@@ -159,6 +165,20 @@ TEST_F(PrinterTest, EscAnsweredYesStopsThePlacementAtOnceAndClearsPrintingOn) {
   EXPECT_EQ(Printed(), "AB" + Blanks(3) + "\r\nZ");
 }
 
+TEST_F(PrinterTest, AsTheProgramRunsTheKeyboardIsAskedAtMostOnceAMillisecond) {
+  StartAsTheProgram();
+  SetKeyTestInterval(1000);
+  Type({'a', 'b', 'c', 'd'});
+  PrintAt(1, std::string(200, 'x'));  // the first look takes 'a'
+  EXPECT_EQ(host::headless::PendingKeys(), 3);
+  PrintAt(1, std::string(200, 'x'));  // within the millisecond: no look
+  EXPECT_EQ(host::headless::PendingKeys(), 3);
+  ::usleep(2000);
+  PrintAt(1, std::string(200, 'x'));  // the clock is read at the 256th character
+  EXPECT_EQ(host::headless::PendingKeys(), 2);
+  EXPECT_TRUE(PrintingOn);
+}
+
 TEST_F(PrinterTest, EscAnsweredNoChangesNothing) {
   StartAsTheProgram();
   Type({'x', host::KeyEsc, 'N', host::KeyEsc, host::KeyEnter});
@@ -201,11 +221,25 @@ TEST_F(PrinterTest, AFullPipeIsBusyAndOutputWaitsForIt) {
   }
   while (::write(filler, block.data(), 1) > 0) {
   }
+  // A full pipe is busy once it has refused a write; the step is kept.
+  EXPECT_EQ(PrinterStatus(), 0);
+  PrintAt(1, "AB");
   EXPECT_EQ(PrinterStatus(), 3);
   Type({'x', host::KeyEsc, 'Y'});
-  PrintAt(1, "AB");
-  EXPECT_GT(host::headless::ElapsedMilliseconds(), 0);  // it waited
+  PrintAt(1, "CD");
   EXPECT_FALSE(PrintingOn);
+  auto drain = [reader] {
+    char buffer[4096];
+    std::string drained;
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) drained.append(buffer, static_cast<size_t>(n));
+    return drained;
+  };
+  std::string drained = drain();
+  // Once there is room, the kept step goes out; the cancelled one never.
+  EXPECT_EQ(PrinterStatus(), 0);
+  drained += drain();
+  EXPECT_EQ(drained.substr(drained.size() - 2), "AB");
+  EXPECT_EQ(drained.find('C'), std::string::npos);
   ::close(filler);
   ::close(reader);
 }

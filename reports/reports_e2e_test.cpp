@@ -114,11 +114,11 @@ TEST(PrintAnalysis, EscAndYesWhileTheReaderFallsBehindEndThePageThere) {
   InstallTwoAccounts(program.Path);
   const std::string pipe = program.Path + "/LPT1";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  // A pipe of two pages whose first page has room for 300 bytes: the
-  // program prints 301 and then finds the pipe full.
+  // A pipe of one page with room for 300 bytes: the program gives it the
+  // steps of the page that fit, then finds it full.
   int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 8192), 8192);
+  ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
   int filler = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(filler, 0);
   const std::string fill(4096 - 300, 'f');
@@ -133,11 +133,17 @@ TEST(PrintAnalysis, EscAndYesWhileTheReaderFallsBehindEndThePageThere) {
   session.Type("y");
   ASSERT_TRUE(session.WaitForText("User Main Menu"));
   EXPECT_FALSE(session.Capture().Contains("Printing Contribution Analysis"));
-  // Nothing more comes once the pipe has room again.
+  // The pipe got whole steps up to its last byte of room; once it has room
+  // again, no more than the step it refused follows.
   std::string received = ReadAvailable(reader);
-  EXPECT_EQ(received, fill + ExpectedPage().substr(0, 301));
+  ASSERT_EQ(received.substr(0, fill.size()), fill);
+  std::string printed = received.substr(fill.size());
+  EXPECT_GT(printed.size(), 250u);
+  EXPECT_LE(printed.size(), 300u);
   LogOffAndExit(session);
-  EXPECT_EQ(ReadAvailable(reader), "");
+  printed += ReadAvailable(reader);
+  EXPECT_LT(printed.size(), 400u);
+  EXPECT_EQ(printed, ExpectedPage().substr(0, printed.size()));
   ::close(filler);
   ::close(reader);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -34,13 +35,18 @@ class PrintTest : public store::testing::FilesTest {
     FilesTest::TearDown();
   }
 
-  // OpenPrinter and the rest of the program's start-up for the printer.
+  // OpenPrinter and the rest of the program's start-up for the printer,
+  // on LPT1 whatever queue the environment names, the keyboard looked at
+  // before every character as the one-character contract has it.
   static void StartPrinterAsTheProgram() {
+    ::unsetenv("TITHORA_PRINTER");
     OpenPrinter();
     SetKeyHook(CancelPrintingHook);
     SetPrintLayout("", 0, 80);
+    SetKeyTestInterval(0);
   }
 
+  // What has reached LPT1 (a task completes its output when it ends).
   static std::string Printed() {
     std::ifstream in("LPT1", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

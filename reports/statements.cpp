@@ -9,6 +9,7 @@
 #include "kit/window.h"
 #include "reports/envelope_range.h"
 #include "reports/print_steps.h"
+#include "reports/print_task.h"
 #include "reports/printer.h"
 #include "reports/statement.h"
 #include "store/indexed_files.h"
@@ -36,6 +37,7 @@ void PrintStatements() {
     }
   } while (more && PrintingOn);
   if (!second) StepFormFeed();
+  FinishPrintTask("Statements of contributions");
   kit::PopWindow();
 }
 

@@ -1,22 +1,53 @@
-// Drawing printed pages into a PDF with cairo.
-#include "export/pages_pdf.h"
+// Drawing printed pages into a PDF with cairo, sheet by sheet.
+#include "pages/pages_pdf.h"
 
 #include <cairo-pdf.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "export/cairo_bytes.h"
-#include "export/csv_text.h"
+#include "host/screen.h"
+#include "pages/cairo_surface.h"
 
-namespace exporter {
+namespace pages {
 namespace {
 
 constexpr double kPointsPerInch = 72;
 constexpr double kMargin = kPointsPerInch / 2;
 constexpr double kLineHeight = kPointsPerInch / 6;
 constexpr int kColumns = 80;
+// What a file of printed output is read in, and the PDF written in.
+constexpr size_t kReadPieceBytes = 256 * 1024;
+constexpr size_t kWritePieceBytes = 256 * 1024;
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string Utf8FromCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (static_cast<uint8_t>(c) < 0x80)
+      out += c;
+    else
+      AppendUtf8(out, host::Cp437ToUnicode(static_cast<uint8_t>(c)));
+  }
+  return out;
+}
 
 struct PaperSize {
   double Width;
@@ -117,8 +148,8 @@ void DrawBlock(cairo_t* cr, uint8_t c, const Cell& cell) {
   cairo_fill(cr);
 }
 
-void DrawLine(cairo_t* cr, const std::string& line, double top, double cellWidth, double lineHeight,
-              double baseline) {
+void DrawLine(cairo_t* cr, std::string_view line, double top, double cellWidth, double baseline) {
+  const double lineHeight = kLineHeight;
   size_t column = 0;
   while (column < line.size()) {
     auto c = static_cast<uint8_t>(line[column]);
@@ -142,39 +173,126 @@ void DrawLine(cairo_t* cr, const std::string& line, double top, double cellWidth
   }
 }
 
+bool WriteUnwritten(PdfDocument& document) {
+  if (!document.WriteFailed && !document.Unwritten.empty()) document.WriteFailed = !document.Write(document.Unwritten);
+  document.Unwritten.clear();
+  return !document.WriteFailed;
+}
+
+cairo_status_t WriteThrough(void* closure, const unsigned char* data, unsigned int length) {
+  auto* document = static_cast<PdfDocument*>(closure);
+  document->Unwritten.append(reinterpret_cast<const char*>(data), length);
+  if (document->Unwritten.size() >= kWritePieceBytes && !WriteUnwritten(*document)) return CAIRO_STATUS_WRITE_ERROR;
+  return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
-bool PagesPdf(const std::vector<PrintedPage>& pages, Paper paper, std::string& pdf, std::string& problem) {
-  if (pages.empty()) {
-    problem = "nothing printed: the printed output holds no page";
-    return false;
-  }
+bool StartPdf(PdfDocument& document, Paper paper, std::string_view title, PdfWriter write, std::string& problem) {
   PaperSize size = SizeOf(paper);
-  pdf.clear();
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &pdf, size.Width, size.Height);
-  cairo_t* cr = cairo_create(surface);
+  document = PdfDocument{};
+  document.Write = std::move(write);
+  document.Surface = cairo_pdf_surface_create_for_stream(WriteThrough, &document, size.Width, size.Height);
+  cairo_pdf_surface_set_metadata(document.Surface, CAIRO_PDF_METADATA_TITLE, std::string(title).c_str());
+  document.Cr = cairo_create(document.Surface);
+  cairo_t* cr = document.Cr;
   if (!SelectMonospacedFont(cr, problem)) {
-    FinishSurface(surface, cr, problem);
+    FinishSurface(document.Surface, cr, problem);
+    document.Surface = nullptr;
+    document.Cr = nullptr;
     return false;
   }
   // The font size at which 80 columns fill the width between the margins.
   cairo_set_font_size(cr, 10);
   cairo_text_extents_t blank;
   cairo_text_extents(cr, "M", &blank);
-  double cellWidth = (size.Width - 2 * kMargin) / kColumns;
-  cairo_set_font_size(cr, 10 * cellWidth / blank.x_advance);
+  document.CellWidth = (size.Width - 2 * kMargin) / kColumns;
+  cairo_set_font_size(cr, 10 * document.CellWidth / blank.x_advance);
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
-
-  for (const PrintedPage& page : pages) {
-    double lineHeight = std::min(kLineHeight, (size.Height - 2 * kMargin) / static_cast<double>(std::max<size_t>(page.size(), 1)));
-    double baseline = (lineHeight - (font.ascent + font.descent)) / 2 + font.ascent;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (size_t i = 0; i < page.size(); ++i)
-      DrawLine(cr, page[i], kMargin + static_cast<double>(i) * lineHeight, cellWidth, lineHeight, baseline);
-    cairo_show_page(cr);
-  }
-  return FinishSurface(surface, cr, problem);
+  document.Baseline = (kLineHeight - (font.ascent + font.descent)) / 2 + font.ascent;
+  document.LinesPerSheet = static_cast<int>((size.Height - 2 * kMargin) / kLineHeight + 1e-6);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  return true;
 }
 
-}  // namespace exporter
+void AddPrintedLine(PdfDocument& document, std::string_view line) {
+  if (document.LinesOnSheet == document.LinesPerSheet) {
+    cairo_show_page(document.Cr);  // the page goes on on the next sheet
+    ++document.Sheets;
+    document.LinesOnSheet = 0;
+  }
+  DrawLine(document.Cr, line, kMargin + document.LinesOnSheet * kLineHeight, document.CellWidth, document.Baseline);
+  ++document.LinesOnSheet;
+}
+
+void EndPrintedPage(PdfDocument& document) {
+  cairo_show_page(document.Cr);
+  ++document.Sheets;
+  document.LinesOnSheet = 0;
+}
+
+PageSink SinkInto(PdfDocument& document) {
+  return {[&document](std::string_view line) { AddPrintedLine(document, line); },
+          [&document] { EndPrintedPage(document); }};
+}
+
+bool FinishPdf(PdfDocument& document, std::string& problem) {
+  const bool empty = document.Sheets == 0;
+  bool finished = FinishSurface(document.Surface, document.Cr, problem);
+  document.Surface = nullptr;
+  document.Cr = nullptr;
+  if (finished && !WriteUnwritten(document)) {
+    problem = "cannot write the PDF";
+    return false;
+  }
+  if (finished && empty) {
+    problem = "nothing printed: the printed output holds no page";
+    return false;
+  }
+  return finished;
+}
+
+bool PrintedFilePdf(int fd, Paper paper, std::string_view title, PdfWriter write, std::string& problem,
+                    int& readErrno) {
+  readErrno = 0;
+  PdfDocument document;
+  if (!StartPdf(document, paper, title, std::move(write), problem)) return false;
+  const PageSink sink = SinkInto(document);
+  PageSplitter splitter;
+  std::vector<char> piece(kReadPieceBytes);
+  for (;;) {
+    ssize_t count = ::read(fd, piece.data(), piece.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      readErrno = errno;
+      break;
+    }
+    if (count == 0) break;
+    SplitPrintedBytes(splitter, {piece.data(), static_cast<size_t>(count)}, sink);
+  }
+  if (readErrno == 0) EndPrintedBytes(splitter, sink);
+  bool finished = FinishPdf(document, problem);
+  if (readErrno != 0) {
+    problem = std::string("cannot read: ") + std::strerror(readErrno);
+    return false;
+  }
+  return finished;
+}
+
+bool PagesPdf(const std::vector<PrintedPage>& printed, Paper paper, std::string& pdf, std::string& problem) {
+  pdf.clear();
+  PdfDocument document;
+  auto append = [&pdf](std::string_view bytes) {
+    pdf.append(bytes);
+    return true;
+  };
+  if (!StartPdf(document, paper, "Printed output", append, problem)) return false;
+  for (const PrintedPage& page : printed) {
+    for (const std::string& line : page) AddPrintedLine(document, line);
+    EndPrintedPage(document);
+  }
+  return FinishPdf(document, problem);
+}
+
+}  // namespace pages

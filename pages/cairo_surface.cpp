@@ -1,9 +1,9 @@
 // Stream surfaces, fonts and the end of a drawing.
-#include "export/cairo_bytes.h"
+#include "pages/cairo_surface.h"
 
 #include <cmath>
 
-namespace exporter {
+namespace pages {
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -36,4 +36,4 @@ bool FinishSurface(cairo_surface_t* surface, cairo_t* cr, std::string& problem) 
   return true;
 }
 
-}  // namespace exporter
+}  // namespace pages

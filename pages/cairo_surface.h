@@ -1,13 +1,13 @@
-// What the pictures of the export share over cairo: surfaces that write into
-// memory, the fonts (found through fontconfig), and the check of a finished
-// surface.
+// What the drawings over cairo share (the printed pages, the pictures of
+// the export): surfaces that write into memory, the fonts (found through
+// fontconfig), and the check of a finished surface.
 #pragma once
 
 #include <cairo.h>
 
 #include <string>
 
-namespace exporter {
+namespace pages {
 
 // The write function of cairo's stream surfaces; closure is a std::string.
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length);
@@ -23,4 +23,4 @@ bool SelectMonospacedFont(cairo_t* cr, std::string& problem);
 // or writing failed.
 bool FinishSurface(cairo_surface_t* surface, cairo_t* cr, std::string& problem);
 
-}  // namespace exporter
+}  // namespace pages
