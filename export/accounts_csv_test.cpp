@@ -35,7 +35,7 @@ TEST_F(ExportCsv, AccountsComeInEnvelopeOrderWithTheirTextsQuotedAndInUtf8) {
 
   const std::vector<std::string>& smith = rows[2];
   EXPECT_EQ(std::vector<std::string>(smith.begin(), smith.begin() + 11),
-            (std::vector<std::string>{"12", "Smith, Jr.", "Anna \"Nan\"", "1 Main St\r\nApt 2", "Zürich", "ZH", "8001",
+            (std::vector<std::string>{"12", "Smith, Jr.", "Anna \"Nan\"", "1 Main St  Apt 2", "Zürich", "ZH", "8001",
                                       "10.00", "5.00", "30.50", "5.00"}));
   EXPECT_EQ(rows[1][1], "Müller");
   EXPECT_EQ(rows[3][1], "'=HYPERLINK(\"x\")");

@@ -47,7 +47,7 @@ TEST(CsvText, MoneyOfEveryLengthOfDollarsIsTheTwoDecimalTextOfTheReports) {
   }
 }
 
-TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8AndNeverReadAsFormulas) {
+TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8WithoutControlCharactersAndNeverReadAsFormulas) {
   struct Case {
     std::string Cp437;
     std::string Field;
@@ -56,8 +56,12 @@ TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8AndNeverReadAsFormulas) {
       {"Smith", "Smith"},
       {"Smith, Jr.", "\"Smith, Jr.\""},
       {"O\"Neil", "\"O\"\"Neil\""},
-      {"two\r\nlines", "\"two\r\nlines\""},
-      {"line\nfeed", "\"line\nfeed\""},
+      // Control characters from a damaged or hostile file become blanks.
+      {"two\r\nlines", "two  lines"},
+      {"line\nfeed", "line feed"},
+      {"\x1B[2JSmith\a", " [2JSmith "},
+      {"Smi\x7Fth, Jr.", "\"Smi th, Jr.\""},
+      {"\tname", "' name"},
       {"M\x81ller \x82t\x82 \x9c", "Müller été £"},
       {"=SUM(A1)", "'=SUM(A1)"},
       {"+1", "'+1"},

@@ -71,7 +71,7 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
     problem = "cannot lock " + dosName + ": " + std::strerror(lockErrno);
     return host::kExitExportFailed;
   }
-  store::OpenFile(store::AccountDataFile, dosName, store::kAccountRecordLength);
+  store::OpenFileForReading(store::AccountDataFile, dosName, store::kAccountRecordLength);
   if (!store::AccessOK) {
     ::close(fd);
     problem = Unopenable(dosName, store::AccessStatus);

@@ -48,7 +48,7 @@ DeviceKind KindOf(const struct stat& status) {
 bool IsPrinter() { return kind == DeviceKind::ParallelPrinter || kind == DeviceKind::UsbPrinter; }
 
 bool TryOpen() {
-  device = ::open(devicePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  device = ::open(devicePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFileMode);
   if (device < 0) return false;
   struct stat status {};
   kind = ::fstat(device, &status) == 0 ? KindOf(status) : DeviceKind::OtherDevice;

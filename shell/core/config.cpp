@@ -61,11 +61,6 @@ constexpr PasswordField kPasswordFields[] = {
     {&ConfigRecord::SupervisorPassword, kSupervisorPasswordOffset},
 };
 
-bool IsDirectory(int fd) {
-  struct stat st;
-  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 void ShowUnableToSave() {
   const uint8_t yellowOnBlack = kit::Attr(kit::Yellow, kit::Black);
   kit::ErrorBeep();
@@ -116,7 +111,7 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
 
   std::string temporary = path + ".tmp";
   ::unlink(temporary.c_str());  // left by a save that was stopped
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = host::OpenRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd < 0) return {ConfigFileWrite::NotCreated, errno};
   auto failed = [&](ConfigFileWrite outcome, int error) {
     ::unlink(temporary.c_str());
@@ -136,12 +131,9 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
 
 void LoadConfig() {
   int fd = host::OpenDosFile(kConfigFileName, O_RDONLY);
+  // A directory, a named pipe or a device of that name is no file that DOS
+  // could open.
   if (fd < 0) host::Halt(host::kExitConfigMissing);
-  // A directory of that name is no file that DOS could open.
-  if (IsDirectory(fd)) {
-    ::close(fd);
-    host::Halt(host::kExitConfigMissing);
-  }
   ConfigBytes bytes{};
   if (!host::ReadAll(fd, bytes)) {
     ::close(fd);
