@@ -12,6 +12,7 @@
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
+#include "shell/core/leftover_files.h"
 #include "store/access_error.h"
 #include "store/account_files.h"
 #include "store/current_account.h"
@@ -71,6 +72,9 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
     problem = "cannot lock " + dosName + ": " + std::strerror(lockErrno);
     return host::kExitExportFailed;
   }
+  // No TITHORA.EXE works on the directory now: what a killed one left
+  // goes.
+  shell::RemoveLeftoverFiles(dataPath);
   store::OpenFileForReading(store::AccountDataFile, dosName, store::kAccountRecordLength);
   if (!store::AccessOK) {
     ::close(fd);

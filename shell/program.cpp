@@ -12,6 +12,7 @@
 #include "shell/core/color_scheme.h"
 #include "shell/core/config.h"
 #include "shell/core/end_program.h"
+#include "shell/core/leftover_files.h"
 #include "shell/dispatch.h"
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
@@ -54,6 +55,9 @@ void MainLoop() {
     calendar::ComputeCalendar();
     TitleScreen();
     if (!store::CheckAccountFiles()) continue;
+    // The data directory is this program's now: what a killed one left
+    // goes.
+    RemoveLeftoverFiles(DataPath);
     LogOffRequested = false;
     do {
       DispatchTask(ChooseTask());

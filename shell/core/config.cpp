@@ -109,7 +109,7 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
   if (replacing && !S_ISREG(old.st_mode)) return {ConfigFileWrite::NotCreated, EACCES};
   if (replacing && ::access(path.c_str(), W_OK) != 0) return {ConfigFileWrite::NotCreated, errno};
 
-  std::string temporary = path + ".tmp";
+  std::string temporary = path + kConfigTemporarySuffix;
   ::unlink(temporary.c_str());  // left by a save that was stopped
   int fd = host::OpenRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd < 0) return {ConfigFileWrite::NotCreated, errno};
