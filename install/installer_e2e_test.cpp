@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kAborted = Lines({"", "Installation aborted at user's request.....", ""});
-const std::string kFailed = "\nInstallation failed.....\n\a";
+// The reason on a line of its own, then the end of a failed installation.
+std::string Failed(std::string_view reason) { return std::string(reason) + "\nInstallation failed.....\n\a"; }
 const std::string kComplete = "\nInstallation complete.....\n\a";
 
 // The answers for a hard-disk installation into C:\GIFTS.
@@ -198,8 +199,10 @@ TEST_F(InstallerTest, KeysThatAnswerNoQuestionRingTheBell) {
 TEST_F(InstallerTest, WithoutTheProgramFileAHardDiskInstallationFailsAfterMakingTheDirectories) {
   fs::remove(work_ + "/TITHORA.EXE");
   InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(OutputFrom(run.Output, "Copying"),
+            "Copying program file (TITHORA.EXE).....\n" +
+                Failed("cannot read TITHORA.EXE (" + work_ + "/TITHORA.EXE): No such file or directory"));
   EXPECT_TRUE(fs::is_directory(home_ + "/GIFTS/DATA"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.EXE"));
@@ -208,8 +211,10 @@ TEST_F(InstallerTest, WithoutTheProgramFileAHardDiskInstallationFailsAfterMaking
 TEST_F(InstallerTest, AProgramFileBeyondTheFileSizeLimitFailsTheInstallation) {
   fileSizeLimit_ = 65536;  // below the program file's 70,001 bytes
   InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 0) << "not ended by the limit's signal";
-  EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+  EXPECT_EQ(run.ExitCode, 1) << "not ended by the limit's signal";
+  EXPECT_EQ(OutputFrom(run.Output, "Copying"),
+            "Copying program file (TITHORA.EXE).....\n" +
+                Failed("cannot write C:\\GIFTS\\TITHORA.EXE (" + home_ + "/GIFTS/TITHORA.EXE): File too large"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
 }
 
@@ -242,15 +247,20 @@ TEST_F(InstallerTest, TwoFloppyDrivesFailWithoutADiskInDriveBOrWithoutTheProgram
     const char* Name;
     bool DriveB;
     bool ProgramFile;
+    std::string Reason;
   };
-  for (const Case& c : {Case{"no disk in drive B", false, true}, Case{"no TITHORA.EXE", true, false}}) {
+  for (const Case& c :
+       {Case{"no disk in drive B", false, true,
+             "cannot write B:TITHORA.EXE (no such place on this machine): No such file or directory"},
+        Case{"no TITHORA.EXE", true, false,
+             "cannot read TITHORA.EXE (" + work_ + "/TITHORA.EXE): No such file or directory"}}) {
     SCOPED_TRACE(c.Name);
     fs::remove_all(home_ + "/B");
     if (c.DriveB) fs::create_directories(home_ + "/B");
     if (!c.ProgramFile) fs::remove(work_ + "/TITHORA.EXE");
     InstallerRun run = Run(std::string(kPasswordAnswers) + "2Y k");
-    EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + Failed(c.Reason));
     EXPECT_FALSE(fs::exists(home_ + "/B/TITHORA.CFG"));
   }
 }
@@ -289,7 +299,7 @@ TEST_F(InstallerTest, AnsweringNoAtTheDiskQuestionWritesNothing) {
                         Case{"2N", "Do you have two blank formatted floppy disks ready (Y/N)? N"}}) {
     SCOPED_TRACE(c.Answers);
     InstallerRun run = Run(std::string(kPasswordAnswers) + c.Answers);
-    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_TRUE(run.Output.ends_with(c.Question + "\n" + kAborted)) << run.Output;
     EXPECT_EQ(Tree(home_).size(), 1u) << "only the empty drive B";
     EXPECT_EQ(Tree(work_).size(), 1u) << "only TITHORA.EXE";
@@ -318,14 +328,14 @@ TEST_F(InstallerTest, TheEndOfTheInputAtAnyQuestionAbortsTheInstallation) {
        }) {
     SCOPED_TRACE(c.Input);
     InstallerRun run = Run(c.Input);
-    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_EQ(run.Errors, "");
     EXPECT_TRUE(run.Output.ends_with(c.LastText + kAborted)) << run.Output;
     EXPECT_EQ(Tree(home_).size(), 1u) << "nothing written";
   }
   // The wait for the data disk: the program disk is written by then.
   InstallerRun run = Run(passwords + "2yk");
-  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.ExitCode, 3);
   EXPECT_TRUE(run.Output.ends_with("Place the formatted \"DATA\" disk in drive B and strike\nany key when ready\n" +
                                    kAborted))
       << run.Output;
@@ -360,20 +370,31 @@ TEST_F(InstallerTest, APasswordTakesTenPrintableCharactersAndBackspaceRemovesThe
 }
 
 TEST_F(InstallerTest, AFatalErrorOfTheFileLayerIsShownOnTheConsoleAndReportedInTaccessErr) {
-  fs::create_directories(home_ + "/GIFTS/DATA");
-  fs::create_symlink("/dev/full", home_ + "/GIFTS/DATA/TITHORA.NAM");
-  InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(OutputFrom(run.Output, "Making name"),
-            "Making name index file (TITHORA.NAM).....\n\a" +
-                Lines({"", "Turbo Access Error", "101: Disk write error", "See TACCESS.ERR for more information"}));
-  std::string report = ReadText(work_ + "/TACCESS.ERR");
+  // Installed from the new directory itself, so that no program file is
+  // copied, onto a disk where files may grow to 1,600 bytes: TITHORA.CFG,
+  // TITHORA.DAT and the installer's output fit, the first page of
+  // TITHORA.NAM does not.
+  std::string programDirectory = home_ + "/GIFTS";
+  fs::create_directories(programDirectory);
+  WriteBytes(programDirectory + "/TITHORA.EXE", programFile_);
+  fileSizeLimit_ = 1600;
+  InstallerRun run = RunIn(programDirectory, HardDiskAnswers());
+  fileSizeLimit_ = 0;
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Errors, "");
+  std::string report = ReadText(programDirectory + "/TACCESS.ERR");
   EXPECT_TRUE(report.starts_with("Turbo Access Fatal Error generated at  ")) << report;
   EXPECT_NE(report.find("\n\nError 101: Disk write error\n\nFile: C:\\GIFTS\\DATA\\TITHORA.NAM\nRecord: 0\n\n"
                         "Error occured in procedure/function MakeIndex\n"),
             std::string::npos)
       << report;
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/DATA/TITHORA.NBR"));
+
+  EXPECT_EQ(OutputFrom(run.Output, "Making name"),
+            "Making name index file (TITHORA.NAM).....\n\a" +
+                Lines({"", "Turbo Access Error", "101: Disk write error", "See TACCESS.ERR for more information",
+                       "File: C:\\GIFTS\\DATA\\TITHORA.NAM (" + home_ + "/GIFTS/DATA/TITHORA.NAM)",
+                       "Installation failed....."}));
 }
 
 TEST_F(InstallerTest, FailingToWriteTheConfigurationOrTheConsoleIsARunTimeError) {
