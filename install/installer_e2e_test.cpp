@@ -2,6 +2,8 @@
 // dialogue, what each leaves on the disk, and every way it can end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -418,6 +420,68 @@ TEST_F(InstallerTest, FailingToWriteTheConfigurationOrTheConsoleIsARunTimeError)
   InstallerRun console = Run(HardDiskAnswers(), "/dev/full");
   EXPECT_EQ(console.ExitCode, 101);
   EXPECT_EQ(console.Errors, "Runtime error 101: writing to the console\n");
+}
+
+TEST_F(InstallerTest, TheInstallationIsPrivateToItsOwner) {
+  ASSERT_EQ(Run(HardDiskAnswers()).ExitCode, 0);
+  const fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(fs::status(home_ + "/GIFTS").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(home_ + "/GIFTS/DATA").permissions(), fs::perms::owner_all);
+  for (const char* file : {"/GIFTS/TITHORA.CFG", "/GIFTS/DATA/TITHORA.DAT", "/GIFTS/DATA/TITHORA.NAM",
+                           "/GIFTS/DATA/TITHORA.NBR"})
+    EXPECT_EQ(fs::status(home_ + file).permissions(), kOwnerReadWrite) << file;
+}
+
+TEST_F(InstallerTest, TheSupervisorPasswordMayNotBeTheUserPassword) {
+  InstallerRun run = Run("pews\npews\npews\npews\norgan\norgan\n3cgifts\n");
+  EXPECT_EQ(run.ExitCode, 0);
+  std::string dialogue = OutputFrom(run.Output, "Supervisor password");
+  dialogue.resize(dialogue.find("The Tithora"));
+  EXPECT_EQ(dialogue, Lines({"Supervisor password: ****", "Repeat the supervisor password: ****",
+                             "the user and supervisor passwords must differ", "Supervisor password: *****",
+                             "Repeat the supervisor password: *****", ""}));
+  ExpectPasswords(ReadConfig(home_ + "/GIFTS/TITHORA.CFG"), "pews", "organ");
+}
+
+// A data file on drive B that a program holds (TITHORA.EXE logged on), or
+// that holds accounts, stops every floppy installation before it writes.
+TEST_F(InstallerTest, TheFloppyInstallationsLeaveALiveOrAFilledInstallationAlone) {
+  fs::create_directories(home_ + "/A");
+  WriteBytes(home_ + "/A/TITHORA.EXE", programFile_);
+  fs::create_directories(home_ + "/B");
+  struct Case {
+    const char* Name;
+    std::string Answers;
+    bool Locked;
+    size_t Records;  // in TITHORA.DAT, the header included
+    int ExitCode;
+    std::string End;
+  };
+  const std::string inUse =
+      "The data files on B: are in use by TITHORA.EXE: log off first and start the installation again";
+  const std::string previous = Lines({"The TITHORA.DAT data file already exists on B:",
+                                      "Tithora has been previously installed....."}) + "\a";
+  const Case cases[] = {
+      {"two floppies, logged on", "2y k", true, 1, 2, Failed(inUse)},
+      {"one floppy, logged on", "1y", true, 1, 2, Failed(inUse)},
+      {"two floppies, accounts", "2y k", false, 3, 0, previous},
+      {"one floppy, accounts", "1y", false, 3, 0, previous},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<uint8_t> data = EmptyAccountFile(775);
+    data.resize(775 * c.Records, 0);
+    WriteBytes(home_ + "/B/TITHORA.DAT", data);
+    int lock = ::open((home_ + "/B/TITHORA.DAT").c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    if (c.Locked) ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    auto before = Tree(home_);
+    InstallerRun run = Run(std::string(kPasswordAnswers) + c.Answers);
+    ::close(lock);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_TRUE(run.Output.ends_with(c.End)) << run.Output;
+    EXPECT_EQ(Tree(home_), before) << "nothing written";
+  }
 }
 
 }  // namespace
