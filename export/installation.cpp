@@ -24,9 +24,10 @@ namespace {
 // The descriptor that holds the shared lock of the open data file.
 int lockFd = -1;
 
-// "cannot open TITHORA.DAT: File not found", from a DOS error number.
+// "cannot open TITHORA.DAT (/home/treasurer/GIFTS/TITHORA.DAT): File not
+// found", from a DOS error number.
 std::string Unopenable(const std::string& dosName, int dosError) {
-  std::string text = "cannot open " + dosName;
+  std::string text = "cannot open " + host::DosNameWithHostPath(dosName);
   std::string_view reason = store::ErrorText(dosError);
   if (!reason.empty()) text += ": " + std::string(reason);
   return text;
@@ -37,8 +38,8 @@ std::string Unopenable(const std::string& dosName, int dosError) {
 bool ReadConfig(shell::ConfigRecord& config, std::string& problem) {
   int fd = host::OpenDosFile(shell::kConfigFileName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    problem = std::string(shell::kConfigFileName) + " not found: run tithora-export in the directory of an "
-              "installation, or name it with -C DIR";
+    problem = host::DosNameWithHostPath(shell::kConfigFileName) + ": " + host::FileFailureText(errno) +
+              ": run tithora-export in the directory of an installation, or name it with -C DIR";
     return false;
   }
   std::array<uint8_t, shell::kConfigRecordSize> bytes{};
@@ -46,7 +47,7 @@ bool ReadConfig(shell::ConfigRecord& config, std::string& problem) {
   int readErrno = errno;
   ::close(fd);
   if (!whole) {
-    problem = std::string(shell::kConfigFileName) +
+    problem = host::DosNameWithHostPath(shell::kConfigFileName) +
               (readErrno == 0 ? " is damaged: shorter than its " + std::to_string(shell::kConfigRecordSize) + " bytes"
                               : std::string(" cannot be read: ") + std::strerror(readErrno));
     return false;
@@ -59,7 +60,7 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
   const std::string dosName = host::CutFileName(store::AccountFileName(dataPath, store::kDataFileName));
   int fd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    problem = Unopenable(dosName, host::DosErrorCode(errno));
+    problem = "cannot open " + host::DosNameWithHostPath(dosName) + ": " + host::FileFailureText(errno);
     return host::kExitExportFailed;
   }
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
@@ -69,7 +70,7 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
       problem = kInUseMessage;
       return host::kExitDataFilesInUse;
     }
-    problem = "cannot lock " + dosName + ": " + std::strerror(lockErrno);
+    problem = "cannot lock " + host::DosNameWithHostPath(dosName) + ": " + std::strerror(lockErrno);
     return host::kExitExportFailed;
   }
   // No TITHORA.EXE works on the directory now: what a killed one left

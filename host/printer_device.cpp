@@ -64,6 +64,8 @@ void CloseDevice() {
 // failures: a full disk, or a write that took nothing, is 101.
 [[noreturn]] void WriteFailed(int error) {
   pending.clear();
+  SetEndMessage("TITHORA.EXE: cannot print to " + DosNameWithHostPath(devicePath) + ": " +
+                FileFailureText(error != 0 ? error : ENOSPC));
   Halt(error != 0 ? DosErrorCode(error) : kDiskWriteError);
 }
 

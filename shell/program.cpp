@@ -28,7 +28,7 @@ void StartUp() {
   reports::OpenPrinter();
   host::StartPlatform();
   kit::StartKit();
-  store::SetFatalErrorDisplay(store::ShowAccessErrorWindow);
+  store::SetFatalErrorDisplay(ShowFatalError);
   store::StartAccessLayer();
   host::SetExitProcedure(ExitHandler);
   ChooseColorScheme();

@@ -61,6 +61,12 @@ constexpr PasswordField kPasswordFields[] = {
     {&ConfigRecord::SupervisorPassword, kSupervisorPasswordOffset},
 };
 
+// The line on the standard error of a failure with TITHORA.CFG.
+std::string ConfigFailure(const std::string& what, int errnoValue) {
+  return "TITHORA.EXE: " + what + " " + host::DosNameWithHostPath(kConfigFileName) + ": " +
+         host::FileFailureText(errnoValue);
+}
+
 void ShowUnableToSave() {
   const uint8_t yellowOnBlack = kit::Attr(kit::Yellow, kit::Black);
   kit::ErrorBeep();
@@ -133,13 +139,23 @@ void LoadConfig() {
   int fd = host::OpenDosFile(kConfigFileName, O_RDONLY);
   // A directory, a named pipe or a device of that name is no file that DOS
   // could open.
-  if (fd < 0) host::Halt(host::kExitConfigMissing);
+  if (fd < 0) {
+    host::SetEndMessage(ConfigFailure("cannot open", errno) + "; start TITHORA.EXE in the directory of its installation");
+    host::Halt(host::kExitConfigMissing);
+  }
   ConfigBytes bytes{};
   if (!host::ReadAll(fd, bytes)) {
+    int error = errno;
     ::close(fd);
+    host::SetEndMessage(error != 0 ? ConfigFailure("cannot read", error)
+                                   : "TITHORA.EXE: " + host::DosNameWithHostPath(kConfigFileName) +
+                                         " is damaged: shorter than " + std::to_string(kConfigRecordSize) + " bytes");
     host::Halt(host::kDiskReadError);
   }
-  if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
+  if (::close(fd) != 0) {
+    host::SetEndMessage(ConfigFailure("cannot close", errno));
+    host::Halt(host::DosErrorCode(errno));
+  }
 
   Config = DecodeConfig(bytes);
   UserPasswordHash = Config.UserPassword;
@@ -156,8 +172,12 @@ void SaveConfig() {
   switch (result.Outcome) {
     case ConfigFileWrite::Written: break;
     case ConfigFileWrite::NotCreated: ShowUnableToSave(); break;
-    case ConfigFileWrite::WriteFailed: host::Halt(host::kDiskWriteError);
-    case ConfigFileWrite::CloseFailed: host::Halt(host::DosErrorCode(result.Error));
+    case ConfigFileWrite::WriteFailed:
+      host::SetEndMessage(ConfigFailure("cannot save", result.Error != 0 ? result.Error : ENOSPC));
+      host::Halt(host::kDiskWriteError);
+    case ConfigFileWrite::CloseFailed:
+      host::SetEndMessage(ConfigFailure("cannot save", result.Error));
+      host::Halt(host::DosErrorCode(result.Error));
   }
 }
 
