@@ -167,6 +167,8 @@ TEST(Accounts, AWritePastTheFileSizeLimitIsTheFileLayersFatalError) {
   EXPECT_TRUE(session.Capture().Contains("101"));
   session.Keys({"Space"});
   EXPECT_EQ(session.WaitForExit(), 0);
+  // The line on the standard error once the terminal is given back.
+  EXPECT_TRUE(session.WaitForText("TITHORA.EXE: the account files' fatal error 101: Disk write error in"));
   std::vector<uint8_t> report = ReadBytes(program.Path + "/TACCESS.ERR");
   EXPECT_NE(std::string(report.begin(), report.end()).find("101"), std::string::npos);
 }
