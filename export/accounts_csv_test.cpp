@@ -7,7 +7,7 @@
 #include "calendar/calendar.h"
 #include "export/export_test_support.h"
 #include "host/exit_codes.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 #include "reports/statement.h"
 
 namespace exporter {
@@ -50,8 +50,8 @@ TEST_F(ExportCsv, TheGiftsToDateAreTheTotalsOfTheStatements) {
   std::vector<store::AccountRecord> accounts = FixtureAccounts();
   const store::AccountRecord* byRow[] = {&accounts[2], &accounts[0], &accounts[3]};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(rows[i + 1][9], kit::TwoDecimalText(StatementTotal(byRow[i]->GeneralFund))) << rows[i + 1][0];
-    EXPECT_EQ(rows[i + 1][10], kit::TwoDecimalText(StatementTotal(byRow[i]->BuildingFund))) << rows[i + 1][0];
+    EXPECT_EQ(rows[i + 1][9], figures::TwoDecimalText(StatementTotal(byRow[i]->GeneralFund))) << rows[i + 1][0];
+    EXPECT_EQ(rows[i + 1][10], figures::TwoDecimalText(StatementTotal(byRow[i]->BuildingFund))) << rows[i + 1][0];
   }
   EXPECT_EQ(rows[1][9], "11.25");  // 15.25 - 5 + 1: a negative gift counts, a later one not yet
 }
@@ -103,7 +103,7 @@ TEST_F(ExportCsv, AccountsAddedInEnvelopeOrderOrNotGiveTheSameCsv) {
   ASSERT_EQ(rows.size(), 601u);
   for (size_t i = 1; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i][0], std::to_string(i));
-    ASSERT_EQ(rows[i][kFirstSundayColumn + 19], kit::TwoDecimalText(1000.0 + static_cast<double>(i)));
+    ASSERT_EQ(rows[i][kFirstSundayColumn + 19], figures::TwoDecimalText(1000.0 + static_cast<double>(i)));
   }
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "host/screen.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 
 namespace exporter {
 namespace {
@@ -117,7 +117,7 @@ char* PutTextField(char* out, std::string_view cp437Text) {
 namespace detail {
 
 char* PutLongMoney(char* out, double amount) {
-  std::string text = kit::TwoDecimalText(amount);
+  std::string text = figures::TwoDecimalText(amount);
   assert(text.size() <= kMaxMoneyField);
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
