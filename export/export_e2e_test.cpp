@@ -195,7 +195,8 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
   for (const Case& c : cases) {
     for (const fs::directory_entry& entry : fs::directory_iterator(Dir())) fs::remove_all(entry.path());
     c.Prepare();
-    std::vector<uint8_t> data = fs::exists("TITHORA.DAT") ? ReadBytes("TITHORA.DAT") : std::vector<uint8_t>{};
+    std::vector<uint8_t> data =
+        fs::is_regular_file("TITHORA.DAT") ? ReadBytes("TITHORA.DAT") : std::vector<uint8_t>{};
     testing::ExportRun run = RunExport(Dir(), c.Arguments);
     EXPECT_EQ(run.Status, c.Status) << c.What;
     EXPECT_EQ(run.Err, c.Err) << c.What;

@@ -13,10 +13,12 @@
 #include "shell/core/config.h"
 #include "shell/core/end_program.h"
 #include "shell/core/leftover_files.h"
+#include "shell/core/session.h"
 #include "shell/dispatch.h"
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
+#include "shell/privacy_notice.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 #include "store/screens/access_error_window.h"
@@ -58,6 +60,7 @@ void MainLoop() {
     // The data directory is this program's now: what a killed one left
     // goes.
     RemoveLeftoverFiles(DataPath);
+    if (IsSupervisor) NoticeDataOpenToOthers();
     LogOffRequested = false;
     do {
       DispatchTask(ChooseTask());
