@@ -164,17 +164,20 @@ std::string FileFailureText(int errnoValue) {
   }
 }
 
-std::string DosNameWithHostPath(std::string_view dosName) {
+std::string AbsoluteHostPath(std::string_view dosName) {
   std::string path = HostPath(dosName);
+  if (path.empty() || path.front() == '/') return path;
+  char* working = ::getcwd(nullptr, 0);
+  if (working == nullptr) return path;
+  path = std::string(working) + (path == "." ? "" : "/" + path);
+  std::free(working);
+  return path;
+}
+
+std::string DosNameWithHostPath(std::string_view dosName) {
+  std::string path = AbsoluteHostPath(dosName);
   std::string text(dosName);
   if (path.empty()) return text + " (no such place on this machine)";
-  if (path.front() != '/') {
-    char* working = ::getcwd(nullptr, 0);
-    if (working != nullptr) {
-      path = std::string(working) + (path == "." ? "" : "/" + path);
-      std::free(working);
-    }
-  }
   return text + " (" + path + ")";
 }
 

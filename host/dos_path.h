@@ -59,6 +59,10 @@ int OpenRegularFile(const std::string& hostPath, int flags, int mode = kPrivateF
 // words, or what a refused named pipe, device, directory or link is.
 std::string FileFailureText(int errnoValue);
 
+// The host path that a DOS name stands for, made absolute; empty when it
+// can stand for nothing.
+std::string AbsoluteHostPath(std::string_view dosName);
+
 // "C:\GIFTS\DATA\TITHORA.DAT (/home/treasurer/GIFTS/DATA/TITHORA.DAT)": a
 // DOS name with the host path it stands for, for messages a user acts on.
 std::string DosNameWithHostPath(std::string_view dosName);

@@ -62,7 +62,7 @@ std::string CloseToOthersCommand(const std::string& hostDirectory) {
 
 void NoticeDataOpenToOthers() {
   if (noticeShown) return;
-  std::string directory = host::HostPath(DataPath.empty() ? "." : DataPath);
+  std::string directory = host::AbsoluteHostPath(DataPath.empty() ? "." : DataPath);
   if (directory.empty() || !OpenToOthers(directory)) return;
   noticeShown = true;
   // The command in lines of the window's width: a long path goes on.
@@ -71,6 +71,7 @@ void NoticeDataOpenToOthers() {
   for (size_t at = 0; at < command.size(); at += kLineRoom) lines.push_back(command.substr(at, kLineRoom));
   lines.resize(std::min<size_t>(lines.size(), 4));
   const int bottom = kTop + 6 + static_cast<int>(lines.size());
+  kit::ErrorBeep();
   PushProgramWindow(kLeft, kTop, kRight, bottom, " PRIVACY ");
   const uint8_t text = WindowTextAttribute();
   kit::WriteText(kLeft + 2, kTop + 3, "Other accounts of this machine can read the donors' data files.", text);
@@ -78,7 +79,6 @@ void NoticeDataOpenToOthers() {
   for (size_t i = 0; i < lines.size(); ++i)
     kit::WriteText(kLeft + 2, kTop + 5 + static_cast<int>(i), lines[i], text);
   kit::WriteCentredBetween(kLeft, kRight, bottom, " Press any key ", text);
-  kit::ErrorBeep();
   kit::WaitForAnyKey();
   kit::PopWindow();
 }
