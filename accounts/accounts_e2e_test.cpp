@@ -156,13 +156,7 @@ TEST(Accounts, AWritePastTheFileSizeLimitIsTheFileLayersFatalError) {
   options.FileSizeLimitBlocks = 1;  // 512 bytes: no account fits after the data file's header
   Session session(options);
   ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
-  session.Type("n");
-  ASSERT_TRUE(session.WaitForTextAt(29, 24, "--- ADD NEW ACCOUNT ---"));
-  session.Type("Smith");
-  session.Keys({"Enter"});
-  session.Type("12");
-  ASSERT_TRUE(session.WaitForTextAt(65, 5, "12"));
-  session.Keys({"F10"});
+  ASSERT_TRUE(AddSmithWithEnvelope12(session));
   ASSERT_TRUE(session.WaitForText("Turbo Access Error"));
   EXPECT_TRUE(session.Capture().Contains("101"));
   session.Keys({"Space"});

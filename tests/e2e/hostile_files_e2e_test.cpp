@@ -22,18 +22,6 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Adds an account with envelope number 12 from the supervisory menu, up to
-// the F10 that writes it.
-void AddAccount(Session& session) {
-  session.Type("n");
-  ASSERT_TRUE(session.WaitForTextAt(29, 24, "--- ADD NEW ACCOUNT ---"));
-  session.Type("Smith");
-  session.Keys({"Enter"});
-  session.Type("12");
-  ASSERT_TRUE(session.WaitForTextAt(65, 5, "12"));
-  session.Keys({"F10"});
-}
-
 TEST(Privacy, TheSupervisorIsToldOnceOfADataDirectoryOpenToOthers) {
   TestDirectory program;
   WriteInstallation(program.Path);
@@ -100,7 +88,7 @@ TEST(Privacy, APipeOrALinkWhereTheProgramMakesAFileIsRefused) {
       ASSERT_EQ(::mkfifo((program.Path + "/TITHORA.CHG").c_str(), 0600), 0);
     else
       fs::create_symlink(program.Path + "/target", program.Path + "/TITHORA.CHG");
-    AddAccount(session);
+    ASSERT_TRUE(AddSmithWithEnvelope12(session));
     ASSERT_TRUE(session.WaitForText("Turbo Access Error"));
     EXPECT_TRUE(session.Capture().Contains("Could not create error file TACCESS.ERR"));
     session.Keys({"Space"});
