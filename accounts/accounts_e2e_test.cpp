@@ -3,6 +3,8 @@
 // back after the program has ended.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -165,6 +167,8 @@ TEST(Accounts, AWritePastTheFileSizeLimitIsTheFileLayersFatalError) {
   EXPECT_TRUE(session.WaitForText("TITHORA.EXE: the account files' fatal error 101: Disk write error in"));
   std::vector<uint8_t> report = ReadBytes(program.Path + "/TACCESS.ERR");
   EXPECT_NE(std::string(report.begin(), report.end()).find("101"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(program.Path + "/TACCESS.ERR").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

@@ -54,13 +54,31 @@ TEST(Privacy, CopiesOfTheAccountsThatAKillLeftGoAtTheNextLogOn) {
   ASSERT_TRUE(LogOffAndQuit(session));
 }
 
-TEST(Privacy, APipeInThePlaceOfAnIndexIsAMissingIndexNeverAHang) {
-  for (const char* index : {"TITHORA.NAM", "TITHORA.NBR"}) {
-    SCOPED_TRACE(index);
+// LPT1 is made at the start, TITHORA.CHG by the first index change of a
+// task: both for their owner alone.
+TEST(Privacy, TheFilesTheProgramMakesAreItsOwnersAlone) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
+  ASSERT_TRUE(AddSmithWithEnvelope12(session));
+  ASSERT_TRUE(session.WaitUntil([&](const Screen&) { return fs::exists(program.Path + "/TITHORA.CHG"); },
+                                "TITHORA.CHG made"));
+  const fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(fs::status(program.Path + "/LPT1").permissions(), kOwnerReadWrite);
+  EXPECT_EQ(fs::status(program.Path + "/TITHORA.CHG").permissions(), kOwnerReadWrite);
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  ASSERT_TRUE(LogOffAndQuit(session));
+}
+
+TEST(Privacy, APipeInThePlaceOfAnAccountFileIsAMissingFileNeverAHang) {
+  for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"}) {
+    SCOPED_TRACE(name);
     TestDirectory program;
     WriteInstallation(program.Path);
-    fs::remove(program.Path + "/" + index);
-    ASSERT_EQ(::mkfifo((program.Path + "/" + index).c_str(), 0600), 0);
+    fs::remove(program.Path + "/" + name);
+    ASSERT_EQ(::mkfifo((program.Path + "/" + name).c_str(), 0600), 0);
     Session session(TithoraIn(program.Path));
     ASSERT_TRUE(LogOnTo(session, "pews", "DATA FILES NOT FOUND"));
   }
