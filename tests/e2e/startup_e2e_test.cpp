@@ -69,6 +69,7 @@ TEST(StartUp, AShortConfigurationEndsWithErrorNumber100) {
   Session session(TithoraIn(program.Path));
   EXPECT_TRUE(ShowsExitText(session, " Error Number: 100 "));
   EXPECT_EQ(SkipExitWait(session), 100);
+  EXPECT_TRUE(session.WaitForText("TITHORA.EXE: TITHORA.CFG (" + program.Path + "/TITHORA.CFG) is damaged"));
 }
 
 TEST(StartUp, TheBackgroundSlidesInUnderTheTitleScreen) {
