@@ -5,7 +5,7 @@
 #include "accounts/browse.h"
 #include "store/current_account.h"
 #include "calendar/calendar.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 #include "kit/beeps.h"
 #include "kit/error_box.h"
 #include "kit/window.h"
@@ -82,8 +82,8 @@ void SetPositionMark(bool positioned) {
 
 std::string AccountAmountText(double amount) {
   if (amount == 0) return {};
-  std::string text = kit::TwoDecimalText(amount);
-  if (static_cast<int>(text.size()) > kAmountWidth) return kit::FieldAmountText(amount, kAmountWidth, true);
+  std::string text = figures::TwoDecimalText(amount);
+  if (static_cast<int>(text.size()) > kAmountWidth) return figures::FieldAmountText(amount, kAmountWidth, true);
   return text;
 }
 

@@ -89,7 +89,7 @@ void ShowAccount(int sunday);
 // arrow up and arrow down at column 5, row 25, or two blanks.
 void SetPositionMark(bool positioned);
 
-// An amount as the screen shows it: two decimals (kit::TwoDecimalText:
+// An amount as the screen shows it: two decimals (figures::TwoDecimalText:
 // halves away from zero), a leading minus when negative, no leading
 // blanks; the empty text for 0.  An amount too large for its place is
 // shown with an exponent rather than cut.

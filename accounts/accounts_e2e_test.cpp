@@ -3,6 +3,8 @@
 // back after the program has ended.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -156,19 +158,17 @@ TEST(Accounts, AWritePastTheFileSizeLimitIsTheFileLayersFatalError) {
   options.FileSizeLimitBlocks = 1;  // 512 bytes: no account fits after the data file's header
   Session session(options);
   ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
-  session.Type("n");
-  ASSERT_TRUE(session.WaitForTextAt(29, 24, "--- ADD NEW ACCOUNT ---"));
-  session.Type("Smith");
-  session.Keys({"Enter"});
-  session.Type("12");
-  ASSERT_TRUE(session.WaitForTextAt(65, 5, "12"));
-  session.Keys({"F10"});
+  ASSERT_TRUE(AddSmithWithEnvelope12(session));
   ASSERT_TRUE(session.WaitForText("Turbo Access Error"));
   EXPECT_TRUE(session.Capture().Contains("101"));
   session.Keys({"Space"});
   EXPECT_EQ(session.WaitForExit(), 0);
+  // The line on the standard error once the terminal is given back.
+  EXPECT_TRUE(session.WaitForText("TITHORA.EXE: the account files' fatal error 101: Disk write error in"));
   std::vector<uint8_t> report = ReadBytes(program.Path + "/TACCESS.ERR");
   EXPECT_NE(std::string(report.begin(), report.end()).find("101"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(program.Path + "/TACCESS.ERR").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "contributions/entry_window.h"
 #include "contributions/gifts.h"
 #include "host/keys.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 #include "kit/form.h"
 #include "kit/message.h"
 #include "kit/text.h"
@@ -34,7 +34,7 @@ void DrawAmountLabels() {
 // when the record must not be written.
 bool AddTypedAmounts(const std::string& generalText, const std::string& buildingText, store::AccountBytes& bytes) {
   double general = 0, building = 0;
-  return kit::ParseAmount(generalText, general) && kit::ParseAmount(buildingText, building) &&
+  return figures::ParseAmount(generalText, general) && figures::ParseAmount(buildingText, building) &&
          AddGifts(store::CurrentAccount, EntrySunday, general, building, bytes);
 }
 

@@ -5,7 +5,7 @@
 // Row 13 of the work area: "General Fund:" at column 16 with its field of 8
 // places at 30, "Building Fund:" at 41 with its field at 56.  Both fields
 // take digits, minus, point, "E" and "e", start empty, and must read as a
-// number (kit::ParseAmount; empty is 0) before the cursor leaves them or
+// number (figures::ParseAmount; empty is 0) before the cursor leaves them or
 // F10 completes the form; a text that does not, or a sum with the stored
 // gift that no Real6 can hold, is refused with the form's invalid-number
 // message and nothing is written.  The field under the cursor is black on

@@ -7,7 +7,7 @@
 #include "calendar/calendar.h"
 #include "export/export_test_support.h"
 #include "host/exit_codes.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 #include "reports/statement.h"
 
 namespace exporter {
@@ -35,7 +35,7 @@ TEST_F(ExportCsv, AccountsComeInEnvelopeOrderWithTheirTextsQuotedAndInUtf8) {
 
   const std::vector<std::string>& smith = rows[2];
   EXPECT_EQ(std::vector<std::string>(smith.begin(), smith.begin() + 11),
-            (std::vector<std::string>{"12", "Smith, Jr.", "Anna \"Nan\"", "1 Main St\r\nApt 2", "Zürich", "ZH", "8001",
+            (std::vector<std::string>{"12", "Smith, Jr.", "Anna \"Nan\"", "1 Main St  Apt 2", "Zürich", "ZH", "8001",
                                       "10.00", "5.00", "30.50", "5.00"}));
   EXPECT_EQ(rows[1][1], "Müller");
   EXPECT_EQ(rows[3][1], "'=HYPERLINK(\"x\")");
@@ -50,8 +50,8 @@ TEST_F(ExportCsv, TheGiftsToDateAreTheTotalsOfTheStatements) {
   std::vector<store::AccountRecord> accounts = FixtureAccounts();
   const store::AccountRecord* byRow[] = {&accounts[2], &accounts[0], &accounts[3]};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(rows[i + 1][9], kit::TwoDecimalText(StatementTotal(byRow[i]->GeneralFund))) << rows[i + 1][0];
-    EXPECT_EQ(rows[i + 1][10], kit::TwoDecimalText(StatementTotal(byRow[i]->BuildingFund))) << rows[i + 1][0];
+    EXPECT_EQ(rows[i + 1][9], figures::TwoDecimalText(StatementTotal(byRow[i]->GeneralFund))) << rows[i + 1][0];
+    EXPECT_EQ(rows[i + 1][10], figures::TwoDecimalText(StatementTotal(byRow[i]->BuildingFund))) << rows[i + 1][0];
   }
   EXPECT_EQ(rows[1][9], "11.25");  // 15.25 - 5 + 1: a negative gift counts, a later one not yet
 }
@@ -103,7 +103,7 @@ TEST_F(ExportCsv, AccountsAddedInEnvelopeOrderOrNotGiveTheSameCsv) {
   ASSERT_EQ(rows.size(), 601u);
   for (size_t i = 1; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i][0], std::to_string(i));
-    ASSERT_EQ(rows[i][kFirstSundayColumn + 19], kit::TwoDecimalText(1000.0 + static_cast<double>(i)));
+    ASSERT_EQ(rows[i][kFirstSundayColumn + 19], figures::TwoDecimalText(1000.0 + static_cast<double>(i)));
   }
 }
 

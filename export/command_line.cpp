@@ -270,7 +270,9 @@ int RunPdf(const Arguments& arguments) {
   // not open before a writer came.
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
   int fd = arguments.PrinterFile ? ::open(name.c_str(), flags) : host::OpenDosFile(kPrinterFileName, flags);
-  if (fd < 0) return Fail(host::kExitExportFailed, "cannot read " + name + ": " + std::strerror(errno));
+  if (fd < 0)
+    return Fail(host::kExitExportFailed, "cannot read " + (arguments.PrinterFile ? name : host::DosNameWithHostPath(name)) +
+                                             ": " + host::FileFailureText(errno));
   struct stat status {};
   if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
     ::close(fd);

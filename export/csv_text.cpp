@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "host/screen.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 
 namespace exporter {
 namespace {
@@ -34,18 +34,33 @@ bool NeedsQuotes(std::string_view text) {
   return false;
 }
 
+// The same for a text whose control characters become blanks.
+bool NeedsQuotesAsBlanked(std::string_view text) {
+  for (char c : text)
+    if (c == ',' || c == '"') return true;
+  return false;
+}
+
 bool ReadsAsFormula(std::string_view text) {
   if (text.empty()) return false;
   char c = text.front();
   return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
-// A text that goes into its field as it stands: ASCII, nothing to quote.
-// Looked at without a branch for each character, as most texts are.
+// A control character (below blank, and DEL) read from an account file
+// could move a terminal's cursor or ring its bell when the CSV is looked
+// at: it becomes a blank.
+bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }
+
+// A text that goes into its field as it stands: printable ASCII, nothing
+// to quote.  Looked at without a branch for each character, as most texts
+// are.
 bool IsPlainAscii(std::string_view text) {
   bool plain = true;
-  for (char c : text)
-    plain &= (static_cast<uint8_t>(c) < 0x80) & (c != ',') & (c != '"') & (c != '\r') & (c != '\n');
+  for (char c : text) {
+    auto code = static_cast<uint8_t>(c);
+    plain &= (code >= 0x20) & (code < 0x7F) & (c != ',') & (c != '"');
+  }
   return plain;
 }
 
@@ -83,7 +98,7 @@ char* PutTextField(char* out, std::string_view cp437Text) {
     std::memcpy(out, cp437Text.data(), cp437Text.size());
     return out + cp437Text.size();
   }
-  bool quoted = NeedsQuotes(cp437Text);
+  bool quoted = NeedsQuotesAsBlanked(cp437Text);
   if (quoted) *out++ = '"';
   if (ReadsAsFormula(cp437Text)) *out++ = '\'';
   for (char c : cp437Text) {
@@ -93,7 +108,7 @@ char* PutTextField(char* out, std::string_view cp437Text) {
       continue;
     }
     if (c == '"') *out++ = '"';
-    *out++ = c;
+    *out++ = IsControl(c) ? ' ' : c;
   }
   if (quoted) *out++ = '"';
   return out;
@@ -102,7 +117,7 @@ char* PutTextField(char* out, std::string_view cp437Text) {
 namespace detail {
 
 char* PutLongMoney(char* out, double amount) {
-  std::string text = kit::TwoDecimalText(amount);
+  std::string text = figures::TwoDecimalText(amount);
   assert(text.size() <= kMaxMoneyField);
   std::memcpy(out, text.data(), text.size());
   return out + text.size();

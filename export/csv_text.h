@@ -26,7 +26,7 @@ std::string Utf8FromCp437(std::string_view text);
 // a line break, quotes doubled.
 void AppendPlainField(std::string& row, std::string_view text);
 
-// Appends an amount as kit::TwoDecimalText writes it ("12.50", "-3.00",
+// Appends an amount as figures::TwoDecimalText writes it ("12.50", "-3.00",
 // halves away from zero), by a short way for the whole cents that nearly
 // every amount is.
 void AppendMoney(std::string& row, double amount);
@@ -43,7 +43,7 @@ constexpr size_t MaxTextField(size_t characters) { return 3 * characters + 3; }
 char* PutTextField(char* out, std::string_view cp437Text);
 
 namespace detail {
-// Any amount, through kit::TwoDecimalText.
+// Any amount, through figures::TwoDecimalText.
 char* PutLongMoney(char* out, double amount);
 
 static_assert(std::endian::native == std::endian::little, "a word's first byte in memory is its lowest");

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 
 namespace exporter {
 namespace {
@@ -19,16 +19,16 @@ std::string Money(double amount) {
 TEST(CsvText, MoneyIsTheTwoDecimalTextOfTheReports) {
   for (double amount : {0.0, -0.0, 12.5, -3.0, 0.125, -0.125, 1.005, 0.004999, -0.004, 99999.995, 1e9, -1e9 - 0.5,
                         123456789.12, 0.01, -0.01, 1e15 + 0.25, 2.675, 1e-10, 1.7e38}) {
-    EXPECT_EQ(Money(amount), kit::TwoDecimalText(amount)) << amount;
+    EXPECT_EQ(Money(amount), figures::TwoDecimalText(amount)) << amount;
   }
   std::mt19937_64 random(19);
   std::uniform_int_distribution<int64_t> cents(-10'000'000'00, 10'000'000'00);
   std::uniform_real_distribution<double> anything(-2e9, 2e9);
   for (int i = 0; i < 20000; ++i) {
     double whole = static_cast<double>(cents(random)) / 100;
-    ASSERT_EQ(Money(whole), kit::TwoDecimalText(whole)) << whole;
+    ASSERT_EQ(Money(whole), figures::TwoDecimalText(whole)) << whole;
     double any = anything(random) / (i % 7 + 1);
-    ASSERT_EQ(Money(any), kit::TwoDecimalText(any)) << any;
+    ASSERT_EQ(Money(any), figures::TwoDecimalText(any)) << any;
   }
 }
 
@@ -42,12 +42,12 @@ TEST(CsvText, MoneyOfEveryLengthOfDollarsIsTheTwoDecimalTextOfTheReports) {
     for (double amount : {power - 0.01, power, power + 0.01, power + 0.005, power - 0.005, power + 0.105})
       amounts.push_back(amount);
   for (double amount : amounts) {
-    EXPECT_EQ(Money(amount), kit::TwoDecimalText(amount)) << amount;
-    EXPECT_EQ(Money(-amount), kit::TwoDecimalText(-amount)) << -amount;
+    EXPECT_EQ(Money(amount), figures::TwoDecimalText(amount)) << amount;
+    EXPECT_EQ(Money(-amount), figures::TwoDecimalText(-amount)) << -amount;
   }
 }
 
-TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8AndNeverReadAsFormulas) {
+TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8WithoutControlCharactersAndNeverReadAsFormulas) {
   struct Case {
     std::string Cp437;
     std::string Field;
@@ -56,8 +56,12 @@ TEST(CsvText, TextFieldsAreQuotedTurnedIntoUtf8AndNeverReadAsFormulas) {
       {"Smith", "Smith"},
       {"Smith, Jr.", "\"Smith, Jr.\""},
       {"O\"Neil", "\"O\"\"Neil\""},
-      {"two\r\nlines", "\"two\r\nlines\""},
-      {"line\nfeed", "\"line\nfeed\""},
+      // Control characters from a damaged or hostile file become blanks.
+      {"two\r\nlines", "two  lines"},
+      {"line\nfeed", "line feed"},
+      {"\x1B[2JSmith\a", " [2JSmith "},
+      {"Smi\x7Fth, Jr.", "\"Smi th, Jr.\""},
+      {"\tname", "' name"},
       {"M\x81ller \x82t\x82 \x9c", "Müller été £"},
       {"=SUM(A1)", "'=SUM(A1)"},
       {"+1", "'+1"},

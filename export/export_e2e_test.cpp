@@ -103,6 +103,10 @@ TEST_F(ExportRuns, ItOnlyReadsTheAccountFilesAndWritesWhereItWasAsked) {
   fs::create_directory("elsewhere");
   std::vector<uint8_t> before = ReadBytes("data/TITHORA.DAT");
   auto modified = fs::last_write_time("data/TITHORA.DAT");
+  // A read-only copy, as a kept year is, is read all the same.
+  fs::permissions("data/TITHORA.DAT", fs::perms::owner_read);
+  // A copy of the accounts that a killed TITHORA.EXE left goes.
+  store::testing::WriteBytes("data/TEMPFUND.DBF", before);
 
   std::string elsewhere = Dir() + "/elsewhere";
   testing::ExportRun toStdout = RunExport(elsewhere, {"-C", "..", "accounts"});
@@ -113,6 +117,8 @@ TEST_F(ExportRuns, ItOnlyReadsTheAccountFilesAndWritesWhereItWasAsked) {
   std::vector<uint8_t> file = ReadBytes(elsewhere + "/accounts.csv");
   EXPECT_EQ(std::string(file.begin(), file.end()), toStdout.Out);
   EXPECT_EQ(testing::ParseCsv(toStdout.Out).size(), 4u);
+  EXPECT_EQ(fs::status(elsewhere + "/accounts.csv").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists("data/TEMPFUND.DBF"));
 
   struct Picture {
     std::string Name;
@@ -246,17 +252,19 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
   const std::string fatal = "\a" + prefix;
   const Case cases[] = {
       {"no configuration", [] {}, {"sundays"}, 1,
-       prefix + "TITHORA.CFG not found: run tithora-export in the directory of an installation, or name it with -C DIR\n"},
+       prefix + "TITHORA.CFG (" + Dir() +
+           "/TITHORA.CFG): No such file or directory: run tithora-export in the directory of an installation, or "
+           "name it with -C DIR\n"},
       {"a short configuration",
        [] { store::testing::WriteBytes("TITHORA.CFG", std::vector<uint8_t>(100, 0)); },
-       {"accounts"}, 1, prefix + "TITHORA.CFG is damaged: shorter than its 512 bytes\n"},
-      {"no data file", config, {"chart", "-o", "x.png"}, 1, prefix + "cannot open TITHORA.DAT: File not found\n"},
+       {"accounts"}, 1, prefix + "TITHORA.CFG (" + Dir() + "/TITHORA.CFG) is damaged: shorter than its 512 bytes\n"},
+      {"no data file", config, {"chart", "-o", "x.png"}, 1, prefix + "cannot open TITHORA.DAT (" + Dir() + "/TITHORA.DAT): No such file or directory\n"},
       {"another record length", header({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02}), {"accounts"}, 1,
-       fatal + "TITHORA.DAT, record 0: damaged or unreadable (error 1003: Data File created with different record "
+       fatal + "TITHORA.DAT (" + Dir() + "/TITHORA.DAT), record 0: damaged or unreadable (error 1003: Data File created with different record "
                 "size; See TACCESS.ERR for more information)\n",
        true},
       {"a header cut short", header({0xFF, 0xFF}), {"sundays"}, 1,
-       fatal + "TITHORA.DAT, record 0: damaged or unreadable (error 100: Disk read error; See TACCESS.ERR for more "
+       fatal + "TITHORA.DAT (" + Dir() + "/TITHORA.DAT), record 0: damaged or unreadable (error 100: Disk read error; See TACCESS.ERR for more "
                 "information)\n",
        true},
       {"a data file that has lost accounts the indexes name", cut(3 * 775, true), {"accounts"}, 1,
@@ -275,12 +283,17 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
        prefix + "LPT1: nothing printed: the printed output holds no page\n"},
       // LPT1 as a pipe that a script reads: nothing to wait for.
       {"a pipe for LPT1", [] { ::mkfifo("LPT1", 0644); }, {"pdf", "-o", "x.pdf"}, 1,
-       prefix + "cannot read LPT1: not a regular file\n"},
+       prefix + "cannot read LPT1 (" + Dir() + "/LPT1): not a regular file (a named pipe, a device or a socket is in its place)\n"},
+      // A pipe in the place of the data file: refused at once, never waited for.
+      {"a pipe for TITHORA.DAT", [config] { config(); ::mkfifo("TITHORA.DAT", 0600); }, {"accounts"}, 1,
+       prefix + "cannot open TITHORA.DAT (" + Dir() +
+           "/TITHORA.DAT): not a regular file (a named pipe, a device or a socket is in its place)\n"},
   };
   for (const Case& c : cases) {
     for (const fs::directory_entry& entry : fs::directory_iterator(Dir())) fs::remove_all(entry.path());
     c.Prepare();
-    std::vector<uint8_t> data = fs::exists("TITHORA.DAT") ? ReadBytes("TITHORA.DAT") : std::vector<uint8_t>{};
+    std::vector<uint8_t> data =
+        fs::is_regular_file("TITHORA.DAT") ? ReadBytes("TITHORA.DAT") : std::vector<uint8_t>{};
     testing::ExportRun run = RunExport(Dir(), c.Arguments);
     EXPECT_EQ(run.Status, c.Status) << c.What;
     EXPECT_EQ(run.Err, c.Err) << c.What;

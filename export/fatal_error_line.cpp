@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/dos_path.h"
 #include "host/exit.h"
 #include "host/exit_codes.h"
 #include "store/access_error.h"
@@ -12,7 +13,7 @@ namespace exporter {
 
 void ShowFatalErrorLine(int errorNumber, std::string_view fileName, int32_t record, bool reportWritten) {
   std::string place =
-      fileName.empty() ? std::string() : std::string(fileName) + ", record " + std::to_string(record) + ": ";
+      fileName.empty() ? std::string() : host::DosNameWithHostPath(fileName) + ", record " + std::to_string(record) + ": ";
   std::fprintf(stderr, "tithora-export: %sdamaged or unreadable (error %s; %s)\n", place.c_str(),
                store::ErrorLine(errorNumber).c_str(), std::string(store::ReportFileLine(reportWritten)).c_str());
   host::Halt(host::kExitExportFailed);

@@ -18,6 +18,7 @@
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
+#include "shell/core/leftover_files.h"
 #include "store/access_error.h"
 #include "store/account_files.h"
 #include "store/current_account.h"
@@ -34,9 +35,10 @@ namespace {
 // The descriptor that holds the shared lock of the open data file.
 int lockFd = -1;
 
-// "cannot open TITHORA.DAT: File not found", from a DOS error number.
+// "cannot open TITHORA.DAT (/home/treasurer/GIFTS/TITHORA.DAT): File not
+// found", from a DOS error number.
 std::string Unopenable(const std::string& dosName, int dosError) {
-  std::string text = "cannot open " + dosName;
+  std::string text = "cannot open " + host::DosNameWithHostPath(dosName);
   std::string_view reason = store::ErrorText(dosError);
   if (!reason.empty()) text += ": " + std::string(reason);
   return text;
@@ -72,15 +74,15 @@ bool DataGone(const std::string& dataPath, std::string& problem) {
 
 bool ReadConfig(shell::ConfigRecord& config, std::string& problem) {
   if (host::DosFileExists(shell::kConfigFileName)) return ReadConfigFile(shell::kConfigFileName, config, problem);
-  problem = std::string(shell::kConfigFileName) + " not found: run tithora-export in the directory of an "
-            "installation, or name it with -C DIR";
+  problem = host::DosNameWithHostPath(shell::kConfigFileName) + ": " + host::FileFailureText(ENOENT) +
+            ": run tithora-export in the directory of an installation, or name it with -C DIR";
   return false;
 }
 
 bool ReadConfigFile(const std::string& name, shell::ConfigRecord& config, std::string& problem) {
   int fd = host::OpenDosFile(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    problem = "cannot read " + name + ": " + std::strerror(errno);
+    problem = host::DosNameWithHostPath(name) + ": " + host::FileFailureText(errno);
     return false;
   }
   std::array<uint8_t, shell::kConfigRecordSize> bytes{};
@@ -88,7 +90,7 @@ bool ReadConfigFile(const std::string& name, shell::ConfigRecord& config, std::s
   int readErrno = errno;
   ::close(fd);
   if (!whole) {
-    problem = name +
+    problem = host::DosNameWithHostPath(name) +
               (readErrno == 0 ? " is damaged: shorter than its " + std::to_string(shell::kConfigRecordSize) + " bytes"
                               : std::string(" cannot be read: ") + std::strerror(readErrno));
     return false;
@@ -152,7 +154,7 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
   const std::string dosName = host::CutFileName(store::AccountFileName(dataPath, store::kDataFileName));
   int fd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    problem = Unopenable(dosName, host::DosErrorCode(errno));
+    problem = "cannot open " + host::DosNameWithHostPath(dosName) + ": " + host::FileFailureText(errno);
     return host::kExitExportFailed;
   }
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
@@ -162,12 +164,13 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
       problem = kInUseMessage;
       return host::kExitDataFilesInUse;
     }
-    problem = "cannot lock " + dosName + ": " + std::strerror(lockErrno);
+    problem = "cannot lock " + host::DosNameWithHostPath(dosName) + ": " + std::strerror(lockErrno);
     return host::kExitExportFailed;
   }
-  // Only read, as a kept year's read-only files can be.
-  store::OpenForReadingOnly = true;
-  store::OpenFile(store::AccountDataFile, dosName, store::kAccountRecordLength);
+  // No TITHORA.EXE works on the directory now: what a killed one left
+  // goes.
+  shell::RemoveLeftoverFiles(dataPath);
+  store::OpenFileForReading(store::AccountDataFile, dosName, store::kAccountRecordLength);
   if (!store::AccessOK) {
     ::close(fd);
     problem = Unopenable(dosName, store::AccessStatus);

@@ -67,9 +67,6 @@ bool OpenOutput(const std::optional<std::string>& path, bool binary, Output& out
     problem = Failure("write", *path, errno);
     return false;
   }
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(output.Fd, 0666 & ~mask);
   output.TemporaryPath = temporary;
   partialOutput = temporary;
   host::SetExitProcedure(RemovePartialOutput);

@@ -4,7 +4,7 @@
 
 #include "calendar/calendar.h"
 #include "export/export_test_support.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 #include "reports/analysis.h"
 
 namespace exporter {
@@ -30,11 +30,11 @@ TEST_F(ExportCsv, TheSundayTotalsAddUpToTheContributionsToDateOfTheAnalysis) {
     sundays[1] += std::stod(rows[s][5]);
   }
   for (int f : {reports::kGeneralFundIndex, reports::kBuildingFundIndex})
-    EXPECT_EQ(kit::TwoDecimalText(sundays[f]),
-              kit::TwoDecimalText(reports::ContributionAnalysis[static_cast<size_t>(f)].ContributionsToDate))
+    EXPECT_EQ(figures::TwoDecimalText(sundays[f]),
+              figures::TwoDecimalText(reports::ContributionAnalysis[static_cast<size_t>(f)].ContributionsToDate))
         << f;
-  EXPECT_EQ(kit::TwoDecimalText(sundays[0]), "48.75");
-  EXPECT_EQ(kit::TwoDecimalText(sundays[1]), "15.75");
+  EXPECT_EQ(figures::TwoDecimalText(sundays[0]), "48.75");
+  EXPECT_EQ(figures::TwoDecimalText(sundays[1]), "15.75");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "pages/cairo_surface.h"
 #include "export/csv_text.h"
 #include "export/year_columns.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 
 namespace exporter {
 namespace {
@@ -52,7 +52,7 @@ double TickStep(double range) {
 }
 
 std::string WholeDollars(double amount) {
-  std::string text = kit::TwoDecimalText(amount);
+  std::string text = figures::TwoDecimalText(amount);
   return "$" + text.substr(0, text.size() - 3);
 }
 

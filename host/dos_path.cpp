@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace host {
@@ -133,10 +134,57 @@ std::string HostPath(std::string_view dosName) {
   return path;
 }
 
-int OpenDosFile(std::string_view dosName, int flags, int mode) {
-  return ::open(HostPath(dosName).c_str(), flags, mode);
+int OpenRegularFile(const std::string& hostPath, int flags, int mode) {
+  if ((flags & O_CREAT) != 0) flags |= O_NOFOLLOW;
+  int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  struct stat status;
+  int problem = 0;
+  if (::fstat(fd, &status) != 0)
+    problem = errno;
+  else if (S_ISDIR(status.st_mode))
+    problem = EISDIR;
+  else if (!S_ISREG(status.st_mode))
+    problem = kNotRegularFileErrno;
+  else if ((flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    problem = errno;
+  if (problem == 0) return fd;
+  ::close(fd);
+  errno = problem;
+  return -1;
 }
-bool MakeDosDirectory(std::string_view dosName) { return ::mkdir(HostPath(dosName).c_str(), 0755) == 0; }
+
+std::string FileFailureText(int errnoValue) {
+  switch (errnoValue) {
+    case 0: return "the file ends too soon or the disk is full";
+    case kNotRegularFileErrno: return "not a regular file (a named pipe, a device or a socket is in its place)";
+    case EISDIR: return "a directory is in the place of the file";
+    case ELOOP: return "a symbolic link is in the place of the file; it is not followed";
+    default: return std::strerror(errnoValue);
+  }
+}
+
+std::string AbsoluteHostPath(std::string_view dosName) {
+  std::string path = HostPath(dosName);
+  if (path.empty() || path.front() == '/') return path;
+  char* working = ::getcwd(nullptr, 0);
+  if (working == nullptr) return path;
+  path = std::string(working) + (path == "." ? "" : "/" + path);
+  std::free(working);
+  return path;
+}
+
+std::string DosNameWithHostPath(std::string_view dosName) {
+  std::string path = AbsoluteHostPath(dosName);
+  std::string text(dosName);
+  if (path.empty()) return text + " (no such place on this machine)";
+  return text + " (" + path + ")";
+}
+
+int OpenDosFile(std::string_view dosName, int flags, int mode) { return OpenRegularFile(HostPath(dosName), flags, mode); }
+bool MakeDosDirectory(std::string_view dosName) {
+  return ::mkdir(HostPath(dosName).c_str(), kPrivateDirectoryMode) == 0;
+}
 bool RemoveDosFile(std::string_view dosName) { return ::unlink(HostPath(dosName).c_str()) == 0; }
 bool RenameDosFile(std::string_view from, std::string_view to) {
   return ::rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0;

@@ -18,8 +18,16 @@
 //   - A name that can stand for nothing (an empty name, a drive without a
 //     disk, a parent above a root) fails every operation as a missing file
 //     does (errno ENOENT, DOS error 2).
+//   - Files and directories are made private to their owner (files 0600,
+//     directories 0700): they hold the donors' names and gifts.
+//   - A file is opened without blocking, so that a named pipe or a device
+//     put in its place cannot hang the program, and must then be a regular
+//     file; a file opened to be created never follows a symbolic link at
+//     its last component, so that a link put there cannot make the program
+//     write over the file it points to.
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -33,9 +41,35 @@ std::string CutFileName(std::string_view dosName);
 // for nothing.
 std::string HostPath(std::string_view dosName);
 
+constexpr int kPrivateFileMode = 0600;
+constexpr int kPrivateDirectoryMode = 0700;
+
+// The errno of an open refused because the path holds no regular file (a
+// named pipe, a device, a socket; a directory is EISDIR), as the system
+// gives it for a named pipe without a reader opened without blocking.
+constexpr int kNotRegularFileErrno = ENXIO;
+
+// open(2) of a host path as every file of the programs is opened: without
+// blocking, with O_NOFOLLOW when O_CREAT is given, checked to be a regular
+// file (else -1 with errno kNotRegularFileErrno or EISDIR), and left in
+// blocking mode.  A symbolic link refused at the last component is ELOOP.
+int OpenRegularFile(const std::string& hostPath, int flags, int mode = kPrivateFileMode);
+
+// Why a file operation failed, in words, from its errno: the system's own
+// words, or what a refused named pipe, device, directory or link is.
+std::string FileFailureText(int errnoValue);
+
+// The host path that a DOS name stands for, made absolute; empty when it
+// can stand for nothing.
+std::string AbsoluteHostPath(std::string_view dosName);
+
+// "C:\GIFTS\DATA\TITHORA.DAT (/home/treasurer/GIFTS/DATA/TITHORA.DAT)": a
+// DOS name with the host path it stands for, for messages a user acts on.
+std::string DosNameWithHostPath(std::string_view dosName);
+
 // POSIX-style operations on DOS names: -1 or false on failure, with errno
 // set by the failing host call.
-int OpenDosFile(std::string_view dosName, int flags, int mode = 0644);
+int OpenDosFile(std::string_view dosName, int flags, int mode = kPrivateFileMode);
 bool MakeDosDirectory(std::string_view dosName);
 bool RemoveDosFile(std::string_view dosName);
 bool RenameDosFile(std::string_view from, std::string_view to);

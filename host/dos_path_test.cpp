@@ -178,4 +178,60 @@ TEST(CutFileNameTest, TheDosNameIsCutTo66Characters) {
   EXPECT_EQ(host::CutFileName("B:TITHORA.CFG"), "B:TITHORA.CFG");
 }
 
+TEST_F(DosPathTest, FilesAndDirectoriesAreMadePrivateToTheirOwner) {
+  ASSERT_TRUE(host::MakeDosDirectory("GIFTS"));
+  ASSERT_TRUE(CreateDosFile("GIFTS\\TITHORA.DAT"));
+  EXPECT_EQ(fs::status(work_ / "GIFTS").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(work_ / "GIFTS/TITHORA.DAT").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Whatever stands in the place of a file that is not one is refused at
+// once, never waited for (a named pipe without a writer would block an
+// open for reading, one without a reader an open for writing).
+TEST_F(DosPathTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((work_ / "PIPE").c_str(), 0600), 0);
+  fs::create_directories(work_ / "FOLDER");
+  fs::create_symlink("/dev/null", work_ / "DEVICE");
+  struct Case {
+    const char* Name;
+    int Flags;
+    int Errno;
+  };
+  const Case cases[] = {
+      {"PIPE", O_RDONLY, host::kNotRegularFileErrno},
+      {"PIPE", O_RDWR, host::kNotRegularFileErrno},
+      {"PIPE", O_WRONLY, host::kNotRegularFileErrno},
+      {"FOLDER", O_RDONLY, EISDIR},
+      {"DEVICE", O_RDWR, host::kNotRegularFileErrno},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    EXPECT_EQ(host::OpenDosFile(c.Name, c.Flags), -1) << c.Name;
+    EXPECT_EQ(errno, c.Errno) << c.Name;
+  }
+  EXPECT_NE(host::FileFailureText(host::kNotRegularFileErrno).find("named pipe"), std::string::npos);
+}
+
+TEST_F(DosPathTest, AFileIsNeverCreatedThroughASymbolicLink) {
+  MakeFile(work_ / "target", "kept");
+  fs::create_symlink(work_ / "target", work_ / "TACCESS.ERR");
+  errno = 0;
+  EXPECT_EQ(host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC), -1);
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(ReadDosFile("target"), "kept");
+  // An existing file is still read through a link.
+  EXPECT_EQ(ReadDosFile("TACCESS.ERR"), "kept");
+  int fd = host::OpenDosFile("target", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  ::close(fd);
+}
+
+TEST_F(DosPathTest, ANameWithItsHostPathForMessages) {
+  fs::create_directories(home_ / "GIFTS");
+  EXPECT_EQ(host::DosNameWithHostPath("C:\\GIFTS\\TITHORA.CFG"),
+            "C:\\GIFTS\\TITHORA.CFG (" + (home_ / "GIFTS/TITHORA.CFG").string() + ")");
+  EXPECT_EQ(host::DosNameWithHostPath("LPT1"), "LPT1 (" + (work_ / "LPT1").string() + ")");
+}
+
 }  // namespace

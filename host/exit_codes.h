@@ -25,5 +25,10 @@ constexpr int kExitWrongArguments = 64;
 // data directory.
 constexpr int kExitExportFailed = 1;
 constexpr int kExitDataFilesInUse = 2;
+// install: a failure (the reason on the console), or the user's abort (the
+// end of the input, an answer that ends it).  A program logged on to the
+// target's data directory is kExitDataFilesInUse.
+constexpr int kExitInstallationFailed = 1;
+constexpr int kExitInstallationAborted = 3;
 
 }  // namespace host

@@ -59,7 +59,7 @@ bool TakesEverything() { return kind == DeviceKind::RegularFile || kind == Devic
 
 bool TryOpen() {
   if (kind == DeviceKind::Queue) return false;
-  device = ::open(devicePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  device = ::open(devicePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFileMode);
   if (device < 0) return false;
   struct stat status {};
   kind = ::fstat(device, &status) == 0 ? KindOf(status) : DeviceKind::OtherDevice;
@@ -75,6 +75,8 @@ void CloseDevice() {
 // failures: a full disk, or a write that took nothing, is 101.
 [[noreturn]] void WriteFailed(int error) {
   pending.clear();
+  SetEndMessage("TITHORA.EXE: cannot print to " + DosNameWithHostPath(devicePath) + ": " +
+                FileFailureText(error != 0 ? error : ENOSPC));
   Halt(error != 0 ? DosErrorCode(error) : kDiskWriteError);
 }
 

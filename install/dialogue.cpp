@@ -2,6 +2,7 @@
 #include "install/dialogue.h"
 
 #include "host/console.h"
+#include "host/dos_path.h"
 #include "host/exit.h"
 #include "host/exit_codes.h"
 #include "host/keys.h"
@@ -74,14 +75,19 @@ void AbortAtUsersRequest() {
   host::console::WriteLine();
   host::console::WriteLine("Installation aborted at user's request.....");
   host::console::WriteLine();
-  EndInstaller();
+  host::Halt(host::kExitInstallationAborted);
 }
 
-void FailInstallation() {
-  host::console::WriteLine();
+void FailInstallation(std::string_view reason, int exitCode) {
+  host::console::EndOpenLine();
+  host::console::WriteLine(reason);
   host::console::WriteLine("Installation failed.....");
   RingBell();
-  EndInstaller();
+  host::Halt(exitCode);
+}
+
+std::string FileFailure(std::string_view what, std::string_view dosName, int errnoValue) {
+  return std::string(what) + " " + host::DosNameWithHostPath(dosName) + ": " + host::FileFailureText(errnoValue);
 }
 
 void EndInstaller() { host::Halt(host::kExitNormal); }

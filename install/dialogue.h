@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/exit_codes.h"
+
 namespace install {
 
 // Reads keys until one of the accepted characters comes (letters are
@@ -34,13 +36,20 @@ std::string ReadAnswerLine();
 // Rings the bell: character 7 on the console.
 void RingBell();
 
-// "Installation aborted at user's request.....", exit code 0.
+// "Installation aborted at user's request.....", exit code
+// kExitInstallationAborted.
 [[noreturn]] void AbortAtUsersRequest();
 
-// "Installation failed.....", the bell, exit code 0.
-[[noreturn]] void FailInstallation();
+// The reason on a line of its own, then "Installation failed.....", the
+// bell, and the exit code (kExitInstallationFailed unless another is
+// given).
+[[noreturn]] void FailInstallation(std::string_view reason, int exitCode = host::kExitInstallationFailed);
 
-// Ends the installer with exit code 0.
+// The reason of a failed operation on a file: what was tried, the DOS name
+// with its host path, and the system's words for errnoValue.
+std::string FileFailure(std::string_view what, std::string_view dosName, int errnoValue);
+
+// Ends the installer with exit code 0: installed, or found installed.
 [[noreturn]] void EndInstaller();
 
 }  // namespace install

@@ -56,15 +56,16 @@ std::string InstalledProgramPath() {
 
 void LinkProgramFile(const std::string& program, std::string_view destination) {
   std::string link = host::HostPath(destination);
-  if (link.empty()) FailInstallation();
+  if (link.empty()) FailInstallation("cannot link " + std::string(destination) + ": not a path of this system");
   if (::symlink(program.c_str(), link.c_str()) == 0) return;
-  if (errno != EEXIST) FailInstallation();
+  if (errno != EEXIST) FailInstallation(FileFailure("cannot link", destination, errno));
   if (IsLinkTo(link, program)) return;
   // The installed program itself (an installation made in the package's
   // own directory) is never removed.
   struct stat status;
   if (::lstat(link.c_str(), &status) == 0 && !S_ISLNK(status.st_mode) && SameFile(link, program)) return;
-  if (::unlink(link.c_str()) != 0 || ::symlink(program.c_str(), link.c_str()) != 0) FailInstallation();
+  if (::unlink(link.c_str()) != 0 || ::symlink(program.c_str(), link.c_str()) != 0)
+    FailInstallation(FileFailure("cannot link", destination, errno));
 }
 
 }  // namespace install

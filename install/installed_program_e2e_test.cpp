@@ -86,8 +86,10 @@ TEST_F(InstalledInstallerTest, TwoFloppyDrivesLinkTheProgramFileOnDriveB) {
 TEST_F(InstalledInstallerTest, ADirectoryWhereNoLinkCanBeMadeFailsTheInstallation) {
   // Drive B: without its folder is a drive without a disk.
   InstallerRun run = Run(std::string(kPasswordAnswers) + "2y k");
-  EXPECT_NE(run.Output.find("Copying program file (TITHORA.EXE).....\n\nInstallation failed....."), std::string::npos)
+  EXPECT_NE(run.Output.find("Copying program file (TITHORA.EXE).....\ncannot link B:TITHORA.EXE"), std::string::npos)
       << run.Output;
+  EXPECT_NE(run.Output.find("Installation failed....."), std::string::npos) << run.Output;
+  EXPECT_NE(run.ExitCode, 0);
   EXPECT_FALSE(fs::exists(home_ + "/B"));
 }
 

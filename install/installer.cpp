@@ -107,6 +107,7 @@ void InstallOnOneFloppyDrive() {
               "you can prepare a disk using the FORMAT command.", ""});
   host::console::Write("Do you have a formatted disk prepared (Y/N)? ");
   AbortOnNo();
+  GuardTarget("B:", "B:", false);
   WriteLines({"", "You will be required to change disks in and out of the drive numerous times.",
               "Disk A is the source disk now installed, Disk B is a blank, formatted disk",
               "which will receive the program and data files.", ""});
@@ -131,6 +132,8 @@ void InstallOnTwoFloppyDrives() {
   AbortOnNo();
   WriteLines({"", "Place the formatted \"PROGRAM\" disk in drive B and strike", "any key when ready"});
   WaitForKey();
+  // Both disks are served from the one directory of drive B here.
+  GuardTarget("B:", "B:", false);
   WriteLines({"", "Copying program file (TITHORA.EXE)....."});
   PlaceProgramFile(kProgramFileName, "B:TITHORA.EXE");
   WriteLines({"", "Making configuration file (TITHORA.CFG)....."});
@@ -139,6 +142,12 @@ void InstallOnTwoFloppyDrives() {
   WaitForKey();
   WriteLine();
   MakeAccountFiles("B:");
+}
+
+// A directory that is there already is used as it stands.
+void MakeDirectory(const std::string& directory) {
+  if (!host::MakeDosDirectory(directory) && errno != EEXIST)
+    FailInstallation(FileFailure("cannot make the directory", directory, errno));
 }
 
 // The first 12 characters typed, without a backslash at their end, letters
@@ -164,19 +173,12 @@ std::string InstallOnHardDisk() {
   const std::string dataDirectory = directory + "\\DATA";
   WriteLines({"", "HARD DRIVE INSTALLATION ON " + directory + ".....", ""});
 
-  if (host::DosFileExists(dataDirectory + "\\" + store::kDataFileName)) {
-    WriteLines({"The TITHORA.DAT data file already exists on " + directory,
-                "Tithora has been previously installed....."});
-    RingBell();
-    EndInstaller();
-  }
-  // A directory that cannot be made (it may be there already) is not
-  // reported: the file made in it next fails if it is missing.
+  GuardTarget(dataDirectory + "\\", directory, true);
   WriteLine("Making directory " + directory + ".....");
-  host::MakeDosDirectory(directory);
+  MakeDirectory(directory);
   WriteLine();
   WriteLine("Making directory " + dataDirectory + ".....");
-  host::MakeDosDirectory(dataDirectory);
+  MakeDirectory(dataDirectory);
   WriteLine();
   WriteLine("Copying program file (TITHORA.EXE).....");
   PlaceProgramFile(kProgramFileName, directory + "\\" + kProgramFileName);
@@ -188,7 +190,9 @@ std::string InstallOnHardDisk() {
 
   // TITHORA reads TITHORA.CFG from its working directory.
   if (!host::ChangeDosDirectory(directory))
-    host::console::RunTimeError(host::DosErrorCode(errno), "changing to the directory " + directory);
+    host::console::RunTimeError(host::DosErrorCode(errno), "changing to the directory " +
+                                                               host::DosNameWithHostPath(directory) + ": " +
+                                                               host::FileFailureText(errno));
   return host::HostPath(directory);
 }
 

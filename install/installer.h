@@ -4,8 +4,9 @@
 
 namespace install {
 
-// Runs the whole dialogue and ends the installer (exit code 0 in every
-// outcome it handles).
+// Runs the whole dialogue and ends the installer: exit code 0 when it
+// installed or found a previous installation, non-zero when it failed or
+// was aborted (host/exit_codes.h).
 [[noreturn]] void RunInstallation();
 
 }  // namespace install

@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kAborted = Lines({"", "Installation aborted at user's request.....", ""});
-const std::string kFailed = "\nInstallation failed.....\n\a";
+// The reason on a line of its own, then the end of a failed installation.
+std::string Failed(std::string_view reason) { return std::string(reason) + "\nInstallation failed.....\n\a"; }
 const std::string kComplete = "\nInstallation complete.....\n\a";
 
 // The answers for a hard-disk installation into C:\GIFTS.
@@ -207,8 +210,10 @@ TEST_F(InstallerTest, KeysThatAnswerNoQuestionRingTheBell) {
 TEST_F(InstallerTest, WithoutTheProgramFileAHardDiskInstallationFailsAfterMakingTheDirectories) {
   fs::remove(work_ + "/TITHORA.EXE");
   InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(OutputFrom(run.Output, "Copying"),
+            "Copying program file (TITHORA.EXE).....\n" +
+                Failed("cannot read TITHORA.EXE (" + work_ + "/TITHORA.EXE): No such file or directory"));
   EXPECT_TRUE(fs::is_directory(home_ + "/GIFTS/DATA"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.EXE"));
@@ -217,8 +222,10 @@ TEST_F(InstallerTest, WithoutTheProgramFileAHardDiskInstallationFailsAfterMaking
 TEST_F(InstallerTest, AProgramFileBeyondTheFileSizeLimitFailsTheInstallation) {
   fileSizeLimit_ = 65536;  // below the program file's 70,001 bytes
   InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 0) << "not ended by the limit's signal";
-  EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+  EXPECT_EQ(run.ExitCode, 1) << "not ended by the limit's signal";
+  EXPECT_EQ(OutputFrom(run.Output, "Copying"),
+            "Copying program file (TITHORA.EXE).....\n" +
+                Failed("cannot write C:\\GIFTS\\TITHORA.EXE (" + home_ + "/GIFTS/TITHORA.EXE): File too large"));
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
 }
 
@@ -251,15 +258,20 @@ TEST_F(InstallerTest, TwoFloppyDrivesFailWithoutADiskInDriveBOrWithoutTheProgram
     const char* Name;
     bool DriveB;
     bool ProgramFile;
+    std::string Reason;
   };
-  for (const Case& c : {Case{"no disk in drive B", false, true}, Case{"no TITHORA.EXE", true, false}}) {
+  for (const Case& c :
+       {Case{"no disk in drive B", false, true,
+             "cannot write B:TITHORA.EXE (no such place on this machine): No such file or directory"},
+        Case{"no TITHORA.EXE", true, false,
+             "cannot read TITHORA.EXE (" + work_ + "/TITHORA.EXE): No such file or directory"}}) {
     SCOPED_TRACE(c.Name);
     fs::remove_all(home_ + "/B");
     if (c.DriveB) fs::create_directories(home_ + "/B");
     if (!c.ProgramFile) fs::remove(work_ + "/TITHORA.EXE");
     InstallerRun run = Run(std::string(kPasswordAnswers) + "2Y k");
-    EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + kFailed);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + Failed(c.Reason));
     EXPECT_FALSE(fs::exists(home_ + "/B/TITHORA.CFG"));
   }
 }
@@ -298,7 +310,7 @@ TEST_F(InstallerTest, AnsweringNoAtTheDiskQuestionWritesNothing) {
                         Case{"2N", "Do you have two blank formatted floppy disks ready (Y/N)? N"}}) {
     SCOPED_TRACE(c.Answers);
     InstallerRun run = Run(std::string(kPasswordAnswers) + c.Answers);
-    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_TRUE(run.Output.ends_with(c.Question + "\n" + kAborted)) << run.Output;
     EXPECT_EQ(Tree(home_).size(), 1u) << "only the empty drive B";
     EXPECT_EQ(Tree(work_).size(), 1u) << "only TITHORA.EXE";
@@ -327,14 +339,14 @@ TEST_F(InstallerTest, TheEndOfTheInputAtAnyQuestionAbortsTheInstallation) {
        }) {
     SCOPED_TRACE(c.Input);
     InstallerRun run = Run(c.Input);
-    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_EQ(run.Errors, "");
     EXPECT_TRUE(run.Output.ends_with(c.LastText + kAborted)) << run.Output;
     EXPECT_EQ(Tree(home_).size(), 1u) << "nothing written";
   }
   // The wait for the data disk: the program disk is written by then.
   InstallerRun run = Run(passwords + "2yk");
-  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.ExitCode, 3);
   EXPECT_TRUE(run.Output.ends_with("Place the formatted \"DATA\" disk in drive B and strike\nany key when ready\n" +
                                    kAborted))
       << run.Output;
@@ -369,20 +381,31 @@ TEST_F(InstallerTest, APasswordTakesTenPrintableCharactersAndBackspaceRemovesThe
 }
 
 TEST_F(InstallerTest, AFatalErrorOfTheFileLayerIsShownOnTheConsoleAndReportedInTaccessErr) {
-  fs::create_directories(home_ + "/GIFTS/DATA");
-  fs::create_symlink("/dev/full", home_ + "/GIFTS/DATA/TITHORA.NAM");
-  InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(OutputFrom(run.Output, "Making name"),
-            "Making name index file (TITHORA.NAM).....\n\a" +
-                Lines({"", "Turbo Access Error", "101: Disk write error", "See TACCESS.ERR for more information"}));
-  std::string report = ReadText(work_ + "/TACCESS.ERR");
+  // Installed from the new directory itself, so that no program file is
+  // copied, onto a disk where files may grow to 1,600 bytes: TITHORA.CFG,
+  // TITHORA.DAT and the installer's output fit, the first page of
+  // TITHORA.NAM does not.
+  std::string programDirectory = home_ + "/GIFTS";
+  fs::create_directories(programDirectory);
+  WriteBytes(programDirectory + "/TITHORA.EXE", programFile_);
+  fileSizeLimit_ = 1600;
+  InstallerRun run = RunIn(programDirectory, HardDiskAnswers());
+  fileSizeLimit_ = 0;
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Errors, "");
+  std::string report = ReadText(programDirectory + "/TACCESS.ERR");
   EXPECT_TRUE(report.starts_with("Turbo Access Fatal Error generated at  ")) << report;
   EXPECT_NE(report.find("\n\nError 101: Disk write error\n\nFile: C:\\GIFTS\\DATA\\TITHORA.NAM\nRecord: 0\n\n"
                         "Error occured in procedure/function MakeIndex\n"),
             std::string::npos)
       << report;
   EXPECT_FALSE(fs::exists(home_ + "/GIFTS/DATA/TITHORA.NBR"));
+
+  EXPECT_EQ(OutputFrom(run.Output, "Making name"),
+            "Making name index file (TITHORA.NAM).....\n\a" +
+                Lines({"", "Turbo Access Error", "101: Disk write error", "See TACCESS.ERR for more information",
+                       "File: C:\\GIFTS\\DATA\\TITHORA.NAM (" + home_ + "/GIFTS/DATA/TITHORA.NAM)",
+                       "Installation failed....."}));
 }
 
 TEST_F(InstallerTest, FailingToWriteTheConfigurationOrTheConsoleIsARunTimeError) {
@@ -406,6 +429,68 @@ TEST_F(InstallerTest, FailingToWriteTheConfigurationOrTheConsoleIsARunTimeError)
   InstallerRun console = Run(HardDiskAnswers(), "/dev/full");
   EXPECT_EQ(console.ExitCode, 101);
   EXPECT_EQ(console.Errors, "Runtime error 101: writing to the console\n");
+}
+
+TEST_F(InstallerTest, TheInstallationIsPrivateToItsOwner) {
+  ASSERT_EQ(Run(HardDiskAnswers()).ExitCode, 0);
+  const fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(fs::status(home_ + "/GIFTS").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(home_ + "/GIFTS/DATA").permissions(), fs::perms::owner_all);
+  for (const char* file : {"/GIFTS/TITHORA.CFG", "/GIFTS/DATA/TITHORA.DAT", "/GIFTS/DATA/TITHORA.NAM",
+                           "/GIFTS/DATA/TITHORA.NBR"})
+    EXPECT_EQ(fs::status(home_ + file).permissions(), kOwnerReadWrite) << file;
+}
+
+TEST_F(InstallerTest, TheSupervisorPasswordMayNotBeTheUserPassword) {
+  InstallerRun run = Run("pews\npews\npews\npews\norgan\norgan\n3cgifts\n");
+  EXPECT_EQ(run.ExitCode, 0);
+  std::string dialogue = OutputFrom(run.Output, "Supervisor password");
+  dialogue.resize(dialogue.find("The Tithora"));
+  EXPECT_EQ(dialogue, Lines({"Supervisor password: ****", "Repeat the supervisor password: ****",
+                             "the user and supervisor passwords must differ", "Supervisor password: *****",
+                             "Repeat the supervisor password: *****", ""}));
+  ExpectPasswords(ReadConfig(home_ + "/GIFTS/TITHORA.CFG"), "pews", "organ");
+}
+
+// A data file on drive B that a program holds (TITHORA.EXE logged on), or
+// that holds accounts, stops every floppy installation before it writes.
+TEST_F(InstallerTest, TheFloppyInstallationsLeaveALiveOrAFilledInstallationAlone) {
+  fs::create_directories(home_ + "/A");
+  WriteBytes(home_ + "/A/TITHORA.EXE", programFile_);
+  fs::create_directories(home_ + "/B");
+  struct Case {
+    const char* Name;
+    std::string Answers;
+    bool Locked;
+    size_t Records;  // in TITHORA.DAT, the header included
+    int ExitCode;
+    std::string End;
+  };
+  const std::string inUse =
+      "The data files on B: are in use by TITHORA.EXE: log off first and start the installation again";
+  const std::string previous = Lines({"The TITHORA.DAT data file already exists on B:",
+                                      "Tithora has been previously installed....."}) + "\a";
+  const Case cases[] = {
+      {"two floppies, logged on", "2y k", true, 1, 2, Failed(inUse)},
+      {"one floppy, logged on", "1y", true, 1, 2, Failed(inUse)},
+      {"two floppies, accounts", "2y k", false, 3, 0, previous},
+      {"one floppy, accounts", "1y", false, 3, 0, previous},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<uint8_t> data = EmptyAccountFile(775);
+    data.resize(775 * c.Records, 0);
+    WriteBytes(home_ + "/B/TITHORA.DAT", data);
+    int lock = ::open((home_ + "/B/TITHORA.DAT").c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    if (c.Locked) ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    auto before = Tree(home_);
+    InstallerRun run = Run(std::string(kPasswordAnswers) + c.Answers);
+    ::close(lock);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_TRUE(run.Output.ends_with(c.End)) << run.Output;
+    EXPECT_EQ(Tree(home_), before) << "nothing written";
+  }
 }
 
 }  // namespace

@@ -115,6 +115,17 @@ TEST(InstallerOnATerminal, ASignalAtAQuestionEndsItWithTheTerminalGivenBack) {
   EXPECT_EQ(Tree(installation.Home).size(), 0u);
 }
 
+TEST(InstallerOnATerminal, CtrlCAtAQuestionEndsItWithANonZeroStatus) {
+  TerminalInstallation installation;
+  e2e::Session session(installation.Options());
+  ASSERT_TRUE(session.WaitForText("User password: "));
+  // Ctrl-C reaches the pane's shell as well, which then records no modes:
+  // the modes given back are the signal test's above.
+  session.Keys({"C-c"});
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGINT);
+  EXPECT_EQ(Tree(installation.Home).size(), 0u);
+}
+
 class InstalledProgramTest : public InstallerTest {};
 
 TEST_F(InstalledProgramTest, StartsInTheNewDirectoryAndAcceptsBothPasswords) {

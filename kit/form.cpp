@@ -2,7 +2,7 @@
 #include "kit/form.h"
 
 #include "host/keys.h"
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 #include "kit/field_editor.h"
 #include "kit/message.h"
 
@@ -13,7 +13,7 @@ int Width(const FormField& field) { return static_cast<int>(field.Picture.size()
 
 // The text a field shows for the value its variable holds now.
 std::string VariableText(const Form& form, const FormField& field) {
-  if (field.Kind == FieldKind::Amount) return FieldAmountText(*field.Amount, Width(field), form.BlankWhenZero);
+  if (field.Kind == FieldKind::Amount) return figures::FieldAmountText(*field.Amount, Width(field), form.BlankWhenZero);
   return field.Text->substr(0, field.Picture.size());
 }
 
@@ -66,7 +66,7 @@ bool ReadValue(const FormRun& run, int i, std::string& message) {
   double value = 0;
   if (field.Kind == FieldKind::Amount && !Changed(run, i)) {
     value = *field.Amount;
-  } else if (!ParseAmount(run.Texts[static_cast<size_t>(i)], value)) {
+  } else if (!figures::ParseAmount(run.Texts[static_cast<size_t>(i)], value)) {
     message = kFormInvalidNumberMessage;
     return false;
   }
@@ -101,7 +101,7 @@ void Store(FormRun& run, int i) {
   if (!Changed(run, i)) return;
   if (field.Kind == FieldKind::Amount) {
     double value = 0;
-    ParseAmount(text, value);
+    figures::ParseAmount(text, value);
     *field.Amount = value;
   } else {
     *field.Text = text;
@@ -209,7 +209,7 @@ std::string NumberPicture(int width) { return std::string(static_cast<size_t>(wi
 }  // namespace
 
 std::string FormRangeMessage(double min, double max) {
-  return "Error value must be in the range " + RangeBoundText(min) + " to " + RangeBoundText(max) +
+  return "Error value must be in the range " + figures::RangeBoundText(min) + " to " + figures::RangeBoundText(max) +
          " - press any key & correct";
 }
 

@@ -18,7 +18,7 @@
 //               semicolon, '#' digits, minus, point, "E", "e".  Stored as
 //               typed.
 //   NumberText  a std::string of '#' places that must read as a number
-//               (ParseAmount, amount.h); the empty text is fine.  Stored
+//               (figures::ParseAmount, figures/amount_text.h); the empty text is fine.  Stored
 //               as typed: the program converts it with ParseAmount.
 //   Amount      a double shown in a width of '#' places as FieldAmountText
 //               shows it (no trailing zeros, no trailing point, blank for 0

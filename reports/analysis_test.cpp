@@ -185,7 +185,9 @@ TEST_F(AnalysisTest, FigureTextsTakeTwelveColumns) {
   const std::pair<double, const char*> amounts[] = {
       {12.5, "      $12.50"},        {-3, "      $-3.00"},       {0, "       $0.00"},
       {0.125, "       $0.13"},       {-0.125, "      $-0.13"},   {99999999.99, "$99999999.99"},
-      {100000000, "$100000000.0"},   {-10000000, "$-10000000.0"}, {-9999999.99, "$-9999999.99"},
+      {-9999999.99, "$-9999999.99"},
+      // 13 characters: shown as stars, never cut to another figure.
+      {100000000, "************"},   {-10000000, "************"},
   };
   for (const auto& [amount, text] : amounts) EXPECT_EQ(DollarText(amount), text) << amount;
   EXPECT_EQ(CountText(0), "           0");
@@ -252,6 +254,24 @@ TEST_F(AnalysisTest, TheScreenShowsTheFiguresUntilAKey) {
   EXPECT_EQ(host::headless::RowText(1), std::string(80, '\xB0'));
   EXPECT_EQ(kit::WindowDepth(), 0);
   shell::DisposeBackgroundScreen();
+}
+
+// $123456789012.00 is 16 characters: on the screen and on paper it shows
+// as a row of stars in its 12 columns, never as $12345678901.
+TEST_F(AnalysisTest, AFigureTooWideForItsColumnsShowsAsStarsOnTheScreenAndOnPaper) {
+  Add("1", 0, 0, {{1, 123456789012.0, 0}});
+  shell::BuildBackgroundScreen();
+  host::headless::TypeSnapshot();
+  Type('x');
+  ShowAnalysis();
+  ASSERT_EQ(host::headless::SnapshotCount(), 1);
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 41, 14, 32), std::string(12, '*') + std::string(8, ' ') + "       $0.00");
+  shell::DisposeBackgroundScreen();
+
+  StartPrinterAsTheProgram();
+  PrintAnalysis();
+  EXPECT_NE(Printed().find(std::string(12, '*')), std::string::npos) << Printed();
+  EXPECT_EQ(Printed().find("$12345678901"), std::string::npos) << Printed();
 }
 
 std::string FixturePage() {

@@ -11,9 +11,9 @@ constexpr int kFigureWidth = 12;
 // A count in decimal, right-justified with blanks in 12 columns.
 std::string CountText(long count);
 
-// "$" and the amount with exactly two decimals (kit::TwoDecimalText: halves
-// away from zero, a leading minus), right-justified in 12 columns; a longer
-// text is cut to its first 12 characters.
+// "$" and the amount with exactly two decimals (figures::TwoDecimalText:
+// halves away from zero, a leading minus), right-justified in 12 columns; a
+// longer text shows as 12 '*'s (figures::FigureInColumns), never cut.
 std::string DollarText(double amount);
 
 }  // namespace reports

@@ -110,6 +110,8 @@ TEST(PrinterQueue, EachPrintTaskArrivesAsOnePdfOfItsPages) {
   e2e::TestDirectory program;
   InstallTwoAccounts(program.Path);
   { std::ofstream(program.Path + "/TITHORA.PRN") << PrivateCups::kQueue << "\n"; }
+  // Private like the data files beside it, so that no privacy notice comes first.
+  fs::permissions(program.Path + "/TITHORA.PRN", fs::perms::owner_read | fs::perms::owner_write);
   {
     Session session(e2e::TithoraIn(program.Path));
     PrintAnalysisAndStatements(session, [&](int tasks) { return cups.Jobs().size() >= static_cast<size_t>(tasks); });

@@ -86,6 +86,24 @@ TEST(PrintAnalysis, APageIsAppendedToTheFileLpt1) {
   EXPECT_EQ(FileText(program.Path + "/LPT1"), expected);
 }
 
+// A full disk (here the file-size limit) while printing into LPT1 ends the
+// program with 101, and the line on the standard error says why.
+TEST(PrintAnalysis, AFullDiskEndsWith101AndSaysWhyOnTheStandardError) {
+  TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  // 4,096 bytes: the account files fit, the page after what LPT1 holds
+  // does not.
+  { std::ofstream(program.Path + "/LPT1") << std::string(4000, 'x'); }
+  SessionOptions options = TithoraIn(program.Path);
+  options.FileSizeLimitBlocks = 8;
+  Session session(options);
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
+  session.Type("p");
+  ASSERT_TRUE(session.WaitForText(" Error Number: 101 "));
+  EXPECT_EQ(SkipExitWait(session), 101);
+  EXPECT_TRUE(session.WaitForText("TITHORA.EXE: cannot print to LPT1 (" + program.Path + "/LPT1): File too large"));
+}
+
 TEST(PrintAnalysis, TheChurchNameSetInTheRunHeadsThePage) {
   TestDirectory program;
   InstallTwoAccounts(program.Path);

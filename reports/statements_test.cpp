@@ -396,13 +396,16 @@ TEST_F(StatementsTest, TheRecordsYearSaysWhichSundaysCountAndTheEffectiveDate) {
   }
 }
 
-TEST(DollarText, TwoDecimalsRightJustifiedInTwelveColumns) {
+TEST(DollarText, TwoDecimalsRightJustifiedInTwelveColumnsOrStars) {
   EXPECT_EQ(DollarText(25), "      $25.00");
   EXPECT_EQ(DollarText(-3), "      $-3.00");
   EXPECT_EQ(DollarText(0.125), "       $0.13");
   EXPECT_EQ(DollarText(-0.001), "       $0.00");
   EXPECT_EQ(DollarText(99999999.99), "$99999999.99");
-  EXPECT_EQ(DollarText(123456789.5), "$123456789.5") << "cut to its first 12 characters";
+  // A figure too wide for its 12 columns is never cut to another figure.
+  EXPECT_EQ(DollarText(123456789.5), "************");
+  EXPECT_EQ(DollarText(123456789012.0), "************");
+  EXPECT_EQ(CountText(1234567890123), "************");
 }
 
 }  // namespace

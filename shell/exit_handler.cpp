@@ -1,6 +1,7 @@
 // The exit handler.
 #include "shell/exit_handler.h"
 
+#include "host/dos_path.h"
 #include "host/exit.h"
 #include "host/keys.h"
 #include "host/screen.h"
@@ -9,7 +10,10 @@
 #include "kit/wait.h"
 #include "shell/core/background.h"
 #include "shell/core/end_program.h"
+#include "shell/core/config.h"
+#include "store/access_error.h"
 #include "store/account_files.h"
+#include "store/screens/access_error_window.h"
 
 namespace shell {
 
@@ -24,7 +28,38 @@ std::string ExitText(int exitCode) {
   }
 }
 
+std::string EndLine(int exitCode) {
+  const std::string program = "TITHORA.EXE: ";
+  switch (exitCode) {
+    case host::kExitNormal: return "";
+    case host::kExitClockNotSet: return program + "the clock of this machine is not set (it reads 1 January 1980)";
+    case host::kExitDataFilesMissing:
+      return program + "the account files of the data path " +
+             host::DosNameWithHostPath(DataPath.empty() ? "." : DataPath) + " are missing or cannot be opened";
+    case host::kExitConfigMissing:
+      return program + "cannot open " + host::DosNameWithHostPath(kConfigFileName) +
+             "; start TITHORA.EXE in the directory of its installation";
+    case host::kExitInvalidPassword: return program + "three wrong passwords were entered";
+    default: {
+      std::string_view text = store::ErrorText(exitCode);
+      return program + "ended by run-time error " + std::to_string(exitCode) +
+             (text.empty() ? std::string() : ": " + std::string(text));
+    }
+  }
+}
+
+void ShowFatalError(int errorNumber, std::string_view fileName, int32_t record, bool reportWritten) {
+  std::string line = "TITHORA.EXE: the account files' fatal error " + store::ErrorLine(errorNumber);
+  if (!fileName.empty()) line += " in " + host::DosNameWithHostPath(fileName) + ", record " + std::to_string(record);
+  line += reportWritten ? "; the report is in " + host::DosNameWithHostPath("TACCESS.ERR")
+                        : "; the report TACCESS.ERR could not be written";
+  host::SetEndMessage(line);
+  store::ShowAccessErrorWindow(errorNumber, fileName, record, reportWritten);
+}
+
 void ExitHandler(int exitCode) {
+  if (exitCode != host::kExitNormal && !host::EndedBySignal() && host::EndMessage().empty())
+    host::SetEndMessage(EndLine(exitCode));
   store::CloseAccountFiles();
   DisposeBackgroundScreen();
   if (host::EndedBySignal()) return;

@@ -3,7 +3,9 @@
 // A mistyped new supervisor password would lock the supervisor out for
 // good, so the new password is asked for a second time in the same window
 // and changed only when both entries are the same.  The typed texts are
-// wiped as soon as they are hashed or turned away.
+// wiped as soon as they are hashed or turned away.  A new password equal
+// to the other level's is turned away too: a user told the user password
+// would otherwise have the supervisor's level.
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,7 @@ namespace {
 constexpr int kPromptRow = 7;
 constexpr int kNoticeRow = 10;
 constexpr std::string_view kPasswordsDiffer = "PASSWORDS DIFFER - NOT CHANGED";
+constexpr std::string_view kLevelsShareAPassword = "the user and supervisor passwords must differ";
 
 // Each repeat prompt is as long as its first prompt, so the field stays in
 // the same columns.
@@ -47,41 +50,45 @@ bool ReadPassword(const PasswordScreen& screen, std::string_view prompt, std::st
   return key == host::KeyEnter;
 }
 
-void ShowPasswordsDiffer() {
-  int column = kit::CentredColumn(static_cast<int>(kPasswordsDiffer.size()));
-  kit::PushArea(column, kNoticeRow, column + static_cast<int>(kPasswordsDiffer.size()) - 1, kNoticeRow);
-  kit::WriteText(column, kNoticeRow, kPasswordsDiffer, ColorScheme.HighlightText, ColorScheme.WindowColor);
+void ShowRefusal(std::string_view notice) {
+  int column = kit::CentredColumn(static_cast<int>(notice.size()));
+  kit::PushArea(column, kNoticeRow, column + static_cast<int>(notice.size()) - 1, kNoticeRow);
+  kit::WriteText(column, kNoticeRow, notice, ColorScheme.HighlightText, ColorScheme.WindowColor);
   kit::TimedWait(5000);
   kit::PopWindow();
 }
 
 // Puts the new password's hash into fresh; false when nothing is to
-// change.  A repeat that differs, and a hash that cannot be made (too
-// little memory), sound the error beep.
-bool AskNewPassword(const PasswordScreen& screen, const host::PasswordRoom& current, host::PasswordRoom& fresh) {
+// change.  A repeat that differs, a password that is the other level's,
+// and a hash that cannot be made (too little memory), sound the error
+// beep.
+bool AskNewPassword(const PasswordScreen& screen, const host::PasswordRoom& current,
+                    const host::PasswordRoom& otherLevel, host::PasswordRoom& fresh) {
   std::string first, repeated;
   bool repeatAsked = ReadPassword(screen, screen.Prompt, first) && !first.empty() &&
                      !host::PasswordMatches(current, first) && ReadPassword(screen, screen.RepeatPrompt, repeated);
   bool same = repeatAsked && repeated == first;
-  bool hashed = same && host::HashPassword(first, fresh);
+  bool otherLevels = same && host::PasswordMatches(otherLevel, first);
+  bool hashed = same && !otherLevels && host::HashPassword(first, fresh);
   host::WipePassword(first);
   host::WipePassword(repeated);
   if (repeatAsked && !hashed) kit::ErrorBeep();
-  if (repeatAsked && !same) ShowPasswordsDiffer();
+  if (repeatAsked && !same) ShowRefusal(kPasswordsDiffer);
+  if (otherLevels) ShowRefusal(kLevelsShareAPassword);
   return hashed;
 }
 
-void ChangePassword(const PasswordScreen& screen, host::PasswordRoom& hash) {
+void ChangePassword(const PasswordScreen& screen, host::PasswordRoom& hash, const host::PasswordRoom& otherLevel) {
   host::PasswordRoom fresh{};
-  if (!AskNewPassword(screen, hash, fresh)) return;
+  if (!AskNewPassword(screen, hash, otherLevel, fresh)) return;
   hash = fresh;
   SaveConfig();
 }
 
 }  // namespace
 
-void ChangeUserPassword() { ChangePassword(kUserScreen, UserPasswordHash); }
+void ChangeUserPassword() { ChangePassword(kUserScreen, UserPasswordHash, SupervisorPasswordHash); }
 
-void ChangeSupervisorPassword() { ChangePassword(kSupervisorScreen, SupervisorPasswordHash); }
+void ChangeSupervisorPassword() { ChangePassword(kSupervisorScreen, SupervisorPasswordHash, UserPasswordHash); }
 
 }  // namespace shell

@@ -140,12 +140,34 @@ TEST_F(PasswordScreensTest, TheSupervisorWindowAndADifferentRepeat) {
   EXPECT_EQ(LogOnLevel("organ"), 0);
 }
 
-TEST_F(PasswordScreensTest, TheUserPasswordSetToTheSupervisorsMakesEveryLogOnASupervisorLogOn) {
-  TypeEntries({{"organ", KeyEnter}, {"organ", KeyEnter}});
-  ChangeUserPassword();
-  EXPECT_TRUE(Verifies(SavedConfig().UserPassword, "organ"));
-  EXPECT_EQ(LogOnLevel("organ"), 2);
-  EXPECT_EQ(LogOnLevel("pews"), 0);
+// Either level's new password equal to the other level's is turned away
+// after the repeat, with the beep and a centred notice for 5 seconds, and
+// nothing changes: two levels keep two passwords.
+TEST_F(PasswordScreensTest, ANewPasswordEqualToTheOtherLevelsIsRefused) {
+  struct Case {
+    const char* What;
+    void (*Change)();
+    const char* Typed;
+  };
+  const Case cases[] = {
+      {"the user password set to the supervisor's", ChangeUserPassword, "organ"},
+      {"the supervisor password set to the user's", ChangeSupervisorPassword, "pews"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Fresh();
+    TypeEntries({{c.Typed, KeyEnter}, {c.Typed, KeyEnter}});
+    host::headless::TypeSnapshot();
+    c.Change();
+    ASSERT_EQ(host::headless::SnapshotCount(), 1);
+    EXPECT_EQ(SnapshotTextAt(0, 18, 10, 45), "the user and supervisor passwords must differ");
+    EXPECT_GE(host::headless::ElapsedMilliseconds(), 5000);
+    EXPECT_EQ(host::headless::BellCount(), 1);
+    EXPECT_EQ(kit::WindowDepth(), 0);
+    EXPECT_FALSE(ConfigFileWritten());
+    EXPECT_EQ(LogOnLevel("pews"), 1);
+    EXPECT_EQ(LogOnLevel("organ"), 2);
+  }
 }
 
 TEST_F(PasswordScreensTest, AConfigurationThatCannotBeSavedKeepsTheNewPasswordUntilTheEnd) {

@@ -12,10 +12,13 @@
 #include "shell/core/color_scheme.h"
 #include "shell/core/config.h"
 #include "shell/core/end_program.h"
+#include "shell/core/leftover_files.h"
+#include "shell/core/session.h"
 #include "shell/dispatch.h"
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
+#include "shell/privacy_notice.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 #include "store/screens/access_error_window.h"
@@ -28,7 +31,7 @@ void StartUp() {
   reports::OpenPrinter();
   host::StartPlatform();
   kit::StartKit();
-  store::SetFatalErrorDisplay(store::ShowAccessErrorWindow);
+  store::SetFatalErrorDisplay(ShowFatalError);
   store::StartAccessLayer();
   host::SetExitProcedure(ExitHandler);
   ChooseColorScheme();
@@ -55,6 +58,10 @@ void MainLoop() {
     calendar::ComputeCalendar();
     TitleScreen();
     if (!store::CheckAccountFiles()) continue;
+    // The data directory is this program's now: what a killed one left
+    // goes, a new year's file among them, before the records' year is read.
+    RemoveLeftoverFiles(DataPath);
+    if (IsSupervisor) NoticeDataOpenToOthers();
     yearend::TakeUpRecordsYear();
     LogOffRequested = false;
     do {

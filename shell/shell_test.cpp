@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calendar/calendar.h"
+#include "host/exit.h"
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/password.h"
@@ -166,18 +167,25 @@ TEST_F(ShellTest, KeysTypedAheadOfTheTitleScreenAreDiscarded) {
 }
 
 TEST_F(ShellTest, TheExitHandlerShowsTheTextOfTheCodeAndWaitsOnlyForOtherCodes) {
+  // Line: how the line on the standard error at the end begins.
   struct Case {
     int Code;
     std::string Text;
+    std::string Line;
   };
-  for (const Case& c : {Case{0, ""}, Case{17, " Error Number: 17 "}, Case{252, " Error: DOS Clock Not Set "},
-                        Case{253, " Error: Data Files Missing "}, Case{254, " Error: TITHORA.CFG File Missing "},
-                        Case{255, " Error: Invalid Password Entered "}}) {
+  for (const Case& c :
+       {Case{0, "", ""}, Case{17, " Error Number: 17 ", "TITHORA.EXE: ended by run-time error 17: Cannot rename"},
+        Case{252, " Error: DOS Clock Not Set ", "TITHORA.EXE: the clock of this machine is not set"},
+        Case{253, " Error: Data Files Missing ", "TITHORA.EXE: the account files of the data path . (/"},
+        Case{254, " Error: TITHORA.CFG File Missing ", "TITHORA.EXE: cannot open TITHORA.CFG (/"},
+        Case{255, " Error: Invalid Password Entered ", "TITHORA.EXE: three wrong passwords were entered"}}) {
     host::headless::Reset();
     kit::StartKit();
     shell::BuildBackgroundScreen();
     EXPECT_EQ(shell::ExitText(c.Code), c.Text);
+    EXPECT_TRUE(shell::EndLine(c.Code).starts_with(c.Line)) << shell::EndLine(c.Code);
     shell::ExitHandler(c.Code);
+    EXPECT_EQ(host::EndMessage(), shell::EndLine(c.Code)) << "the line for the standard error, set once";
     EXPECT_FALSE(shell::BackgroundScreenExists());
     int column = 40 - static_cast<int>(c.Text.size()) / 2;
     if (c.Text.empty()) {

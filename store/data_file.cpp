@@ -40,6 +40,14 @@ void OpenFile(DataFileControl& file, std::string_view fileName, int recordLength
   AccessOK = detail::OpenRecordFile(file, fileName, static_cast<uint16_t>(recordLength), kErrorDataRecordSize);
 }
 
+void OpenFileForReading(DataFileControl& file, std::string_view fileName, int recordLength) {
+  OperationScope scope("OpenFile");
+  RequireRecordLength(recordLength, fileName);
+  file.HeaderWriteThrough = true;
+  AccessOK =
+      detail::OpenRecordFile(file, fileName, static_cast<uint16_t>(recordLength), kErrorDataRecordSize, true);
+}
+
 void CloseFile(DataFileControl& file) {
   OperationScope scope("CloseFile");
   detail::RequireOpen(file);

@@ -30,6 +30,11 @@ void MakeFile(DataFileControl& file, std::string_view fileName, int recordLength
 // (1003) is fatal.
 void OpenFile(DataFileControl& file, std::string_view fileName, int recordLength);
 
+// OpenFile for a reader that changes nothing: the file is opened
+// read-only (a read-only copy can be read), and is to be closed with
+// CloseFileWithoutWriting.
+void OpenFileForReading(DataFileControl& file, std::string_view fileName, int recordLength);
+
 // Writes the header and closes the file.
 void CloseFile(DataFileControl& file);
 

@@ -1,6 +1,7 @@
 // Tests of data files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -93,6 +94,25 @@ TEST_F(DataFileTest, ReopenedFileKeepsRecordsAndFreeList) {
   EXPECT_EQ(Add(file_, 'f'), 3);
   EXPECT_EQ(Add(file_, 'g'), 6);
   CloseFile(file_);
+}
+
+// A reader's open takes no write access, so that a read-only copy can be
+// read; the records read as through OpenFile.
+TEST_F(DataFileTest, AFileOpenedForReadingIsReadOnly) {
+  MakeFile(file_, "TITHORA.DAT", kLength);
+  for (uint8_t tag = 'a'; tag <= 'c'; ++tag) Add(file_, tag);
+  CloseFile(file_);
+  std::vector<uint8_t> before = ReadBytes("TITHORA.DAT");
+
+  OpenFileForReading(file_, "TITHORA.DAT", kLength);
+  ASSERT_TRUE(AccessOK);
+  EXPECT_EQ(::fcntl(file_.Fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+  EXPECT_EQ(FileRecordCount(file_), 4);
+  std::vector<uint8_t> record(kLength);
+  GetRec(file_, 2, record);
+  EXPECT_EQ(record, Account('b'));
+  CloseFileWithoutWriting(file_);
+  EXPECT_EQ(ReadBytes("TITHORA.DAT"), before);
 }
 
 TEST_F(DataFileTest, MissingFileIsNoError) {

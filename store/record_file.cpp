@@ -128,11 +128,12 @@ bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t
   return true;
 }
 
-bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError) {
+bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError,
+                    bool readOnly) {
   EnsureStarted();
   CloseHandle(file);
   file.FileName = host::CutFileName(fileName);
-  int fd = host::OpenDosFile(file.FileName, (OpenForReadingOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  int fd = host::OpenDosFile(file.FileName, (readOnly || OpenForReadingOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) {
     AccessStatus = host::DosErrorCode(errno);
     return false;

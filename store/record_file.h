@@ -73,8 +73,11 @@ bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t
 
 // Opens an existing file and reads its header; false, with AccessStatus
 // set, when it cannot be opened.  A header RecordLength other than the one
-// expected is the fatal error mismatchError.
-bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError);
+// expected is the fatal error mismatchError.  A file opened read-only
+// (readOnly) can only be read: a write to it fails as on a write-protected
+// disk.
+bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength, int mismatchError,
+                    bool readOnly = false);
 
 // Reads or writes record n whole; outside the file, or cut short, is fatal.
 void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes);

@@ -25,7 +25,7 @@ namespace tools {
 namespace {
 
 bool WriteConfigFile(const shell::ConfigRecord& config, std::string& problem) {
-  int fd = host::OpenDosFile(shell::kConfigFileName, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  int fd = host::OpenDosFile(shell::kConfigFileName, O_WRONLY | O_CREAT | O_EXCL);
   bool written = fd >= 0 && shell::WriteConfigRecord(fd, config);
   int error = errno;
   if (fd >= 0 && ::close(fd) != 0 && written) {

@@ -13,9 +13,12 @@
 //
 // Exit codes: 0 written (or the passwords told), 1 not written, 2 wrong
 // arguments.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <new>
@@ -24,6 +27,7 @@
 #include <string_view>
 
 #include "calendar/day_number.h"
+#include "host/dos_path.h"
 #include "host/headless.h"
 #include "kit/window.h"
 #include "store/access_error.h"
@@ -82,9 +86,9 @@ int FileError(const std::string& folder) {
 }
 
 int WriteDemo(const std::string& folder, const host::LocalTime& today) {
-  std::error_code error;
-  std::filesystem::create_directory(folder, error);
-  if (error) return Fail(folder, error.message());
+  // Private to its owner, as an installation is.
+  if (::mkdir(folder.c_str(), host::kPrivateDirectoryMode) != 0 && errno != EEXIST)
+    return Fail(folder, std::strerror(errno));
   if (::chdir(folder.c_str()) != 0) return Fail(folder, "cannot enter the folder");
 
   host::headless::Reset();

@@ -74,10 +74,6 @@ void ShowNotice(const std::vector<std::string>& lines, int records) {
 
 void TakeUpRecordsYear() {
   const bool keptYear = store::AccountFilesReadOnly;
-  if (!keptYear) {
-    store::SettleNewRecordsYear(shell::DataPath);
-    store::RemovePartialKeptYears(shell::DataPath);
-  }
   const int records = YearOfTheRecords(keptYear);
   calendar::SetRecordsYear(static_cast<uint16_t>(records), keptYear);
   if (keptYear || calendar::RecordsYearIsNotToday())

@@ -16,6 +16,7 @@
 #include "shell/core/color_scheme.h"
 #include "shell/core/config.h"
 #include "shell/core/session.h"
+#include "shell/core/leftover_files.h"
 #include "store/account_file_names.h"
 #include "store/records_year.h"
 #include "store/store_test_support.h"
@@ -105,17 +106,28 @@ TEST_F(YearAtLogOnTest, TheNoticeTellsEachLevelWhatToDoAndStaysAwayInTheRecordsY
   }
 }
 
-TEST_F(YearAtLogOnTest, WhatAKillLeftIsSettled) {
-  ASSERT_TRUE(store::WriteRecordsYear("", 2026));
-  // The new data file in place, its year file not yet; a partial copy.
-  WriteBytes(store::kNewRecordsYearFileName, {'2', '0', '2', '7'});
-  fs::create_directory("Y2026.TMP");
-  WriteBytes("Y2026.TMP/TITHORA.DAT", {1, 2});
-  std::vector<std::string> lines;
-  EXPECT_FALSE(LogOnAt(2027, 1, 10, lines));
-  EXPECT_EQ(store::ReadRecordsYear(""), 2027);
-  EXPECT_FALSE(fs::exists(store::kNewRecordsYearFileName));
-  EXPECT_FALSE(fs::exists("Y2026.TMP"));
+// The log-on removes what a kill left before it reads the records' year: a
+// TEMPYEAR.YR goes into place only when its new data file is in place.
+TEST_F(YearAtLogOnTest, WhatAKillLeftIsSettledBeforeTheYearIsRead) {
+  struct Case {
+    bool NewDataFileStillThere;
+    int RecordsYear;
+  };
+  for (const Case c : {Case{false, 2027}, Case{true, 2026}}) {
+    SCOPED_TRACE(c.NewDataFileStillThere ? "TEMPFUND.DBF still there" : "TEMPFUND.DBF in place");
+    ASSERT_TRUE(store::WriteRecordsYear("", 2026));
+    WriteBytes(store::kNewRecordsYearFileName, {'2', '0', '2', '7'});
+    if (c.NewDataFileStillThere) WriteBytes(store::kNewDataFileName, std::vector<uint8_t>(775, 0));
+    fs::create_directory("Y2026.TMP");
+    WriteBytes("Y2026.TMP/TITHORA.DAT", {1, 2});
+    shell::RemoveLeftoverFiles("");
+    std::vector<std::string> lines;
+    EXPECT_EQ(LogOnAt(c.RecordsYear, 1, 10, lines), false);
+    EXPECT_EQ(store::ReadRecordsYear(""), c.RecordsYear);
+    EXPECT_FALSE(fs::exists(store::kNewRecordsYearFileName));
+    EXPECT_FALSE(fs::exists(store::kNewDataFileName));
+    EXPECT_FALSE(fs::exists("Y2026.TMP"));
+  }
 }
 
 }  // namespace

@@ -61,9 +61,10 @@ constexpr PasswordField kPasswordFields[] = {
     {&ConfigRecord::SupervisorPassword, kSupervisorPasswordOffset},
 };
 
-bool IsDirectory(int fd) {
-  struct stat st;
-  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+// The line on the standard error of a failure with TITHORA.CFG.
+std::string ConfigFailure(const std::string& what, int errnoValue) {
+  return "TITHORA.EXE: " + what + " " + host::DosNameWithHostPath(kConfigFileName) + ": " +
+         host::FileFailureText(errnoValue);
 }
 
 void ShowUnableToSave() {
@@ -114,9 +115,9 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
   if (replacing && !S_ISREG(old.st_mode)) return {ConfigFileWrite::NotCreated, EACCES};
   if (replacing && ::access(path.c_str(), W_OK) != 0) return {ConfigFileWrite::NotCreated, errno};
 
-  std::string temporary = path + ".tmp";
+  std::string temporary = path + kConfigTemporarySuffix;
   ::unlink(temporary.c_str());  // left by a save that was stopped
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = host::OpenRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd < 0) return {ConfigFileWrite::NotCreated, errno};
   auto failed = [&](ConfigFileWrite outcome, int error) {
     ::unlink(temporary.c_str());
@@ -136,18 +137,25 @@ ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& 
 
 void LoadConfig() {
   int fd = host::OpenDosFile(kConfigFileName, O_RDONLY);
-  if (fd < 0) host::Halt(host::kExitConfigMissing);
-  // A directory of that name is no file that DOS could open.
-  if (IsDirectory(fd)) {
-    ::close(fd);
+  // A directory, a named pipe or a device of that name is no file that DOS
+  // could open.
+  if (fd < 0) {
+    host::SetEndMessage(ConfigFailure("cannot open", errno) + "; start TITHORA.EXE in the directory of its installation");
     host::Halt(host::kExitConfigMissing);
   }
   ConfigBytes bytes{};
   if (!host::ReadAll(fd, bytes)) {
+    int error = errno;
     ::close(fd);
+    host::SetEndMessage(error != 0 ? ConfigFailure("cannot read", error)
+                                   : "TITHORA.EXE: " + host::DosNameWithHostPath(kConfigFileName) +
+                                         " is damaged: shorter than " + std::to_string(kConfigRecordSize) + " bytes");
     host::Halt(host::kDiskReadError);
   }
-  if (::close(fd) != 0) host::Halt(host::DosErrorCode(errno));
+  if (::close(fd) != 0) {
+    host::SetEndMessage(ConfigFailure("cannot close", errno));
+    host::Halt(host::DosErrorCode(errno));
+  }
 
   Config = DecodeConfig(bytes);
   UserPasswordHash = Config.UserPassword;
@@ -164,8 +172,12 @@ void SaveConfig() {
   switch (result.Outcome) {
     case ConfigFileWrite::Written: break;
     case ConfigFileWrite::NotCreated: ShowUnableToSave(); break;
-    case ConfigFileWrite::WriteFailed: host::Halt(host::kDiskWriteError);
-    case ConfigFileWrite::CloseFailed: host::Halt(host::DosErrorCode(result.Error));
+    case ConfigFileWrite::WriteFailed:
+      host::SetEndMessage(ConfigFailure("cannot save", result.Error != 0 ? result.Error : ENOSPC));
+      host::Halt(host::kDiskWriteError);
+    case ConfigFileWrite::CloseFailed:
+      host::SetEndMessage(ConfigFailure("cannot save", result.Error));
+      host::Halt(host::DosErrorCode(result.Error));
   }
 }
 

@@ -34,6 +34,9 @@
 namespace shell {
 
 constexpr char kConfigFileName[] = "TITHORA.CFG";
+// Added to a configuration file's name for the new file that takes its
+// place when it is saved.
+constexpr char kConfigTemporarySuffix[] = ".tmp";
 constexpr size_t kConfigRecordSize = 512;
 
 constexpr size_t kChurchNameRoom = 50;

@@ -51,6 +51,19 @@ testing::AssertionResult LogOnTo(Session& session, std::string_view password, st
   return session.WaitForText(menu);
 }
 
+testing::AssertionResult AddSmithWithEnvelope12(Session& session) {
+  session.Type("n");
+  testing::AssertionResult form = session.WaitForTextAt(29, 24, "--- ADD NEW ACCOUNT ---");
+  if (!form) return form;
+  session.Type("Smith");
+  session.Keys({"Enter"});
+  session.Type("12");
+  testing::AssertionResult typed = session.WaitForTextAt(65, 5, "12");
+  if (!typed) return typed;
+  session.Keys({"F10"});
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult LogOffAndQuit(Session& session) {
   session.Keys({"Escape"});
   testing::AssertionResult title = session.WaitForText(kLogOnPrompt);

@@ -37,6 +37,10 @@ testing::AssertionResult LogOn(Session& session, std::string_view password);
 // LogOn, then the wait for a text of the menu it leads to.
 testing::AssertionResult LogOnTo(Session& session, std::string_view password, std::string_view menu);
 
+// From the supervisory menu: "add New accounts", the last name Smith and
+// the envelope number 12, then F10, which writes the account.
+testing::AssertionResult AddSmithWithEnvelope12(Session& session);
+
 // From a main menu: Esc logs off, Alt X on the title screen ends the
 // program; success when it ends with exit code 0.
 testing::AssertionResult LogOffAndQuit(Session& session);

@@ -138,6 +138,7 @@ TEST(IndexRepair, ARepairThatCannotFinishLeavesTheOldIndexesForTheBrowse) {
   WriteInstallation(program.Path);
   WriteIndexedAccounts(program.Path, {"Ash"});
   std::filesystem::create_directory(program.Path + "/" + store::kNewNumberIndexFileName);
+  std::filesystem::permissions(program.Path + "/" + store::kNewNumberIndexFileName, std::filesystem::perms::owner_all);
 
   Session session(TithoraIn(program.Path));
   ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));

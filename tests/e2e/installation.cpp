@@ -21,7 +21,7 @@ void WriteInstallation(const std::string& programDirectory, const InstallationOp
   ASSERT_TRUE(host::HashPassword(options.UserPassword, config.UserPassword));
   ASSERT_TRUE(host::HashPassword(options.SupervisorPassword, config.SupervisorPassword));
   std::string configName = programDirectory + "/" + shell::kConfigFileName;
-  int fd = ::open(configName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = ::open(configName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_TRUE(shell::WriteConfigRecord(fd, config));
   ::close(fd);

@@ -2,6 +2,8 @@
 // texts of the exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -47,6 +49,18 @@ TEST(StartUp, AMissingConfigurationEndsWith254) {
   Session session(TithoraIn(program.Path));
   EXPECT_TRUE(ShowsExitText(session, " Error: TITHORA.CFG File Missing "));
   EXPECT_EQ(SkipExitWait(session), 254);
+  // Once the terminal is given back, the line on the standard error says
+  // why, with the host path.
+  EXPECT_TRUE(session.WaitForText("TITHORA.EXE: cannot open TITHORA.CFG (" + session.WorkDirectory()));
+}
+
+TEST(StartUp, APipeInThePlaceOfTheConfigurationIsRefusedAtOnce) {
+  TestDirectory program;
+  ASSERT_EQ(::mkfifo((program.Path + "/TITHORA.CFG").c_str(), 0600), 0);
+  Session session(TithoraIn(program.Path));
+  EXPECT_TRUE(ShowsExitText(session, " Error: TITHORA.CFG File Missing "));
+  EXPECT_EQ(SkipExitWait(session), 254);
+  EXPECT_TRUE(session.WaitForText("a regular file (a named pipe, a device or a socket is in its place)"));
 }
 
 TEST(StartUp, AShortConfigurationEndsWithErrorNumber100) {
@@ -55,6 +69,7 @@ TEST(StartUp, AShortConfigurationEndsWithErrorNumber100) {
   Session session(TithoraIn(program.Path));
   EXPECT_TRUE(ShowsExitText(session, " Error Number: 100 "));
   EXPECT_EQ(SkipExitWait(session), 100);
+  EXPECT_TRUE(session.WaitForText("TITHORA.EXE: TITHORA.CFG (" + program.Path + "/TITHORA.CFG) is damaged"));
 }
 
 TEST(StartUp, TheBackgroundSlidesInUnderTheTitleScreen) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
+namespace figures {
 
 // Magnitudes from here on do not fit a Real6.
 constexpr double kReal6Limit = 1.7e38;
@@ -49,4 +49,4 @@ std::string TwoDecimalText(double value);
 // a point ("0", "10000"), any other number as FieldAmountText shows it.
 std::string RangeBoundText(double bound);
 
-}  // namespace kit
+}  // namespace figures

@@ -1,5 +1,5 @@
 // Tests of amount texts.
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 
 #include <cmath>
 
@@ -17,14 +17,14 @@ TEST(ParseAmountTest, ReadsTheTextsAnAmountFieldCanHold) {
                  Case{"1e2", 100}, Case{"2.5E-1", 0.25}, Case{"1E+2", 100}, Case{"007", 7},
                  Case{"10000", 10000}, Case{"1.69E38", 1.69e38}}) {
     double value = -99;
-    EXPECT_TRUE(kit::ParseAmount(c.text, value)) << c.text;
+    EXPECT_TRUE(figures::ParseAmount(c.text, value)) << c.text;
     EXPECT_DOUBLE_EQ(value, c.value) << c.text;
   }
 }
 
 TEST(ParseAmountTest, MinusZeroComesBackAsZero) {
   double value = 1;
-  ASSERT_TRUE(kit::ParseAmount("-0", value));
+  ASSERT_TRUE(figures::ParseAmount("-0", value));
   EXPECT_FALSE(std::signbit(value));
 }
 
@@ -32,7 +32,7 @@ TEST(ParseAmountTest, RefusesWhatIsNotOneNumberOrDoesNotFitAReal6) {
   for (const char* text : {"-", "E", "e5", "1-2", "1.2.3", "1E", "1E-", "--1", "1..", "1.E2", " 1", "1 ",
                            "+1", "1,5", "1.7E38", "-1.7E38", "1E39", "1E400", "12a"}) {
     double value = 42;
-    EXPECT_FALSE(kit::ParseAmount(text, value)) << text;
+    EXPECT_FALSE(figures::ParseAmount(text, value)) << text;
     EXPECT_EQ(value, 42) << text << ": the value must stay as it was";
   }
 }
@@ -50,14 +50,14 @@ TEST(FieldAmountTextTest, DropsTrailingZerosAndThePoint) {
                  Case{1.0 / 3.0, 12, true, "0.3333333333"}, Case{1.0 / 3.0, 6, true, "0.3333"},
                  Case{1234567.125, 12, true, "1234567.125"}, Case{9.9999, 3, true, "10"},
                  Case{1e-12, 12, true, "0"}, Case{1.5e20, 12, true, "1.5E+20"}}) {
-    EXPECT_EQ(kit::FieldAmountText(c.value, c.width, c.blankWhenZero), c.text) << c.value << " in " << c.width;
+    EXPECT_EQ(figures::FieldAmountText(c.value, c.width, c.blankWhenZero), c.text) << c.value << " in " << c.width;
   }
 }
 
 TEST(FieldAmountTextTest, EveryShownTextReadsBackAsTheSameFigure) {
   for (double value : {25.0, 12.5, -0.75, 9999.99, 1.5e20, 1e-5}) {
     double read = 0;
-    ASSERT_TRUE(kit::ParseAmount(kit::FieldAmountText(value, 12, true), read)) << value;
+    ASSERT_TRUE(figures::ParseAmount(figures::FieldAmountText(value, 12, true), read)) << value;
     EXPECT_NEAR(read, value, std::abs(value) * 1e-9) << value;
   }
 }
@@ -72,14 +72,14 @@ TEST(TwoDecimalTextTest, RoundsHalvesAwayFromZeroOnTheStoredFigure) {
       {-0.004, "0.00"},     {0.005, "0.01"},     {9.995, "10.00"},     {99999.999, "100000.00"},
       {1234567.891, "1234567.89"}, {1e15, "1000000000000000.00"}, {0.0049999, "0.00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(kit::TwoDecimalText(c.Value), c.Text) << c.Value;
+  for (const Case& c : cases) EXPECT_EQ(figures::TwoDecimalText(c.Value), c.Text) << c.Value;
 }
 
 TEST(RangeBoundTextTest, WholeBoundsHaveNoPoint) {
-  EXPECT_EQ(kit::RangeBoundText(0), "0");
-  EXPECT_EQ(kit::RangeBoundText(10000), "10000");
-  EXPECT_EQ(kit::RangeBoundText(-5), "-5");
-  EXPECT_EQ(kit::RangeBoundText(0.5), "0.5");
+  EXPECT_EQ(figures::RangeBoundText(0), "0");
+  EXPECT_EQ(figures::RangeBoundText(10000), "10000");
+  EXPECT_EQ(figures::RangeBoundText(-5), "-5");
+  EXPECT_EQ(figures::RangeBoundText(0.5), "0.5");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Amount texts: typed amounts read and amounts written.
-#include "kit/amount.h"
+#include "figures/amount_text.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace kit {
+namespace figures {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -134,4 +134,4 @@ std::string RangeBoundText(double bound) {
   return FieldAmountText(bound, 24, false);
 }
 
-}  // namespace kit
+}  // namespace figures

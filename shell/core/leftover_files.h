@@ -1,0 +1,25 @@
+// The temporary files that the programs make and that a kill can leave
+// behind: copies of the accounts (a whole new data file, new indexes) and
+// of the settings, with names, addresses and gifts in them.  Whoever takes
+// the data directory's lock next removes every one of them, whatever task
+// made it, so that no stale copy of the donors outlives the next run.
+//
+// The names are listed once, in leftover_files.cpp: a task that makes a new
+// temporary file adds its name there.
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// Removes the temporary files of the data directory dataPath (a DOS path
+// ending in "\", or empty for the working directory) and of the
+// installation directory (the working directory).  To be called only by a
+// program that holds the lock of the data directory's TITHORA.DAT, so that
+// no other program is writing them.  A file that is not there, or cannot
+// be removed, is passed over.  A new year's file that a kill left is put
+// in place or removed, and partial copies of a year being kept (Y2026.TMP)
+// go too; a kept year's folder is left as it is.
+void RemoveLeftoverFiles(const std::string& dataPath);
+
+}  // namespace shell

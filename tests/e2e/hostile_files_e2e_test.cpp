@@ -1,0 +1,120 @@
+// The donors' files kept private and hostile files refused, on a real
+// terminal: the notice of a data directory open to others, the removal of
+// copies a kill left, and named pipes and links in the places of files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/e2e_test_support.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Privacy, TheSupervisorIsToldOnceOfADataDirectoryOpenToOthers) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  fs::permissions(program.Path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+  Session session(TithoraIn(program.Path));
+  // A user cannot close it, and is not told.
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
+  session.Keys({"Escape"});
+  ASSERT_TRUE(LogOnTo(session, "organ", "chmod -R go= '" + program.Path + "'"));
+  EXPECT_TRUE(session.Capture().Contains("Other accounts of this machine can read the donors' data files."));
+  session.Keys({"Space"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  session.Keys({"Escape"});
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
+  EXPECT_FALSE(session.Capture().Contains("chmod")) << "once in a run";
+  ASSERT_TRUE(LogOffAndQuit(session));
+}
+
+TEST(Privacy, CopiesOfTheAccountsThatAKillLeftGoAtTheNextLogOn) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  for (const char* name : {"TEMPFUND.DBF", "TEMPNAM.NDX", "TEMPNBR.NDX", "TITHORA.CFG.tmp"})
+    std::ofstream(program.Path + "/" + name) << "a copy of every donor";
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOnTo(session, "pews", "User Main Menu"));
+  for (const char* name : {"TEMPFUND.DBF", "TEMPNAM.NDX", "TEMPNBR.NDX", "TITHORA.CFG.tmp"})
+    EXPECT_FALSE(fs::exists(program.Path + "/" + name)) << name;
+  EXPECT_TRUE(fs::exists(program.Path + "/TITHORA.DAT"));
+  ASSERT_TRUE(LogOffAndQuit(session));
+}
+
+// LPT1 is made at the start, TITHORA.CHG by the first index change of a
+// task: both for their owner alone.
+TEST(Privacy, TheFilesTheProgramMakesAreItsOwnersAlone) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
+  ASSERT_TRUE(AddSmithWithEnvelope12(session));
+  ASSERT_TRUE(session.WaitUntil([&](const Screen&) { return fs::exists(program.Path + "/TITHORA.CHG"); },
+                                "TITHORA.CHG made"));
+  const fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(fs::status(program.Path + "/LPT1").permissions(), kOwnerReadWrite);
+  EXPECT_EQ(fs::status(program.Path + "/TITHORA.CHG").permissions(), kOwnerReadWrite);
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  ASSERT_TRUE(LogOffAndQuit(session));
+}
+
+TEST(Privacy, APipeInThePlaceOfAnAccountFileIsAMissingFileNeverAHang) {
+  for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"}) {
+    SCOPED_TRACE(name);
+    TestDirectory program;
+    WriteInstallation(program.Path);
+    fs::remove(program.Path + "/" + name);
+    ASSERT_EQ(::mkfifo((program.Path + "/" + name).c_str(), 0600), 0);
+    Session session(TithoraIn(program.Path));
+    ASSERT_TRUE(LogOnTo(session, "pews", "DATA FILES NOT FOUND"));
+  }
+}
+
+// TITHORA.CHG is made by the first index change of a task: a pipe put
+// there while the program is logged on is refused as a file of the layer,
+// and a link there is never followed.  TACCESS.ERR, made by the fatal
+// error, never follows a link either.
+TEST(Privacy, APipeOrALinkWhereTheProgramMakesAFileIsRefused) {
+  struct Case {
+    const char* What;
+    bool Pipe;
+  };
+  for (const Case& c : {Case{"a pipe", true}, Case{"a link", false}}) {
+    SCOPED_TRACE(c.What);
+    TestDirectory program;
+    WriteInstallation(program.Path);
+    std::ofstream(program.Path + "/target") << "kept";
+    fs::permissions(program.Path + "/target", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(program.Path + "/target", program.Path + "/TACCESS.ERR");
+    Session session(TithoraIn(program.Path));
+    ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
+    if (c.Pipe)
+      ASSERT_EQ(::mkfifo((program.Path + "/TITHORA.CHG").c_str(), 0600), 0);
+    else
+      fs::create_symlink(program.Path + "/target", program.Path + "/TITHORA.CHG");
+    ASSERT_TRUE(AddSmithWithEnvelope12(session));
+    ASSERT_TRUE(session.WaitForText("Turbo Access Error"));
+    EXPECT_TRUE(session.Capture().Contains("Could not create error file TACCESS.ERR"));
+    session.Keys({"Space"});
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_TRUE(session.WaitForText("TITHORA.EXE: the account files' fatal error 5: File access denied in"));
+    EXPECT_EQ(ReadText(program.Path + "/target"), "kept");
+  }
+}
+
+}  // namespace
+}  // namespace e2e
