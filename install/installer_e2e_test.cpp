@@ -437,7 +437,7 @@ TEST_F(InstallerTest, TheInstallationIsPrivateToItsOwner) {
   EXPECT_EQ(fs::status(home_ + "/GIFTS").permissions(), fs::perms::owner_all);
   EXPECT_EQ(fs::status(home_ + "/GIFTS/DATA").permissions(), fs::perms::owner_all);
   for (const char* file : {"/GIFTS/TITHORA.CFG", "/GIFTS/DATA/TITHORA.DAT", "/GIFTS/DATA/TITHORA.NAM",
-                           "/GIFTS/DATA/TITHORA.NBR"})
+                           "/GIFTS/DATA/TITHORA.NBR", "/GIFTS/DATA/TITHORA.YR"})
     EXPECT_EQ(fs::status(home_ + file).permissions(), kOwnerReadWrite) << file;
 }
 
