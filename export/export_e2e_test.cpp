@@ -167,6 +167,7 @@ TEST_F(ExportRuns, AKeptYearOf53SundaysIsReadBackWhole) {
   for (const auto& entry : fs::directory_iterator(Dir() + "/mail")) files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"12-O_Neil.pdf", "7-Smith.pdf", "statements.pdf"}));
+  EXPECT_EQ(fs::status(Dir() + "/mail").permissions(), fs::perms::owner_all) << "the donors' names are listed there";
   EXPECT_NE(Output("pdfinfo '" + Dir() + "/mail/statements.pdf'").find("Pages:           2\n"), std::string::npos);
 
   std::vector<std::string> smith = WordsByLine(Output("pdftotext -layout '" + Dir() + "/mail/7-Smith.pdf' -"));

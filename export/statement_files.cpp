@@ -151,7 +151,9 @@ bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& d
                          int& written, std::string& problem) {
   written = 0;
   std::error_code error;
-  fs::create_directories(directory, error);
+  // The files' names are the donors' names: a folder made here is its
+  // owner's alone, as the files in it are.
+  if (fs::create_directories(directory, error)) fs::permissions(directory, fs::perms::owner_all, error);
   if (error || !fs::is_directory(directory)) {
     problem = "cannot make the directory " + directory + (error ? ": " + error.message() : "");
     return false;
