@@ -40,10 +40,10 @@ uint64_t Mix(uint64_t x) {
 }
 
 // The hash of one pair (record, key); keys are at most 15 bytes.
-uint64_t PairHash(uint64_t seed, int32_t record, std::string_view key) {
+uint64_t PairHash(uint64_t salt, int32_t record, std::string_view key) {
   uint64_t words[2] = {0, 0};
   std::memcpy(words, key.data(), std::min(key.size(), sizeof words));
-  uint64_t h = Mix(seed ^ (static_cast<uint64_t>(static_cast<uint32_t>(record)) << 8) ^ key.size());
+  uint64_t h = Mix(salt ^ (static_cast<uint64_t>(static_cast<uint32_t>(record)) << 8) ^ key.size());
   h = Mix(h ^ words[0]);
   return Mix(h ^ words[1]);
 }
@@ -91,7 +91,7 @@ struct DataScan {
   uint64_t NumberSum = 0;
 };
 
-DataScan ScanAccounts(int fd, int32_t records, uint64_t seed) {
+DataScan ScanAccounts(int fd, int32_t records, uint64_t salt) {
   DataScan scan;
   scan.Records = records;
   char name[kNameKeyLength], number[kNumberKeyLength];
@@ -103,8 +103,8 @@ DataScan ScanAccounts(int fd, int32_t records, uint64_t seed) {
     ++scan.Accounts;
     PutAccountKey(RecordBytes(bytes), kNameKeyKind, name);
     PutAccountKey(RecordBytes(bytes), kNumberKeyKind, number);
-    scan.NameSum += PairHash(seed, r, {name, sizeof name});
-    scan.NumberSum += PairHash(seed, r, {number, sizeof number});
+    scan.NameSum += PairHash(salt, r, {name, sizeof name});
+    scan.NumberSum += PairHash(salt, r, {number, sizeof number});
   });
   return scan;
 }
@@ -292,8 +292,8 @@ struct IndexWalk {
   uint64_t Sum = 0;
 };
 
-IndexWalk WalkIndex(const IndexFile& file, uint64_t seed, int32_t dataRecords) {
-  EntrySum sum{seed, dataRecords};
+IndexWalk WalkIndex(const IndexFile& file, uint64_t salt, int32_t dataRecords) {
+  EntrySum sum{salt, dataRecords};
   TreeWalk<EntrySum> walk(file, sum);
   IndexWalk result;
   result.Sound = walk.Run() && sum.RecordsValid;
@@ -348,8 +348,8 @@ StepFindings CheckAccountFilesStep(int dataFd, int nameFd, int numberFd) {
   }
   findings.DataCutShort = size.Bytes % kAccountRecordLength != 0;
   const int32_t records = RecordsIn(size.Bytes, kAccountRecordLength);
-  const uint64_t seed = std::random_device{}() * 0x9e3779b97f4a7c15ULL ^ std::random_device{}();
-  const DataScan data = ScanAccounts(dataFd, records, seed);
+  const uint64_t salt = std::random_device{}() * 0x9e3779b97f4a7c15ULL ^ std::random_device{}();
+  const DataScan data = ScanAccounts(dataFd, records, salt);
   if (!data.Read) {
     findings.FreeListSound = false;
     return findings;
@@ -358,13 +358,13 @@ StepFindings CheckAccountFilesStep(int dataFd, int nameFd, int numberFd) {
 
   IndexFile names, numbers;
   if (ReadIndexFile(nameFd, kNameKeyLength, true, names)) {
-    IndexWalk walk = WalkIndex(names, seed, records);
+    IndexWalk walk = WalkIndex(names, salt, records);
     findings.AccountsGone = std::max(findings.AccountsGone, walk.PastEnd);
     findings.NameIndexInStep =
         walk.Sound && walk.PastEnd == 0 && walk.Entries == data.Accounts && walk.Sum == data.NameSum;
   }
   if (ReadIndexFile(numberFd, kNumberKeyLength, false, numbers)) {
-    IndexWalk walk = WalkIndex(numbers, seed, records);
+    IndexWalk walk = WalkIndex(numbers, salt, records);
     findings.AccountsGone = std::max(findings.AccountsGone, walk.PastEnd);
     if (walk.Sound && walk.PastEnd == 0) {
       if (walk.Entries == data.Accounts) findings.NumberIndexInStep = walk.Sum == data.NumberSum;
