@@ -63,7 +63,14 @@ enum Figure { kAdd, kLookUp, kScan, kRebuild, kPlainRead, kFigures };
 struct Results {
   std::array<double, kFigures> Milliseconds{};
   long PeakKilobytes = 0;
+  long PeakKilobytesBeforeRebuild = 0;  // the files: outside the repair
 };
+
+long PeakKilobytesSoFar() {
+  struct rusage usage;
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 std::string NumberKey(const std::string& envelope) { return std::string(4 - envelope.size(), ' ') + envelope; }
 
@@ -206,6 +213,7 @@ Results RunAccountFiles(const Workload& w, const std::string& dir, bool syncEach
   }
   r.Milliseconds[kScan] = Since(start);
   if (accounts == 0) std::abort();
+  r.PeakKilobytesBeforeRebuild = PeakKilobytesSoFar();
   r.Milliseconds[kPlainRead] = PlainReadMilliseconds(dat);
 
   // As the index repair does it: each index built under a temporary name in
@@ -364,9 +372,7 @@ Results RunInChild(Side side, int n, const std::string& dir) {
     ::close(pipeEnds[0]);
     std::filesystem::create_directory(dir);
     Results r = side(Workload{n}, dir);
-    struct rusage usage;
-    ::getrusage(RUSAGE_SELF, &usage);
-    r.PeakKilobytes = usage.ru_maxrss;
+    r.PeakKilobytes = PeakKilobytesSoFar();
     std::filesystem::remove_all(dir);
     if (::write(pipeEnds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(1);
     ::_exit(0);
@@ -399,9 +405,9 @@ double MedianMilliseconds(const Runs& runs, Figure figure) {
   return bench::Median(values);
 }
 
-long MedianPeakKilobytes(const Runs& runs) {
+long MedianKilobytes(const Runs& runs, long Results::*peak) {
   std::array<double, kRuns> values{};
-  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(runs[i].PeakKilobytes);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(runs[i].*peak);
   return std::lround(bench::Median(values));
 }
 
@@ -475,8 +481,10 @@ void RunAtSize(int n, bool powerCut, const std::string& pattern) {
   Print(n, {"    SQLite index build, rollback journal", &files, kRebuild, &batched, kRebuild, large ? 1.5 : 0.0,
             true});
   Print(n, {"    SQLite index build, write-ahead log", &files, kRebuild, &walOff, kRebuild, large ? 1.5 : 0.0, true});
-  std::printf("  %-58s %10ld %10ld\n", "peak memory of the process, KB (SQLite batched)", MedianPeakKilobytes(files),
-              MedianPeakKilobytes(batched));
+  std::printf("  %-58s %10ld %10ld\n", "peak memory of the process, KB (SQLite batched)",
+              MedianKilobytes(files, &Results::PeakKilobytes), MedianKilobytes(batched, &Results::PeakKilobytes));
+  std::printf("  %-58s %10ld\n", "    the files' peak before the repair, KB",
+              MedianKilobytes(files, &Results::PeakKilobytesBeforeRebuild));
 }
 
 }  // namespace

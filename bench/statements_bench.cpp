@@ -2,7 +2,7 @@
 // statements task into LPT1 as a regular file, against reading the same
 // accounts once in number-index order (NextKey, GetRec, decoding into the
 // account in memory).  Prints both times and the ratio statements time /
-// reading time, each the best of several runs.
+// reading time, each the median of three runs.
 //
 //   statements_bench [directory]
 //
@@ -37,18 +37,16 @@
 namespace {
 
 constexpr int kAccounts = 5000;
-// The reading is short and noisy: it is run more often.
-constexpr int kReadingRuns = 20;
-constexpr int kPrintingRuns = 5;
+constexpr int kRuns = 3;
 
-double BestMilliseconds(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int run = 0; run < runs; ++run) {
+std::array<double, kRuns> RunMilliseconds(const std::function<void()>& work) {
+  std::array<double, kRuns> runs{};
+  for (double& run : runs) {
     const auto start = bench::Clock::now();
     work();
-    best = std::min(best, bench::Since(start));
+    run = bench::Since(start);
   }
-  return best;
+  return runs;
 }
 
 // Accounts 1..N with an address, pledges to both funds and a gift to each
@@ -135,8 +133,10 @@ int main(int argc, char** argv) {
   store::DataFileOpen = store::NameIndexOpen = store::NumberIndexOpen = true;
   WriteAccounts();
 
-  const double reading = BestMilliseconds(kReadingRuns, ReadInNumberOrder);
-  const double printing = BestMilliseconds(kPrintingRuns, PrintAllStatements);
+  const std::array<double, kRuns> reading = RunMilliseconds(ReadInNumberOrder);
+  const std::array<double, kRuns> printing = RunMilliseconds(PrintAllStatements);
+  std::array<double, kRuns> ratios{};
+  for (size_t i = 0; i < ratios.size(); ++i) ratios[i] = printing[i] / reading[i];
   const auto printed = std::filesystem::file_size("LPT1");
 
   store::CloseAccountFiles();
@@ -144,9 +144,10 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(directory);
 
-  std::printf("N = %d accounts, %ju bytes of statements\n", kAccounts, static_cast<uintmax_t>(printed));
-  std::printf("read in number-index order   %9.2f ms\n", reading);
-  std::printf("print statements into LPT1   %9.2f ms\n", printing);
-  std::printf("ratio statements / reading   %9.1f\n", printing / reading);
+  std::printf("N = %d accounts, %ju bytes of statements, medians of %d runs\n", kAccounts,
+              static_cast<uintmax_t>(printed), kRuns);
+  std::printf("read in number-index order   %9.2f ms\n", bench::Median(reading));
+  std::printf("print statements into LPT1   %9.2f ms\n", bench::Median(printing));
+  std::printf("ratio statements / reading   %9.1f\n", bench::Median(ratios));
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <new>
 
 #include "store/access_error.h"
@@ -47,6 +48,7 @@ void ReserveWorkingSet() {
     FatalError(kErrorNoPageStack, {}, 0);
   }
   workingSet = static_cast<uint8_t*>(memory);
+  std::memset(workingSet, 0, kWorkingSetLength);
   readAhead.Bytes = workingSet + static_cast<size_t>(kPageSlots + 1) * kMaxPageLength;
 }
 

@@ -2,9 +2,11 @@
 // starts: one work buffer as large as a page of the longest key, which
 // serves for reading and writing header and free records; the first
 // kPageSlots slots of the page cache, each of the same size; and a
-// read-ahead window of 64 KiB for data records read one after another
-// (walks over the data file read it in large pieces instead of record by
-// record).
+// read-ahead window of 256 KiB for data records read one after another
+// (walks over the data file read it in pieces of that size instead of
+// record by record).  All of it is touched when it is reserved, so that
+// its memory is the program's from the start and the first walk pays no
+// faults for it.
 //
 // The page cache grows beyond its first slots only while the index files
 // need more pages held at once, kPageSlotsPerChunk slots at a time, and
@@ -49,7 +51,7 @@ constexpr int kPageSlotChunks =
 constexpr int kMostPageSlots = kPageSlots + kPageSlotChunks * kPageSlotsPerChunk;
 static_assert(static_cast<size_t>(kMostPageSlots) * kMaxPageLength <= kPageCacheBytes);
 
-constexpr int kReadAheadLength = 64 * 1024;
+constexpr int kReadAheadLength = 256 * 1024;
 
 // How the working set is allocated: memory that ::operator delete gives
 // back, or nullptr when there is none (tests replace it to see error 1005,
