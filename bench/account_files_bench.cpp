@@ -421,13 +421,14 @@ double MedianRatio(const Runs& numerator, Figure top, const Runs& denominator, F
 }
 
 struct Comparison {
+  const char* Line;  // (a) .. (d)
   const char* Name;
   const Runs* Files;
   Figure FilesFigure;
   const Runs* Peer;
   Figure PeerFigure;
-  double Goal;           // the ratio to reach, 0 for none
-  bool PeerOverFiles;    // else files over peer: smaller is better
+  double Goal;         // the ratio to reach, 0 for none
+  bool PeerOverFiles;  // else files over peer: smaller is better
 };
 
 std::vector<std::string> sqliteAhead;
@@ -442,7 +443,9 @@ void Print(int n, const Comparison& c) {
   const bool met = c.Goal == 0 || (c.PeerOverFiles ? ratio >= c.Goal : ratio <= c.Goal);
   if (c.Goal != 0) std::printf("  goal %s%.1f%s", c.PeerOverFiles ? ">= " : "<= ", c.Goal, met ? "" : "  MISSED");
   std::printf("\n");
-  const std::string where = "N = " + std::to_string(n) + ": " + c.Name;
+  std::string name = c.Name;
+  name.erase(0, name.find_first_not_of(' '));
+  const std::string where = "N = " + std::to_string(n) + ", " + c.Line + " " + name;
   if (c.PeerOverFiles && ratio < 1.0) sqliteAhead.push_back(where);
   if (!met) goalsMissed.push_back(where);
 }
@@ -463,24 +466,27 @@ void RunAtSize(int n, bool powerCut, const std::string& pattern) {
   std::printf("N = %d, medians of %d runs\n", n, kRuns);
   std::printf("  %-58s %10s %10s %8s\n", "", "files ms", "other ms", "ratio");
   for (Figure line : {kAdd, kLookUp}) {
-    std::printf("  %s\n", line == kAdd ? "(a) add N accounts, both keys, flush"
-                                       : "(b) N look-ups by number + GetRec + PutRec");
-    Print(n, {"    SQLite batched in one transaction", &files, line, &batched, line, large ? 1.5 : 0.0, true});
-    Print(n, {"    SQLite a transaction per account, WAL, sync OFF", &files, line, &walOff, line, large ? 3.0 : 0.0,
+    const char* letter = line == kAdd ? "(a)" : "(b)";
+    std::printf("  %s %s\n", letter,
+                line == kAdd ? "add N accounts, both keys, flush" : "N look-ups by number + GetRec + PutRec");
+    Print(n, {letter, "    SQLite batched in one transaction", &files, line, &batched, line, large ? 1.5 : 0.0, true});
+    Print(n, {letter, "    SQLite a transaction per account, WAL, sync OFF", &files, line, &walOff, line,
+              large ? 3.0 : 0.0, true});
+    Print(n, {letter, "    SQLite a transaction per account, WAL, sync NORMAL", &files, line, &walNormal, line, 0.0,
               true});
-    Print(n, {"    SQLite a transaction per account, WAL, sync NORMAL", &files, line, &walNormal, line, 0.0, true});
     if (powerCut)
-      Print(n, {"    files FlushFile per account / SQLite WAL, sync FULL", &filesSynced, line, &walFull, line, 0,
-                true});
+      Print(n, {letter, "    files FlushFile per account / SQLite WAL, sync FULL", &filesSynced, line, &walFull, line,
+                0, true});
   }
   std::printf("  (c) read every record in order\n");
-  Print(n, {"    SQLite, in id order", &files, kScan, &batched, kScan, 2, true});
-  Print(n, {"    one read() pass over the data file (files / read())", &files, kScan, &files, kPlainRead, 1.3,
+  Print(n, {"(c)", "    SQLite, in id order", &files, kScan, &batched, kScan, 2, true});
+  Print(n, {"(c)", "    one read() pass over the data file (files / read())", &files, kScan, &files, kPlainRead, 1.3,
             false});
   std::printf("  (d) rebuild both indexes from the data file\n");
-  Print(n, {"    SQLite index build, rollback journal", &files, kRebuild, &batched, kRebuild, large ? 1.5 : 0.0,
+  Print(n, {"(d)", "    SQLite index build, rollback journal", &files, kRebuild, &batched, kRebuild, large ? 1.5 : 0.0,
             true});
-  Print(n, {"    SQLite index build, write-ahead log", &files, kRebuild, &walOff, kRebuild, large ? 1.5 : 0.0, true});
+  Print(n, {"(d)", "    SQLite index build, write-ahead log", &files, kRebuild, &walOff, kRebuild, large ? 1.5 : 0.0,
+            true});
   std::printf("  %-58s %10ld %10ld\n", "peak memory of the process, KB (SQLite batched)",
               MedianKilobytes(files, &Results::PeakKilobytes), MedianKilobytes(batched, &Results::PeakKilobytes));
   std::printf("  %-58s %10ld\n", "    the files' peak before the repair, KB",

@@ -68,8 +68,14 @@ detail::PageSlot* FindSlot(const DataFileControl& file, int32_t n) {
 
 void UnlinkFromUse(int32_t i) {
   SlotLinks& l = links[static_cast<size_t>(i)];
-  if (l.Newer != kNone) links[static_cast<size_t>(l.Newer)].Older = l.Older; else newest = l.Older;
-  if (l.Older != kNone) links[static_cast<size_t>(l.Older)].Newer = l.Newer; else oldest = l.Newer;
+  if (l.Newer != kNone)
+    links[static_cast<size_t>(l.Newer)].Older = l.Older;
+  else
+    newest = l.Older;
+  if (l.Older != kNone)
+    links[static_cast<size_t>(l.Older)].Newer = l.Newer;
+  else
+    oldest = l.Newer;
   l.Newer = l.Older = kNone;
 }
 
@@ -77,7 +83,10 @@ void LinkAsNewest(int32_t i) {
   SlotLinks& l = links[static_cast<size_t>(i)];
   l.Older = newest;
   l.Newer = kNone;
-  if (newest != kNone) links[static_cast<size_t>(newest)].Newer = i; else oldest = i;
+  if (newest != kNone)
+    links[static_cast<size_t>(newest)].Newer = i;
+  else
+    oldest = i;
   newest = i;
 }
 

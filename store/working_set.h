@@ -46,8 +46,7 @@ constexpr int kPageSlots = 37;
 // The bound of the page cache's memory, and the slots it makes room for.
 constexpr size_t kPageCacheBytes = 4 * 1024 * 1024;
 constexpr int kPageSlotsPerChunk = 64;
-constexpr int kPageSlotChunks =
-    static_cast<int>((kPageCacheBytes / kMaxPageLength - kPageSlots) / kPageSlotsPerChunk);
+constexpr int kPageSlotChunks = static_cast<int>((kPageCacheBytes / kMaxPageLength - kPageSlots) / kPageSlotsPerChunk);
 constexpr int kMostPageSlots = kPageSlots + kPageSlotChunks * kPageSlotsPerChunk;
 static_assert(static_cast<size_t>(kMostPageSlots) * kMaxPageLength <= kPageCacheBytes);
 
