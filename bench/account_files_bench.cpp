@@ -18,7 +18,8 @@
 // pair out: at 1,000,000 accounts it takes most of an hour).  (c) is also
 // set against one read() pass over the data file in 1 MiB pieces, (d)
 // against SQLite's index build on either journal mode, each committed
-// durably as the repair commits its indexes.
+// durably as the repair commits its indexes.  SQLite's page cache is given
+// the room the files' page cache may take.
 //
 // Every figure is the median of three runs; a ratio is the median of the
 // runs' SQLite time over files time (for the read() pass: files time over
@@ -49,6 +50,7 @@
 #include "bench/bench_support.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
+#include "store/working_set.h"
 
 namespace {
 
@@ -205,6 +207,9 @@ Results RunAccountFiles(const Workload& w, const std::string& dir, bool syncEach
     return r;
   }
 
+  // The scan and the read() pass each come after a whole pass over the
+  // file, so that neither finds it fresher in the processor's caches.
+  PlainReadMilliseconds(dat);
   start = Clock::now();
   long accounts = 0;
   for (int32_t record = 1; record < FileRecordCount(AccountDataFile); ++record) {
@@ -255,6 +260,10 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
   return statement;
 }
 
+// SQLite's page cache as large as the bound of the files' page cache
+// (store/working_set.h), instead of its default of 2 MiB.
+const std::string kEqualCache = "PRAGMA cache_size=-" + std::to_string(store::kPageCacheBytes / 1024) + ";";
+
 // How a SQLite peer keeps and commits the accounts of (a) and (b).
 struct SqlitePeer {
   const char* Pragmas;
@@ -280,6 +289,8 @@ Results RunSqlite(const Workload& w, const std::string& dir, const SqlitePeer& p
   sqlite3* db = nullptr;
   Check(sqlite3_open((dir + "/accounts.sqlite").c_str(), &db), db);
   Exec(db, peer.Pragmas);
+  // The memory the index files' page cache may take.
+  Exec(db, kEqualCache.c_str());
   Exec(db,
        "CREATE TABLE accounts(id INTEGER PRIMARY KEY, nbr TEXT NOT NULL, name TEXT NOT NULL, rec BLOB NOT NULL);"
        "CREATE UNIQUE INDEX accounts_nbr ON accounts(nbr);"
