@@ -65,7 +65,7 @@ enum Figure { kAdd, kLookUp, kScan, kRebuild, kPlainRead, kFigures };
 struct Results {
   std::array<double, kFigures> Milliseconds{};
   long PeakKilobytes = 0;
-  long PeakKilobytesBeforeRebuild = 0;  // the files: outside the repair
+  long PeakKilobytesBeforeRebuild = 0;  // the files, before the repair and the read() pass
 };
 
 long PeakKilobytesSoFar() {
@@ -207,6 +207,7 @@ Results RunAccountFiles(const Workload& w, const std::string& dir, bool syncEach
     return r;
   }
 
+  r.PeakKilobytesBeforeRebuild = PeakKilobytesSoFar();
   // The scan and the read() pass each come after a whole pass over the
   // file, so that neither finds it fresher in the processor's caches.
   PlainReadMilliseconds(dat);
@@ -218,7 +219,6 @@ Results RunAccountFiles(const Workload& w, const std::string& dir, bool syncEach
   }
   r.Milliseconds[kScan] = Since(start);
   if (accounts == 0) std::abort();
-  r.PeakKilobytesBeforeRebuild = PeakKilobytesSoFar();
   r.Milliseconds[kPlainRead] = PlainReadMilliseconds(dat);
 
   // As the index repair does it: each index built under a temporary name in
