@@ -33,6 +33,7 @@ add_executable(store_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/index_damage_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_random_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_cache_test.cpp
 )
 target_link_libraries(store_files_tests PRIVATE store_test_support host_headless GTest::gtest_main)
 gtest_discover_tests(store_files_tests)

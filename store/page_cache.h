@@ -1,23 +1,30 @@
-// The page cache of the index files: 37 index pages shared by both
-// indexes, in the room the working set reserves for them (working_set.h).
+// The page cache of the index files: pages of both indexes in the slots
+// the working set makes room for (working_set.h), from kPageSlots up to
+// kMostPageSlots.
 //
-// A page not in the cache takes the least recently used slot; a changed
-// page in that slot is written back first.  So changed pages reach the
-// disk only when their slot is reused, or when their index is flushed or
-// closed (WriteBackPages).  An index being rebuilt has its pages in the
-// repair cache instead (repair_cache.h), to which these operations hand it.
+// A page is found by its file and page number in constant time, through a
+// table of buckets fixed at start-up.  A page not in the cache takes a
+// slot that holds no page; when every slot holds one, the cache first
+// grows by a chunk of slots, and at its bound the least recently used slot
+// is reused, its page written back first when it was changed.  So the
+// cache holds no more slots than the index files have pages held at once,
+// and changed pages reach the disk only when their slot is reused, or when
+// their index is flushed or closed (WriteBackPages).  An index being
+// rebuilt has its pages in the repair cache instead (repair_cache.h), to
+// which these operations hand it.
 //
 // A PageSlot returned by FetchPage or NewPage stays valid while fewer than
 // kPageSlots other pages are fetched: the least recently used slot is never
 // one of the last pages used.  The tree operations touch far fewer pages
 // than that in one call, and fetch again where they loop.
 //
-// Invariant, asserted: a slot that holds a page (Owner set) has the room
-// of its own place in the working set.
+// Invariants, asserted: a slot that holds a page (Owner set) has the room
+// of its own place in the working set, and is found under its bucket.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "store/record_file.h"
 #include "store/working_set.h"
@@ -38,7 +45,7 @@ struct PageSlot {
   DataFileControl* Owner = nullptr;  // nullptr: slot unused
   int32_t Page = 0;
   bool Changed = false;
-  uint64_t LastUse = 0;
+  uint64_t LastUse = 0;  // kept by the repair cache
   uint8_t* Bytes = nullptr;
 };
 
@@ -51,6 +58,14 @@ bool IsPageCached(const DataFileControl& file, int32_t n);
 void DropPage(const DataFileControl& file, int32_t n);
 // Writes every changed page of the file, then forgets all its pages.
 void WriteBackPages(DataFileControl& file);
+
+// Writes changed pages of one file, given in ascending page order, in as
+// few transfers as runs of consecutive pages allow; they are then no
+// longer changed.  Both caches write back through it.
+void WritePagesInOrder(DataFileControl& file, std::span<PageSlot* const> pages);
+
+// Slots of the page cache that hold a page.
+int PagesHeld();
 
 }  // namespace detail
 }  // namespace store

@@ -182,34 +182,14 @@ void RepairDropPage(const DataFileControl& file, int32_t n) {
   if (HeldSlot(file, n) != nullptr) Forget(*HeldFor(file), n);
 }
 
-// Runs of changed pages that follow one another go to the disk in one
-// transfer of up to this many bytes.
-constexpr size_t kWriteRunBytes = 64 * 1024;
-
 void RepairWriteBackPages(DataFileControl& file) {
-  OperationScope scope("PutRec");
   HeldFile& h = RequireHeld(file);
-  const size_t length = file.RecordLength;
-  std::vector<uint8_t> run(std::max(kWriteRunBytes / length, size_t{1}) * length);
-  int32_t runStart = 0, runCount = 0;
-  auto writeRun = [&] {
-    if (runCount > 0) WriteRecords(file, runStart, runCount, run.data());
-    runCount = 0;
-  };
-  for (size_t n = 0; n < h.SlotOf.size(); ++n) {
-    if (h.SlotOf[n] < 0) continue;
-    PageSlot& slot = slots[static_cast<size_t>(h.SlotOf[n])];
-    if (slot.Changed) {
-      int32_t page = static_cast<int32_t>(n);
-      if (runCount > 0 && (page != runStart + runCount || static_cast<size_t>(runCount + 1) * length > run.size()))
-        writeRun();
-      if (runCount == 0) runStart = page;
-      std::copy(slot.Bytes, slot.Bytes + length, run.data() + static_cast<size_t>(runCount) * length);
-      ++runCount;
-    }
-    Forget(h, static_cast<int32_t>(n));
-  }
-  writeRun();
+  std::vector<PageSlot*> changed;
+  for (int32_t index : h.SlotOf)
+    if (index >= 0 && slots[static_cast<size_t>(index)].Changed) changed.push_back(&slots[static_cast<size_t>(index)]);
+  WritePagesInOrder(file, changed);
+  for (size_t n = 0; n < h.SlotOf.size(); ++n)
+    if (h.SlotOf[n] >= 0) Forget(h, static_cast<int32_t>(n));
 }
 
 }  // namespace store::detail

@@ -3,8 +3,8 @@
 // entered one by one, and written once at the end, in page order.
 //
 // An index file whose control is held here (HoldInRepairCache) has all its
-// pages here and none in the 37-page cache; the page-cache operations of
-// page_cache.h hand such a file over to this cache.  At most two files are
+// pages here and none in the page cache; the operations of page_cache.h
+// hand such a file over to this cache.  At most two files are
 // held at a time (the two indexes of the account files).
 //
 // The cache takes memory as it needs it, up to RepairCacheBytes.  When
