@@ -357,6 +357,8 @@ int RunCommandLine(int argc, const char* const* argv) {
     return Deliver(Arguments{}, help != nullptr ? help->Text : kUsage, false);
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");
+  if (arguments.Command == "statements" && arguments.Output && *arguments.Output == "-")
+    return WrongArguments("statements writes a folder of files: name it with -o DIR");
   // "-o -" is the standard output, as for most tools, so that a PDF can go
   // straight into lp.
   if (arguments.Output && *arguments.Output == "-") arguments.Output.reset();

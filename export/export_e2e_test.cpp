@@ -280,6 +280,8 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
        prefix + "a chart is a .png, .svg or .pdf file (tithora-export --help tells the usage)\n"},
       {"an unknown command", [] {}, {"labels"}, 64,
        prefix + "unknown command labels (tithora-export --help tells the usage)\n"},
+      {"statements to the standard output", accounts, {"statements", "-o", "-"}, 64,
+       prefix + "statements writes a folder of files: name it with -o DIR (tithora-export --help tells the usage)\n"},
       {"nothing printed", [] { store::testing::WriteBytes("LPT1", {}); }, {"pdf", "-o", "x.pdf"}, 1,
        prefix + "LPT1: nothing printed: the printed output holds no page\n"},
       // LPT1 as a pipe that a script reads: nothing to wait for.
