@@ -7,9 +7,8 @@
 #include "calendar/calendar.h"
 #include "host/keys.h"
 #include "kit/beeps.h"
-#include "kit/error_box.h"
 #include "shell/core/background.h"
-#include "shell/core/year_refusal.h"
+#include "shell/core/change_refusal.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 
@@ -64,13 +63,10 @@ bool HandleKey(int key) {
     case host::KeyRight: NextSunday(); break;
     case host::KeyAltD:
     case host::KeyF10:
-      // A kept year is only read; the accounts may only be looked at while
-      // the data directory cannot be written.
-      if (shell::ChangeRefusedInAKeptYear()) break;
-      if (store::DataDirectoryReadOnly) {
-        kit::ErrorBeep();
-        kit::ErrorBox(store::kReadOnlyRefusal);
-      } else if (key == host::KeyAltD) {
+      // A kept year, or a data directory that cannot be written, is only
+      // looked at.
+      if (shell::ChangeRefused()) break;
+      if (key == host::KeyAltD) {
         DeleteAccount();
       } else {
         EditShownAccount();

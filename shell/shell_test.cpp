@@ -19,7 +19,7 @@
 #include "shell/exit_handler.h"
 #include "shell/logon.h"
 #include "shell/menus.h"
-#include "shell/core/year_refusal.h"
+#include "shell/core/change_refusal.h"
 #include "shell/dispatch.h"
 #include "shell/task_numbers.h"
 #include "store/account_files.h"
@@ -241,7 +241,7 @@ TEST_F(ShellTest, EntryIsRefusedInAnotherYearAndChangesInAKeptYear) {
                 text);
     }
     host::headless::Type(' ');
-    EXPECT_EQ(shell::ChangeRefusedInAKeptYear(), c.Kept);
+    EXPECT_EQ(shell::ChangeRefused(), c.Kept);
     store::AccountFilesReadOnly = false;
   }
 }

@@ -21,8 +21,12 @@ bool DataDirectoryReadOnly = false;
 namespace {
 
 void OpenDataFile(const std::string& dataPath) {
-  AccountFilesReadOnly = OpenForReadingOnly = IsKeptYearPath(dataPath);
-  OpenFile(AccountDataFile, AccountFileName(dataPath, kDataFileName), kAccountRecordLength);
+  AccountFilesReadOnly = IsKeptYearPath(dataPath);
+  const std::string name = AccountFileName(dataPath, kDataFileName);
+  if (AccountFilesReadOnly)
+    OpenFileForReading(AccountDataFile, name, kAccountRecordLength);
+  else
+    OpenFile(AccountDataFile, name, kAccountRecordLength);
   DataFileOpen = AccessOK;
 }
 
@@ -51,12 +55,12 @@ void OpenAccountFiles(const std::string& dataPath) {
   // repaired.
   const std::string names = AccountFileName(dataPath, kNameIndexFileName);
   if (!NameIndexOpen && IndexHeaderFits(names, kNameKeyLength)) {
-    OpenIndex(NameIndex, names, kNameKeyLength, true);
+    OpenIndex(NameIndex, names, kNameKeyLength, true, AccountFilesReadOnly);
     NameIndexOpen = AccessOK;
   }
   const std::string numbers = AccountFileName(dataPath, kNumberIndexFileName);
   if (!NumberIndexOpen && IndexHeaderFits(numbers, kNumberKeyLength)) {
-    OpenIndex(NumberIndex, numbers, kNumberKeyLength, false);
+    OpenIndex(NumberIndex, numbers, kNumberKeyLength, false, AccountFilesReadOnly);
     NumberIndexOpen = AccessOK;
   }
 }
@@ -66,7 +70,7 @@ void CloseAccountFiles() {
     CloseReadOnly(DataFileOpen, AccountDataFile);
     CloseReadOnly(NameIndexOpen, NameIndex.File);
     CloseReadOnly(NumberIndexOpen, NumberIndex.File);
-    AccountFilesReadOnly = OpenForReadingOnly = false;
+    AccountFilesReadOnly = false;
     return;
   }
   if (DataFileOpen) {

@@ -47,12 +47,12 @@ void MakeIndex(IndexControl& index, std::string_view fileName, int keyLength, bo
   AccessOK = detail::CreateRecordFile(index.File, fileName, static_cast<uint16_t>(detail::PageLengthFor(keyLength)));
 }
 
-void OpenIndex(IndexControl& index, std::string_view fileName, int keyLength, bool allowDuplicates) {
+void OpenIndex(IndexControl& index, std::string_view fileName, int keyLength, bool allowDuplicates, bool readOnly) {
   OperationScope scope("OpenIndex");
   RequireKeyLength(keyLength, fileName);
   StartControl(index, keyLength, allowDuplicates);
   AccessOK = detail::OpenRecordFile(index.File, fileName, static_cast<uint16_t>(detail::PageLengthFor(keyLength)),
-                                    kErrorIndexRecordSize);
+                                    kErrorIndexRecordSize, readOnly);
   if (AccessOK) index.RootPage = index.File.RootPageRef;
 }
 

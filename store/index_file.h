@@ -56,8 +56,10 @@ void MakeIndex(IndexControl& index, std::string_view fileName, int keyLength, bo
 // Opens an existing index file; the root comes from its header.  AccessOK
 // false, with the operating system's error in AccessStatus, when it cannot
 // be opened.  Key length above 15 (1002), or a header RecordLength other
-// than 5 + 72 * (key length + 9) (1004), is fatal.
-void OpenIndex(IndexControl& index, std::string_view fileName, int keyLength, bool allowDuplicates);
+// than 5 + 72 * (key length + 9) (1004), is fatal.  An index opened
+// read-only (a kept year's) can only be read.
+void OpenIndex(IndexControl& index, std::string_view fileName, int keyLength, bool allowDuplicates,
+               bool readOnly = false);
 
 // Writes the changed pages of this index held in the cache, puts the root
 // into the header, then CloseFile.

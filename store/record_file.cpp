@@ -18,7 +18,6 @@
 #include "store/working_set.h"
 
 namespace store {
-bool OpenForReadingOnly = false;
 }  // namespace store
 
 namespace store::detail {
@@ -133,7 +132,7 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
   EnsureStarted();
   CloseHandle(file);
   file.FileName = host::CutFileName(fileName);
-  int fd = host::OpenDosFile(file.FileName, (readOnly || OpenForReadingOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  int fd = host::OpenDosFile(file.FileName, (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) {
     AccessStatus = host::DosErrorCode(errno);
     return false;

@@ -58,10 +58,6 @@ struct DataFileControl {
   bool FreeListChecked = false;
 };
 
-// While set, files are opened for reading only (a kept year's files, which
-// are never written); creating a file is unaffected.
-extern bool OpenForReadingOnly;
-
 namespace detail {
 
 // Fatal 103 unless the file is open.

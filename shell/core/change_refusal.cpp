@@ -1,5 +1,5 @@
-// The refusals of the records' year.
-#include "shell/core/year_refusal.h"
+// The refusals of changes and of Sunday entry.
+#include "shell/core/change_refusal.h"
 
 #include <string>
 
@@ -21,13 +21,17 @@ std::string KeptYearText() { return "KEPT YEAR " + std::to_string(calendar::Reco
 
 }  // namespace
 
-bool EntryRefusedForTheYear() {
+bool ChangeRefused() {
   if (store::AccountFilesReadOnly) return Refuse(KeptYearText());
+  if (store::DataDirectoryReadOnly) return Refuse(store::kReadOnlyRefusal);
+  return false;
+}
+
+bool EntryRefusedForTheYear() {
+  if (ChangeRefused()) return true;
   if (!calendar::RecordsYearIsNotToday()) return false;
   return Refuse("RECORDS OF " + std::to_string(calendar::RecordsYear) + " - NO ENTRY FOR " +
                 std::to_string(calendar::TodayYear) + " - SEE SUPERVISOR");
 }
-
-bool ChangeRefusedInAKeptYear() { return store::AccountFilesReadOnly && Refuse(KeptYearText()); }
 
 }  // namespace shell
