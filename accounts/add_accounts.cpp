@@ -4,11 +4,11 @@
 #include "accounts/account_form.h"
 #include "accounts/account_screen.h"
 #include "accounts/accounts.h"
-#include "store/current_account.h"
 #include "host/keys.h"
 #include "kit/window.h"
-#include "shell/core/background.h"
+#include "shell/background.h"
 #include "store/account_files.h"
+#include "store/current_account.h"
 #include "store/indexed_files.h"
 
 namespace accounts {

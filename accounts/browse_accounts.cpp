@@ -7,8 +7,8 @@
 #include "calendar/calendar.h"
 #include "host/keys.h"
 #include "kit/beeps.h"
-#include "shell/core/background.h"
-#include "shell/core/change_refusal.h"
+#include "shell/background.h"
+#include "shell/change_refusal.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 

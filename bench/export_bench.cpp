@@ -26,11 +26,11 @@
 #include "bench/bench_support.h"
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
-#include "export/installation.h"
 #include "export/output.h"
 #include "export/sundays_csv.h"
 #include "host/exit_codes.h"
 #include "host/headless.h"
+#include "installation/installation.h"
 #include "store/access_error.h"
 #include "store/data_file.h"
 #include "store/page_cache.h"
@@ -104,12 +104,12 @@ double MedianMilliseconds(const std::function<void()>& work, const std::function
     before();
     std::string problem;
     const auto start = bench::Clock::now();
-    if (exporter::OpenAccountData("", problem) != host::kExitNormal) {
+    if (installation::OpenAccountData("", problem) != host::kExitNormal) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       std::exit(1);
     }
     work();
-    exporter::CloseAccountData();
+    installation::CloseAccountData();
     time = bench::Since(start);
   }
   return bench::Median(times);
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     });
     double decoded = MedianMilliseconds([] {
       double sum = 0;
-      exporter::ForEachAccount([&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
+      installation::ForEachAccount([&](int32_t, const store::AccountRecord& a) { sum += a.GeneralFund[1]; });
       if (sum < 0) std::puts("");
     });
     double accounts = MedianMilliseconds(

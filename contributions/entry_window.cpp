@@ -9,7 +9,7 @@
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
-#include "shell/core/color_scheme.h"
+#include "shell/color_scheme.h"
 
 namespace contributions {
 namespace {

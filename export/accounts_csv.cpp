@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "export/csv_text.h"
+#include "csv/csv_text.h"
 #include "export/year_columns.h"
 #include "reports/statement.h"
 #include "store/current_account.h"
@@ -31,7 +31,7 @@ std::string HeaderRow() {
   for (const char* fund : kFundNames) {
     for (int s = 1; s <= store::kLastSunday; ++s) {
       row += ',';
-      AppendPlainField(row, std::string(fund) + " " + (s <= sundays ? SundayDate(s) : "Sunday " + std::to_string(s)));
+      csv::AppendPlainField(row, std::string(fund) + " " + (s <= sundays ? SundayDate(s) : "Sunday " + std::to_string(s)));
     }
   }
   return row + kLineEnd;
@@ -39,9 +39,9 @@ std::string HeaderRow() {
 
 // The longest row there can be.
 constexpr size_t kMaxRow =
-    MaxTextField(store::kEnvelopeNumberRoom) + MaxTextField(store::kLastNameRoom) + MaxTextField(store::kFirstNameRoom) +
-    MaxTextField(store::kStreetRoom) + MaxTextField(store::kCityRoom) + MaxTextField(store::kStateRoom) +
-    MaxTextField(store::kZipRoom) + (4 + 2 * store::kLastSunday) * kMaxMoneyField + 7 + 4 + 2 * store::kLastSunday + 2;
+    csv::MaxTextField(store::kEnvelopeNumberRoom) + csv::MaxTextField(store::kLastNameRoom) + csv::MaxTextField(store::kFirstNameRoom) +
+    csv::MaxTextField(store::kStreetRoom) + csv::MaxTextField(store::kCityRoom) + csv::MaxTextField(store::kStateRoom) +
+    csv::MaxTextField(store::kZipRoom) + (4 + 2 * store::kLastSunday) * csv::kMaxMoneyField + 7 + 4 + 2 * store::kLastSunday + 2;
 
 // A block of memory for many rows.  The system is asked to back it with
 // large pages where it can: tens of megabytes taken 4 KB at a time cost
@@ -93,20 +93,20 @@ void ReadRowSource(int32_t r, int sundays, RowSource& source) {
 char* PutRow(char* p, const RowSource& source, const store::AccountTextViews& texts, int sundays,
              const calendar::QuarterSpans& quarters) {
   for (std::string_view text : texts) {
-    p = PutTextField(p, text);
+    p = csv::PutTextField(p, text);
     *p++ = ',';
   }
   for (const store::FundRun& fund : source.Funds) {
-    p = PutMoney(p, store::Pledge(fund));
+    p = csv::PutMoney(p, store::Pledge(fund));
     *p++ = ',';
   }
   for (const store::FundRun& fund : source.Funds) {
-    p = PutMoney(p, reports::SumContributions(fund, quarters).Total);
+    p = csv::PutMoney(p, reports::SumContributions(fund, quarters).Total);
     *p++ = ',';
   }
   for (const store::FundRun& fund : source.Funds) {
     for (int s = 1; s <= sundays; ++s) {
-      p = PutMoney(p, store::Gift(fund, s));
+      p = csv::PutMoney(p, store::Gift(fund, s));
       *p++ = ',';
     }
     // The 53rd column of a year of 52 Sundays.

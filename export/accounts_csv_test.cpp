@@ -6,8 +6,8 @@
 
 #include "calendar/calendar.h"
 #include "export/export_test_support.h"
-#include "host/exit_codes.h"
 #include "figures/amount_text.h"
+#include "host/exit_codes.h"
 #include "reports/statement.h"
 
 namespace exporter {
@@ -69,7 +69,7 @@ TEST_F(ExportCsv, TheSundayColumnsAreNamedByTheirDatesAndA52SundayYearLeavesThe5
   for (const Year& year : years) {
     Open(year.Number, 12, 31);
     std::vector<std::vector<std::string>> rows = ParseCsv(AccountsCsv());
-    CloseAccountData();
+    installation::CloseAccountData();
     const std::vector<std::string>& header = rows[0];
     EXPECT_EQ(header[kFirstSundayColumn], year.First);
     EXPECT_EQ(header[kFirstSundayColumn + 51], year.Last);
@@ -83,7 +83,7 @@ TEST_F(ExportCsv, TheSundayColumnsAreNamedByTheirDatesAndA52SundayYearLeavesThe5
 
 TEST_F(ExportCsv, AccountsAddedInEnvelopeOrderOrNotGiveTheSameCsv) {
   Open(2026, 6, 14);
-  CloseAccountData();
+  installation::CloseAccountData();
   // Rows enough for the CSV to go out in several pieces.
   std::vector<store::AccountRecord> accounts;
   for (int i = 1; i <= 600; ++i)
@@ -93,9 +93,9 @@ TEST_F(ExportCsv, AccountsAddedInEnvelopeOrderOrNotGiveTheSameCsv) {
   for (std::string& text : csv) {
     WriteDataFile("TITHORA.DAT", accounts);
     std::string problem;
-    ASSERT_EQ(OpenAccountData("", problem), host::kExitNormal) << problem;
+    ASSERT_EQ(installation::OpenAccountData("", problem), host::kExitNormal) << problem;
     text = AccountsCsv();
-    CloseAccountData();
+    installation::CloseAccountData();
     std::reverse(accounts.begin(), accounts.end());
   }
   EXPECT_TRUE(csv[0] == csv[1]);

@@ -17,20 +17,20 @@
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "csv/csv_text.h"
 #include "export/accounts_csv.h"
-#include "export/csv_text.h"
-#include "export/sunday_totals.h"
-#include "export/installation.h"
 #include "export/output.h"
 #include "export/statement_files.h"
+#include "export/sunday_totals.h"
 #include "export/sundays_csv.h"
 #include "export/year_chart.h"
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
 #include "host/program_arguments.h"
-#include "store/kept_year.h"
+#include "installation/installation.h"
 #include "pages/pages_pdf.h"
+#include "store/kept_year.h"
 
 namespace exporter {
 namespace {
@@ -216,8 +216,8 @@ int DeliverAccounts(const Arguments& arguments) {
 
 // The data path of the installation, or of the kept year asked for.
 bool DataPathOf(const Arguments& arguments, shell::ConfigRecord& config, std::string& dataPath, std::string& problem) {
-  if (!FindInstallation(config, dataPath, problem)) return false;
-  return !arguments.Year || ChooseYear(dataPath, *arguments.Year, dataPath, problem);
+  if (!installation::FindInstallation(config, dataPath, problem)) return false;
+  return !arguments.Year || installation::ChooseYear(dataPath, *arguments.Year, dataPath, problem);
 }
 
 // Reads the configuration and the data file of the year, then makes the
@@ -228,11 +228,11 @@ int WithAccountData(const Arguments& arguments, Make make) {
   std::string dataPath;
   std::string problem;
   if (!DataPathOf(arguments, config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
-  int status = OpenAccountData(dataPath, problem);
+  int status = installation::OpenAccountData(dataPath, problem);
   if (status != host::kExitNormal) return Fail(status, problem);
-  ComputeCalendarOfRecords(dataPath);
+  installation::ComputeCalendarOfRecords(dataPath);
   status = make(config);
-  CloseAccountData();
+  installation::CloseAccountData();
   return status;
 }
 
@@ -241,19 +241,19 @@ int RunYears(const Arguments& arguments) {
   shell::ConfigRecord config;
   std::string dataPath;
   std::string problem;
-  if (!FindInstallation(config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
+  if (!installation::FindInstallation(config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
   std::string listing = "year  folder   accounts  General Fund  Building Fund\n";
   std::vector<std::pair<std::string, std::string>> years = {{dataPath, "current"}};
   for (const std::string& folder : store::KeptYearFolders(dataPath)) years.emplace_back(dataPath + folder + "\\", folder);
   for (const auto& [path, folder] : years) {
-    int status = OpenAccountData(path, problem);
+    int status = installation::OpenAccountData(path, problem);
     if (status != host::kExitNormal) return Fail(status, problem);
-    ComputeCalendarOfRecords(path);
+    installation::ComputeCalendarOfRecords(path);
     YearFigures figures = ComputeYearFigures();
-    CloseAccountData();
+    installation::CloseAccountData();
     std::string general, building;
-    AppendMoney(general, figures.General);
-    AppendMoney(building, figures.Building);
+    csv::AppendMoney(general, figures.General);
+    csv::AppendMoney(building, figures.Building);
     char line[160];
     std::snprintf(line, sizeof line, "%4d  %-7s  %8d  %12s  %13s\n", calendar::RecordsYear, folder.c_str(),
                   figures.Accounts, general.c_str(), building.c_str());

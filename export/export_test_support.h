@@ -1,7 +1,7 @@
-// What the tests of the export share: an installation written with the
-// program's own formats (TITHORA.CFG and a data file of given accounts, some
-// deleted), accounts made from a few figures, a reader of the CSV the
-// export writes, and a run of the built tithora-export.
+// What the tests of the export share: the installations of the tools'
+// tests (installation/installation_test_support.h), a reader of the CSV the
+// export writes, the fixture of the CSV tests and a run of the built
+// tithora-export.
 #pragma once
 
 #include <cstdint>
@@ -9,31 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "export/installation.h"
+#include "installation/installation.h"
+#include "installation/installation_test_support.h"
 #include "store/account_record.h"
 #include "store/store_test_support.h"
 
 namespace exporter::testing {
 
-// TITHORA.CFG in the working directory, passwords empty.
-void WriteConfig(const std::string& churchName, const std::string& dataPath);
-
-// The data file of that name with the accounts, in record order 1, 2, ...;
-// the records listed in deleted are then deleted again.
-void WriteDataFile(const std::string& dosName, const std::vector<store::AccountRecord>& accounts,
-                   std::initializer_list<int32_t> deleted = {});
-
-struct Gift {
-  int Sunday;
-  double General;
-  double Building;
-};
-
-store::AccountRecord Account(const std::string& envelope, const std::string& lastName, double generalPledge,
-                             double buildingPledge, std::initializer_list<Gift> gifts);
-
-// Sets the headless clock to noon of a day and computes the calendar.
-void SetToday(int year, int month, int day);
+using installation::testing::Account;
+using installation::testing::Gift;
+using installation::testing::SetToday;
+using installation::testing::WriteConfig;
+using installation::testing::WriteDataFile;
 
 // The rows of a CSV text, each a list of its fields, as RFC 4180 reads them
 // (lines ending in CR LF).

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "export/installation.h"
+#include "installation/installation.h"
 #include "export/output.h"
 #include "pages/printed_pages.h"
 #include "host/dos_path.h"
@@ -86,7 +86,7 @@ std::vector<std::string> ClosingParagraph() {
 
 std::vector<StatementOf> AccountsInNumberOrder() {
   std::vector<StatementOf> accounts;
-  ForEachAccount([&](int32_t record, const store::AccountRecord& account) {
+  installation::ForEachAccount([&](int32_t record, const store::AccountRecord& account) {
     accounts.push_back({store::MakeKey(account.EnvelopeNumber, store::kNumberKeyKind), record, account});
   });
   std::stable_sort(accounts.begin(), accounts.end(), [](const StatementOf& a, const StatementOf& b) {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "pages/pages_pdf.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 
 namespace exporter {
 

@@ -1,7 +1,7 @@
 // One CSV row per Sunday of the year.
 #include "export/sundays_csv.h"
 
-#include "export/csv_text.h"
+#include "csv/csv_text.h"
 #include "export/year_columns.h"
 
 namespace exporter {
@@ -14,11 +14,11 @@ std::string SundaysCsv(const SundayTotals& totals) {
     double building = totals.Building.Total[s];
     csv += std::to_string(s) + "," + SundayDate(s) + "," + std::to_string(totals.General.Givers[s]) + "," +
            std::to_string(totals.Building.Givers[s]) + ",";
-    AppendMoney(csv, general);
+    csv::AppendMoney(csv, general);
     csv += ',';
-    AppendMoney(csv, building);
+    csv::AppendMoney(csv, building);
     csv += ',';
-    AppendMoney(csv, general + building);
+    csv::AppendMoney(csv, general + building);
     csv += "\r\n";
   }
   return csv;

@@ -9,7 +9,7 @@
 
 #include "calendar/calendar.h"
 #include "pages/cairo_surface.h"
-#include "export/csv_text.h"
+#include "csv/csv_text.h"
 #include "export/year_columns.h"
 #include "figures/amount_text.h"
 
@@ -192,7 +192,7 @@ bool YearChart(const SundayTotals& totals, const std::string& churchName, ChartF
   cairo_select_font_face(cr, kTextFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 18);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  ShowTextAt(cr, kWidth / 2, 30, Utf8FromCp437(churchName), 0.5);
+  ShowTextAt(cr, kWidth / 2, 30, csv::Utf8FromCp437(churchName), 0.5);
   cairo_select_font_face(cr, kTextFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 13);
   ShowTextAt(cr, kWidth / 2, 50, "Weekly gifts of " + std::to_string(calendar::RecordsYear) + " to " +

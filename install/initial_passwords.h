@@ -2,7 +2,7 @@
 // no password is built into the installer or the program.
 #pragma once
 
-#include "shell/core/config.h"
+#include "shell/config.h"
 
 namespace install {
 

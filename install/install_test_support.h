@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "tests/e2e/e2e_test_support.h"
 
 namespace install::testing {

@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "shell/core/config.h"
+#include "shell/config.h"
 
 namespace install {
 

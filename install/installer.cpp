@@ -25,7 +25,7 @@
 #include "install/initial_passwords.h"
 #include "install/installation_files.h"
 #include "install/installed_program.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/account_files.h"
 
 namespace install {

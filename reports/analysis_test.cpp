@@ -20,11 +20,11 @@
 #include "reports/figure_text.h"
 #include "reports/reports.h"
 #include "reports/reports_test_support.h"
-#include "shell/core/background.h"
-#include "shell/core/color_scheme.h"
-#include "shell/core/config.h"
-#include "store/account_record.h"
+#include "shell/background.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
 #include "store/account_files.h"
+#include "store/account_record.h"
 #include "store/data_file.h"
 
 namespace reports {

@@ -9,7 +9,7 @@
 #include "kit/wait.h"
 #include "kit/window.h"
 #include "reports/print_task.h"
-#include "shell/core/color_scheme.h"
+#include "shell/color_scheme.h"
 #include "store/account_record.h"
 #include "store/current_account.h"
 #include "store/indexed_files.h"

@@ -17,7 +17,7 @@
 
 #include "contributions/contributions_test_support.h"
 #include "reports/reports_test_support.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/store_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
 

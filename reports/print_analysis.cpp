@@ -12,8 +12,8 @@
 #include "reports/print_task.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
-#include "shell/core/color_scheme.h"
-#include "shell/core/config.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
 #include "store/data_file.h"
 
 namespace reports {

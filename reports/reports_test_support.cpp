@@ -7,8 +7,8 @@
 #include "host/keys.h"
 #include "host/printer_device.h"
 #include "reports/printer.h"
-#include "shell/core/color_scheme.h"
-#include "shell/core/config.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 

@@ -22,7 +22,7 @@
 #include "host/printer_device.h"
 #include "host/screen.h"
 #include "reports/printer.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/account_record.h"
 #include "store/store_test_support.h"
 

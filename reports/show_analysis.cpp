@@ -9,8 +9,8 @@
 #include "reports/analysis.h"
 #include "reports/analysis_lines.h"
 #include "reports/reports.h"
-#include "shell/core/background.h"
-#include "shell/core/config.h"
+#include "shell/background.h"
+#include "shell/config.h"
 
 namespace reports {
 namespace {

@@ -7,7 +7,7 @@
 #include "reports/envelope_range.h"
 #include "reports/figure_text.h"
 #include "reports/print_steps.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 
 namespace reports {
 namespace {

@@ -19,7 +19,7 @@
 #include "reports/reports.h"
 #include "reports/reports_test_support.h"
 #include "reports/statement.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 

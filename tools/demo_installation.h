@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "shell/core/config.h"
+#include "shell/config.h"
 
 namespace tools {
 

@@ -21,7 +21,7 @@
 #include "host/headless.h"
 #include "host/password.h"
 #include "kit/window.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/account_record.h"
 #include "store/indexed_files.h"
 #include "tools/demo_installation.h"

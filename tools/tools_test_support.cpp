@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/account_files.h"
 #include "tools/demo_installation.h"
 

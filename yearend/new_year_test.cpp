@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar.h"
 #include "host/headless.h"
 #include "host/keys.h"
-#include "shell/core/color_scheme.h"
-#include "shell/core/config.h"
-#include "store/account_files.h"
-#include "store/store_test_support.h"
-#include "store/indexed_files.h"
-#include "calendar/calendar.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
 #include "store/account_file_names.h"
+#include "store/account_files.h"
+#include "store/indexed_files.h"
 #include "store/kept_year.h"
 #include "store/records_year.h"
+#include "store/store_test_support.h"
 #include "yearend/new_year.h"
 
 namespace yearend {

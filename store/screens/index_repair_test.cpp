@@ -10,16 +10,16 @@
 
 #include "host/exit_codes.h"
 #include "host/headless.h"
-#include "shell/core/color_scheme.h"
-#include "shell/core/config.h"
-#include "shell/core/session.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
+#include "shell/session.h"
 #include "store/account_files.h"
-#include "store/store_test_support.h"
 #include "store/index_rebuild.h"
-#include "store/screens/index_repair.h"
-#include "store/screens/logon_check.h"
 #include "store/indexed_files.h"
 #include "store/repair_cache.h"
+#include "store/screens/index_repair.h"
+#include "store/screens/logon_check.h"
+#include "store/store_test_support.h"
 
 namespace store {
 namespace {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "host/password.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/account_files.h"
 #include "store/indexed_files.h"
 #include "store/records_year.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/password.h"
-#include "shell/core/config.h"
+#include "shell/config.h"
 #include "store/store_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
 

@@ -1,0 +1,62 @@
+// The installation that tithora-export reads: TITHORA.CFG of the working
+// directory and the data file its DataPath names, mapped onto the host as
+// TITHORA.EXE maps it.
+//
+// The data file is only read, through the store's reader of account
+// records, as store::AccountDataFile.  While it is open here the tool holds
+// a shared advisory lock on it, taken before anything is read, so that
+// TITHORA.EXE cannot log on and change it half-way through the reading;
+// TITHORA.EXE holds the exclusive lock while it is logged on, and then
+// nothing is read here.  The file is closed without writing a byte.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shell/config.h"
+#include "store/account_record.h"
+
+namespace installation {
+
+constexpr char kInUseMessage[] = "the data files are in use by TITHORA.EXE: log off first";
+
+// Reads TITHORA.CFG of the working directory.  False, with the reason in
+// problem, when it is missing, unreadable or shorter than its record.
+bool ReadConfig(shell::ConfigRecord& config, std::string& problem);
+// The same of a configuration file by its DOS name.
+bool ReadConfigFile(const std::string& name, shell::ConfigRecord& config, std::string& problem);
+
+// The installation to read: TITHORA.CFG of the working directory and its
+// DataPath; or, when the working directory is a kept year's folder
+// (store/kept_year.h) without one, that folder itself, with the church's
+// data from the TITHORA.CFG of the installation above it, when one is
+// found within two levels.
+bool FindInstallation(shell::ConfigRecord& config, std::string& dataPath, std::string& problem);
+
+// The data path of the year asked for ("2026", or a kept year's folder name
+// such as "Y2026B"): the installation's own when its records are of that
+// year, else the first kept year's folder of that year.
+bool ChooseYear(const std::string& dataPath, const std::string& asked, std::string& yearPath, std::string& problem);
+
+// The calendar counts the Sundays of the data path's records' year; a kept
+// year counts as complete.
+void ComputeCalendarOfRecords(const std::string& dataPath);
+
+// Locks and opens the data file of the data path.  host::kExitNormal, or
+// kExitDataFilesInUse or kExitExportFailed with the reason in problem.  A
+// damaged header is the fatal error of the file layer.  A data file that
+// has lost accounts the index files still name, or is cut short, is
+// refused with the words the log-on says (store/damage_words.h).
+int OpenAccountData(const std::string& dataPath, std::string& problem);
+
+// Lets the data file and its lock go.
+void CloseAccountData();
+
+// Every account of the data file, in record order, read into
+// store::CurrentAccount (CurrentRecordNumber its record); deleted records
+// are left out.  A record that cannot be read is the fatal error of the
+// file layer.
+void ForEachAccount(const std::function<void(int32_t record, const store::AccountRecord&)>& visit);
+
+}  // namespace installation

@@ -1,0 +1,72 @@
+// The title screen and the log-on.
+#include "program/logon.h"
+
+#include <string>
+
+#include "calendar/calendar.h"
+#include "host/keys.h"
+#include "host/password.h"
+#include "kit/beeps.h"
+#include "kit/line_input.h"
+#include "kit/text.h"
+#include "kit/window.h"
+#include "shell/background.h"
+#include "shell/color_scheme.h"
+#include "shell/config.h"
+#include "shell/end_program.h"
+#include "shell/session.h"
+
+namespace program {
+namespace {
+
+constexpr int kTries = 3;
+constexpr int kLeft = 20, kTop = 5, kRight = 60, kBottom = 16;
+
+void DrawTitleWindow() {
+  const shell::ColorSet& c = shell::ColorScheme;
+  uint8_t frame = kit::Attr(c.FrameColor, c.WindowColor);
+  uint8_t text = kit::Attr(c.TextColor, c.WindowColor);
+  kit::PushWindow({kLeft, kTop, kRight, kBottom, kit::Frame::Blank, frame, text, true});
+  kit::HorizontalLine(kTop, kLeft, kRight, frame, kit::kUpperHalfBlockChar);
+  auto centred = [&](int row, const std::string& s) { kit::WriteCentredBetween(kLeft, kRight, row, s, text); };
+  centred(7, "T I T H O R A");
+  centred(8, std::string("General ") + kit::kMaskChar + " Building");
+  centred(9, "Version 1.1");
+  centred(11, "Today is " + calendar::TodayText);
+  kit::HorizontalLine(12, kLeft, kRight, text);
+  centred(14, "Press F10 to Log On");
+  centred(15, "Press Alt X to Quit");
+}
+
+}  // namespace
+
+void TitleScreen() {
+  DrawTitleWindow();
+  host::DiscardKeys();
+  for (;;) {
+    int key = host::ReadKey();
+    if (key == host::KeyF10) break;
+    if (key == host::KeyAltX) shell::EndProgram(host::kExitNormal);
+  }
+  kit::PopWindow();
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    if (AskPassword()) return;
+    kit::ErrorBeep();
+  }
+  shell::EndProgram(host::kExitInvalidPassword);
+}
+
+bool AskPassword() {
+  std::string typed;
+  int key = kit::ReadLine({26, 9, "Enter Password: ", 10, kit::Frame::Double}, kit::LineKind::Hidden, typed);
+  if (key != host::KeyEnter) host::WipePassword(typed);
+  kit::HideCursor();
+  bool supervisor = host::PasswordMatches(shell::SupervisorPasswordHash, typed);
+  bool matched = supervisor || host::PasswordMatches(shell::UserPasswordHash, typed);
+  host::WipePassword(typed);
+  shell::IsSupervisor = supervisor;
+  shell::CopyBackgroundScreen();
+  return matched;
+}
+
+}  // namespace program

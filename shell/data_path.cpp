@@ -1,0 +1,22 @@
+// The data path screen.
+#include "shell/data_path.h"
+
+#include <string>
+
+#include "host/keys.h"
+#include "kit/line_input.h"
+#include "shell/config.h"
+
+namespace shell {
+
+void SetDataPath() {
+  std::string working = DataPath;
+  int key = kit::ReadLine({15, 7, "^New Data File Path", 50, kit::Frame::Double}, kit::LineKind::Capitals, working);
+  if (!working.empty() && working.back() != '\\') working += '\\';
+  if (key == host::KeyEnter && working != DataPath) {
+    DataPath = working.substr(0, kDataPathRoom);
+    SaveConfig();
+  }
+}
+
+}  // namespace shell

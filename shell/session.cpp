@@ -1,0 +1,8 @@
+// The level of the log-on in force.
+#include "shell/session.h"
+
+namespace shell {
+
+bool IsSupervisor = false;
+
+}  // namespace shell
