@@ -39,7 +39,7 @@ struct DecodedKey {
 };
 
 // Decodes the first key of bytes.  noMoreBytes says that the terminal has
-// been quiet long enough (about 50 ms) for what is there to be all there is:
+// been quiet long enough (the Esc delay, 50 ms unless ESCDELAY says) for what is there to be all there is:
 // an ESC alone is then the Esc key, and a sequence cut short gives Esc.
 DecodedKey DecodeKey(std::string_view bytes, bool noMoreBytes, MouseButtons& mouse);
 
