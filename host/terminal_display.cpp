@@ -23,7 +23,9 @@
 
 #include "host/exit_codes.h"
 #include "host/screen.h"
+#include "host/terminal_charset.h"
 #include "host/terminal_glyphs.h"
+#include "host/terminal_keys.h"
 
 namespace host::terminal {
 namespace {
@@ -47,6 +49,7 @@ void RequestWindowSize(int textRows, int textColumns);
 
 SCREEN* screen = nullptr;
 bool utf8 = false;
+TerminalCharacters localeCharacters;  // where the locale is not UTF-8
 bool mouseReporting = false;
 bool alternateScreen = false;  // the terminal has one (smcup)
 // The size the terminal had before it was asked to grow, and the size it
@@ -119,7 +122,8 @@ void DrawCell(int index, const Cell& cell) {
   attr_t attributes = AttributesOf(look);
   int row = index / ScreenColumns;
   int column = index % ScreenColumns;
-  if (utf8) {
+  if (utf8 || localeCharacters.Shows[cell.Character]) {
+    // ncursesw writes the character in the locale's own encoding.
     wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Character)), 0};
     cchar_t glyph;
     setcchar(&glyph, text, attributes, static_cast<short>(look.Pair), nullptr);
@@ -212,6 +216,11 @@ void StartDisplay() {
   if (screen != nullptr) return;
   std::setlocale(LC_ALL, "");
   utf8 = LocaleIsUtf8();
+  if (!utf8) {
+    const char* codeset = nl_langinfo(CODESET);
+    localeCharacters = CharactersOf(codeset != nullptr ? codeset : "");
+    UseTerminalCharacters(&localeCharacters);
+  }
   const char* term = std::getenv("TERM");
   std::string why = WhyTerminalUnusable(term);
   if (!why.empty()) RefuseTerminal(why);

@@ -4,6 +4,8 @@
 // cannot use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -204,6 +206,51 @@ TEST(Mouse, TithoraMouseOffLeavesMouseReportingOff) {
     terminal.Send("\x1Bx");
     EXPECT_EQ(terminal.WaitForExit(), host::kExitNormal);
   }
+}
+
+// A Latin-1 locale of the test's own (localedef into a directory, LOCPATH
+// pointing there): no root needed, nothing of the machine's changed.
+// Empty when the machine cannot make one.
+std::string MakeLatin1Locale(const std::string& directory) {
+  std::string command = "localedef -i en_US -f ISO-8859-1 '" + directory + "/en_US.ISO-8859-1' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0 ? directory : "";
+}
+
+// A terminal in Latin-1: ü arrives as the one byte 0xFC, is stored as the
+// PC character set has it, and is shown as 0xFC again; the euro sign's
+// neighbour ¤ (0xA4), which the PC set lacks, is refused with the beep.
+TEST(Locale, ALatin1TerminalTypesAndShowsUmlauts) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  TestDirectory locales;
+  if (MakeLatin1Locale(locales.Path).empty()) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
+  OwnTerminalOptions options = OwnTerminalFor(program.Path);
+  options.Locale = "en_US.ISO-8859-1";
+  options.Environment = {{"LOCPATH", locales.Path}};
+  OwnTerminal terminal(options);
+  ASSERT_TRUE(terminal.WaitForOutput(std::string(kLogOnPrompt)));
+  terminal.Send("\x1B[21~");  // F10
+  ASSERT_TRUE(terminal.WaitForOutput("Enter Password"));
+  terminal.Send("organ\r");
+  ASSERT_TRUE(terminal.WaitForOutput("Supervisory Menu"));
+  terminal.Send("n");
+  ASSERT_TRUE(terminal.WaitForOutput("ADD NEW ACCOUNT"));
+  terminal.ReadFor(200);
+  size_t typed = terminal.Written().size();
+  terminal.Send("M\xFC\xA4ller\r12");
+  terminal.ReadFor(500);
+  EXPECT_EQ(std::count(terminal.Written().begin() + static_cast<long>(typed), terminal.Written().end(), '\x07'), 1)
+      << "one beep, for the currency sign";
+  terminal.Send("\x1B[21~");  // F10 adds the account
+  terminal.ReadFor(300);
+  terminal.Send("\x1B");
+  ASSERT_TRUE(terminal.WaitForOutput("Supervisory Menu", typed));
+  size_t browse = terminal.Written().size();
+  terminal.Send("b");
+  ASSERT_TRUE(terminal.WaitForOutput("BROWSE ACCOUNTS", browse));
+  EXPECT_TRUE(terminal.WaitForOutput("M\xFCller", browse)) << "the stored name in Latin-1";
+  terminal.Send("\x1B");
+  ASSERT_TRUE(terminal.WaitForOutput("Supervisory Menu", browse));
 }
 
 TEST(UnusableTerminal, DumbAndUnknownTerminalsAreRefusedNamingTerm) {
