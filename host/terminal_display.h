@@ -2,7 +2,8 @@
 // at the top left of the terminal, only the cells that changed since the
 // last time, and puts the cursor where the display memory has it.
 //
-// Glyphs: code page 437 as Unicode in a UTF-8 locale; elsewhere the
+// Glyphs: code page 437 as Unicode in a UTF-8 locale; in another, the
+// characters the locale's set has (terminal_charset.h) in that set, and the
 // terminal's line-drawing set (ACS) for lines, blocks and a few signs, and
 // plain ASCII for the rest.
 //
