@@ -219,7 +219,12 @@ void StartDisplay() {
   if (!utf8) {
     const char* codeset = nl_langinfo(CODESET);
     localeCharacters = CharactersOf(codeset != nullptr ? codeset : "");
-    UseTerminalCharacters(&localeCharacters);
+    // A locale of ASCII alone (C, POSIX) says nothing of what the terminal
+    // sends: its bytes above 127 are still taken for UTF-8, as most
+    // terminals send them.
+    const auto& shows = localeCharacters.Shows;
+    if (std::any_of(shows.begin(), shows.end(), [](bool shown) { return shown; }))
+      UseTerminalCharacters(&localeCharacters);
   }
   const char* term = std::getenv("TERM");
   std::string why = WhyTerminalUnusable(term);

@@ -18,14 +18,14 @@ namespace host::terminal {
 
 // Takes over the terminal: the alternate screen, raw mode without echo,
 // colours, the mouse (unless TITHORA_MOUSE=off), and a terminal smaller
-// than 80x25 asked to grow to it.  Ends the process with a message naming TERM and kExitTerminalUnusable
-// when the terminal cannot be used at all (unknown, dumb).
+// than 80x25 asked to grow to it.  Ends the process with a message naming
+// TERM and kExitTerminalUnusable when the terminal cannot be used at all
+// (unknown, dumb).
 void StartDisplay();
 
 // Gives the terminal back as it was (the size it had too, while the window
 // is still the size it was asked to take); a terminal without an alternate
-// screen is left cleared.  Does nothing when not
-// started.
+// screen is left cleared.  Does nothing when not started.
 void StopDisplay();
 
 // Gives the terminal back as StopDisplay does, for a suspend; ResumeDisplay
