@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/e2e_test_support.h"
@@ -17,6 +18,13 @@ struct HelpStep {
   std::string Awaited;               // on the screen once it is there
   std::string Title;                 // in the top border of its help window
 };
+
+// From a screen of the supervisor's: Esc, and a letter of the menu.
+void FromTheMenu(Session& s, std::string_view letter) {
+  s.Keys({"Escape"});
+  ASSERT_TRUE(s.WaitForText("Supervisory Menu"));
+  s.Type(letter);
+}
 
 TEST(KeyHelp, F1OnEveryKindOfScreenShowsItsKeysAndEscGivesTheScreenBack) {
   TestDirectory program;
@@ -34,19 +42,8 @@ TEST(KeyHelp, F1OnEveryKindOfScreenShowsItsKeysAndEscGivesTheScreenBack) {
       {"the account form",
        [](Session& s) { ASSERT_TRUE(AddSmithWithEnvelope12(s)); },
        "\xFA\xFA\xFA\xFA", "Add New Account"},
-      {"the browse",
-       [](Session& s) {
-         s.Keys({"Escape"});
-         ASSERT_TRUE(s.WaitForText("Supervisory Menu"));
-         s.Type("b");
-       },
-       "--- BROWSE ACCOUNTS ---", "Browse Accounts"},
-      {"the envelope number of the Sunday entry",
-       [](Session& s) {
-         s.Keys({"Escape"});
-         ASSERT_TRUE(s.WaitForText("Supervisory Menu"));
-         s.Type("c");
-       },
+      {"the browse", [](Session& s) { FromTheMenu(s, "b"); }, "--- BROWSE ACCOUNTS ---", "Browse Accounts"},
+      {"the envelope number of the Sunday entry", [](Session& s) { FromTheMenu(s, "c"); },
        "Press Enter Key If Number is Unknown", "Enter Envelope Number"},
       {"the amounts of an envelope",
        [](Session& s) {
@@ -58,9 +55,7 @@ TEST(KeyHelp, F1OnEveryKindOfScreenShowsItsKeysAndEscGivesTheScreenBack) {
        [](Session& s) {
          s.Keys({"Escape"});
          ASSERT_TRUE(s.WaitForText("Press Enter Key If Number is Unknown"));
-         s.Keys({"Escape"});
-         ASSERT_TRUE(s.WaitForText("Supervisory Menu"));
-         s.Type("d");
+         FromTheMenu(s, "d");
        },
        "Press Any Key", "Contribution Analysis"},
       {"the maintenance menu",
