@@ -60,6 +60,11 @@ void DrawAccountScreen() {
 
 void WriteKeyHelp(int column, int row, std::string_view text) { kit::WriteText(column, row, text, kKeyHelpAttr); }
 
+void ShowKeyHelpBar(std::string_view heading, std::span<const kit::KeyHelp> keys) {
+  kit::WriteCentred(24, heading, kKeyHelpAttr);
+  kit::DrawKeyHelpBar(keys, 25, kKeyHelpAttr);
+}
+
 void ShowCurrentValues(int sunday) {
   const store::AccountRecord& a = store::CurrentAccount;
   for (const TextPlace& place : kTextPlaces) WriteValue(place.Column, place.Row, a.*place.Text, place.Width);

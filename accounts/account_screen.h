@@ -14,9 +14,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "kit/key_help.h"
 #include "kit/text.h"
 #include "store/account_record.h"
 
@@ -76,6 +78,10 @@ void DrawAccountScreen();
 
 // A text of the key-help bar.
 void WriteKeyHelp(int column, int row, std::string_view text);
+
+// The key-help bar of a task: its heading centred on row 24, and on row 25
+// the bar texts of the task's table of keys, the one F1 shows.
+void ShowKeyHelpBar(std::string_view heading, std::span<const kit::KeyHelp> keys);
 
 // Writes every value of CurrentAccount into its place, with the gifts of
 // the given Sunday (1..53) and that Sunday's label.  Reads no file.

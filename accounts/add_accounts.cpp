@@ -14,11 +14,10 @@
 namespace accounts {
 namespace {
 
-void ShowAddKeyHelp() {
-  kit::WriteCentred(24, "--- ADD NEW ACCOUNT ---", kKeyHelpAttr);
-  WriteKeyHelp(8, 25, "Esc - Quit");
-  WriteKeyHelp(59, 25, "F10 - Add Data");
-}
+constexpr kit::KeyHelp kAddKeys[] = {
+    {"F10", "Add the account and start the next", 59, "F10 - Add Data"},
+    {"Esc", "Back to the menu", 8, "Esc - Quit"},
+};
 
 void ShowUpdatingFiles() {
   const uint8_t colors = kit::Attr(kit::Yellow, kit::Red);
@@ -47,9 +46,11 @@ bool StoreNewAccount() {
 
 void AddAccounts() {
   DrawAccountScreen();
-  ShowAddKeyHelp();
+  ShowKeyHelpBar("--- ADD NEW ACCOUNT ---", kAddKeys);
   for (;;) {
     kit::Form form = AccountForm();
+    form.HelpTitle = "Add New Account";
+    form.Help = kAddKeys;
     store::ClearAccount();
     int key = kit::RunForm(form);
     while (key == host::KeyF10 && !StoreNewAccount()) key = kit::RunForm(form);

@@ -20,14 +20,18 @@ bool BrowsePositioned = false;
 
 namespace {
 
-void ShowBrowseKeyHelp() {
-  kit::WriteCentred(24, "--- BROWSE ACCOUNTS ---", kKeyHelpAttr);
-  WriteKeyHelp(3, 25, "F8   - Account");
-  WriteKeyHelp(21, 25, std::string("F9") + kit::kArrowLeftChar + kit::kArrowRightChar + " - Sunday");
-  WriteKeyHelp(38, 25, "AltD - Delete");
-  WriteKeyHelp(55, 25, "F10 - Edit");
-  WriteKeyHelp(69, 25, "Esc - Quit");
-}
+// The browse's keys, its key-help bar among them (F9 with the arrows that
+// change the Sunday too).
+constexpr kit::KeyHelp kBrowseKeys[] = {
+    {"Up Down (wheel)", "Next or previous account in the order last found"},
+    {"F8", "Find an account by envelope number or last name", 3, "F8   - Account"},
+    {"F9", "Show the gifts of the Sunday of a number", 21, "F9\x1B\x1A - Sunday"},
+    {"Left Right", "Previous or next Sunday"},
+    {"Alt-D", "Delete the account shown", 38, "AltD - Delete"},
+    {"F10", "Edit the account shown", 55, "F10 - Edit"},
+    {"Esc", "Back to the menu", 69, "Esc - Quit"},
+};
+constexpr kit::HelpPage kBrowsePage = {"Browse Accounts", kBrowseKeys};
 
 // On the account with the lowest envelope number, or on the empty account
 // when the number index holds none.
@@ -113,10 +117,11 @@ void BrowseAccounts() {
   if (store::FileRecordCount(store::AccountDataFile) < 2) return;
   BrowseSunday = calendar::CurrentSunday;
   DrawAccountScreen();
-  ShowBrowseKeyHelp();
+  ShowKeyHelpBar("--- BROWSE ACCOUNTS ---", kBrowseKeys);
   StartOnFirstAccount();
+  kit::KeyHelpScope help(kBrowsePage);
   for (;;) {
-    bool goOn = HandleKey(host::ReadKey());
+    bool goOn = HandleKey(kit::ReadKey());
     host::DiscardKeys();
     if (!goOn) break;
   }

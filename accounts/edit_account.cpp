@@ -16,15 +16,20 @@ std::string OldLastName;
 
 namespace {
 
+constexpr kit::KeyHelp kEditKeys[] = {
+    {"F10", "Store the changes", 3, "F10 - Finish"},
+    {"Esc", "Leave the account as it was", 67, "Esc - Cancel"},
+};
+
 void PushEditKeyHelp() {
   kit::PushWindow({1, 24, 80, 25, kit::Frame::Blank, kKeyHelpAttr, kKeyHelpAttr, false});
-  kit::WriteCentred(24, "--- EDIT ACCOUNT ---", kKeyHelpAttr);
-  WriteKeyHelp(3, 25, "F10 - Finish");
-  WriteKeyHelp(67, 25, "Esc - Cancel");
+  ShowKeyHelpBar("--- EDIT ACCOUNT ---", kEditKeys);
 }
 
 kit::Form EditForm() {
   kit::Form form = AccountForm();
+  form.HelpTitle = "Edit Account";
+  form.Help = kEditKeys;
   store::AccountRecord& a = store::CurrentAccount;
   for (const AmountPlace& place : kGiftPlaces)
     AddAccountAmountField(form, place.Column, place.Row, store::Gift(a.*place.Fund, BrowseSunday));

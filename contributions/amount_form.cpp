@@ -23,11 +23,16 @@ constexpr int kAmountRow = 13;
 constexpr int kAmountPlaces = 8;
 constexpr int kUpdatingPauseMilliseconds = 500;
 
+constexpr kit::KeyHelp kAmountKeys[] = {
+    {"F10", "Add the amounts to the account's gifts", 16, "F10 - Finish"},
+    {"Ctrl-Left Ctrl-Right", "Previous or next Sunday", 35, "Ctrl\x1B\x1A Sunday"},
+    {"Esc", "Leave this envelope without adding"},
+};
+
 void DrawAmountLabels() {
   WriteWindowText(16, kAmountRow, "General Fund:");
   WriteWindowText(41, kAmountRow, "Building Fund:");
-  WriteHelp(16, "F10 - Finish");
-  WriteHelp(35, std::string("Ctrl") + kit::kArrowLeftChar + kit::kArrowRightChar + " Sunday");
+  WriteHelp(kAmountKeys);
 }
 
 // The amounts as the form left them, added to the gifts and encoded; false
@@ -55,6 +60,8 @@ void EnterAmounts() {
   form.OtherFieldAttr = WindowTextAttr();
   form.MessageAttr = kit::Attr(shell::ColorScheme.HighlightText, shell::ColorScheme.HighlightBack);
   form.KeyProc = SundayKeyHook;
+  form.HelpTitle = "Contribution Amounts";
+  form.Help = kAmountKeys;
   kit::AddNumberTextField(form, 30, kAmountRow, general, kAmountPlaces);
   kit::AddNumberTextField(form, 56, kAmountRow, building, kAmountPlaces);
   store::AccountBytes bytes{};

@@ -21,9 +21,21 @@ namespace {
 constexpr int kEnvelopeNumberPlaces = 4;
 constexpr int kLastNamePlaces = 15;
 
+constexpr kit::KeyHelp kEnvelopeKeys[] = {
+    {"Enter", "Find the account of the number; with none, ask for the last name", 16,
+     "Press Enter Key If Number is Unknown"},
+    {"Esc", "End the entry of contributions"},
+};
+constexpr kit::KeyHelp kLastNameKeys[] = {
+    {"Enter", "Find the accounts of the name"},
+    {"Esc", "End the entry of contributions"},
+};
+
 // A one-row prompt on row 10 taking any text as typed; false on Esc.
-bool Prompt(int column, std::string_view prompt, int places, std::string& text) {
-  return kit::ReadLine({column, 10, prompt, places, kit::Frame::None}, kit::LineKind::AnyText, text) != host::KeyEsc;
+bool Prompt(int column, std::string_view prompt, int places, std::span<const kit::KeyHelp> keys,
+            std::string& text) {
+  return kit::ReadLine({column, 10, prompt, places, kit::Frame::None, keys}, kit::LineKind::AnyText, text) !=
+         host::KeyEsc;
 }
 
 // One envelope, from the envelope-number prompt to the written gifts.
@@ -32,9 +44,9 @@ bool EnterEnvelope() {
   kit::HideCursor();
   ClearWorkArea();
   ClearHelpLine();
-  WriteHelp(16, "Press Enter Key If Number is Unknown");
+  WriteHelp(kEnvelopeKeys);
   std::string number;
-  bool goOn = Prompt(26, "Enter Envelope Number: ", kEnvelopeNumberPlaces, number);
+  bool goOn = Prompt(26, "Enter Envelope Number: ", kEnvelopeNumberPlaces, kEnvelopeKeys, number);
   ClearHelpLine();
   if (!goOn) return false;
   bool found = false;
@@ -42,7 +54,7 @@ bool EnterEnvelope() {
     found = FindByNumber(number);
   } else {
     std::string lastName;
-    if (!Prompt(24, "Enter Last Name: ", kLastNamePlaces, lastName)) return false;
+    if (!Prompt(24, "Enter Last Name: ", kLastNamePlaces, kLastNameKeys, lastName)) return false;
     found = !lastName.empty() && FindByName(lastName);
   }
   if (found) EnterAmounts();

@@ -49,6 +49,11 @@ void ClearHelpLine() { WriteHelp(kWorkAreaLeft, std::string(kHelpWidth, ' ')); }
 
 void WriteHelp(int column, std::string_view text) { WriteWindowText(column, kHelpRow, text); }
 
+void WriteHelp(std::span<const kit::KeyHelp> keys) {
+  for (const kit::KeyHelp& k : keys)
+    if (k.BarColumn > 0) WriteHelp(k.BarColumn, k.BarText);
+}
+
 void WriteWindowText(int column, int row, std::string_view text) {
   kit::WriteText(column, row, text, WindowTextAttr());
 }

@@ -15,7 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "kit/key_help.h"
 
 namespace contributions {
 
@@ -39,6 +42,9 @@ void ShowSundayLabel();
 void ClearWorkArea();
 void ClearHelpLine();
 void WriteHelp(int column, std::string_view text);
+// The help line of a step of the entry: the bar texts of its table of
+// keys, the one F1 shows.
+void WriteHelp(std::span<const kit::KeyHelp> keys);
 void WriteWindowText(int column, int row, std::string_view text);
 
 // A notice on row 10 of the work area: the error beep, the text for five

@@ -21,10 +21,12 @@ void WriteAccountLabels() {
   WriteWindowText(16, 11, "First Name:");
 }
 
-void WriteChoosingHelp() {
-  WriteHelp(16, std::string{kit::kArrowUpChar, kit::kArrowDownChar} + " - Search Names");
-  WriteHelp(38, "F10 - Accept");
-}
+constexpr kit::KeyHelp kChoosingKeys[] = {
+    {"Up Down", "The other accounts of the name", 16, "\x18\x19 - Search Names"},
+    {"F10", "Take the account shown", 38, "F10 - Accept"},
+    {"Esc", "Back to the envelope number"},
+};
+constexpr kit::HelpPage kChoosingPage = {"Accounts of the Name", kChoosingKeys};
 
 using IndexStep = void (*)(store::IndexControl&, int32_t&, std::string&);
 
@@ -44,8 +46,9 @@ void StepAmongName(IndexStep step, IndexStep back) {
 
 // True on F10, false on Esc; every other key but the arrows is ignored.
 bool ChooseAmongName() {
+  kit::KeyHelpScope help(kChoosingPage);
   for (;;) {
-    switch (host::ReadKey()) {
+    switch (kit::ReadKey()) {
       case host::KeyUp:
       case host::KeyMouseUp:
         StepAmongName(store::NextKey, store::PrevKey);
@@ -97,7 +100,7 @@ bool FindByNumber(std::string_view number) {
 bool FindByName(std::string_view lastName) {
   if (!FindAccount(store::NameIndex, store::NameKeyOf(lastName), 33, "NAME NOT FOUND"))
     return false;
-  WriteChoosingHelp();
+  WriteHelp(kChoosingKeys);
   bool accepted = ChooseAmongName();
   ClearHelpLine();
   return accepted;

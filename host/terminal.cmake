@@ -3,6 +3,7 @@
 set(HOST_TERMINAL_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/local_clock.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/terminal_charset.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_colors.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_display.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_glyphs.cpp
@@ -17,6 +18,7 @@ endif()
 
 add_executable(terminal_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_keys_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/terminal_charset_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_colors_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_glyphs_test.cpp
 )

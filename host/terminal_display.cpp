@@ -19,9 +19,13 @@
 #include <string>
 #include <string_view>
 
+#include <strings.h>
+
 #include "host/exit_codes.h"
 #include "host/screen.h"
+#include "host/terminal_charset.h"
 #include "host/terminal_glyphs.h"
+#include "host/terminal_keys.h"
 
 namespace host::terminal {
 namespace {
@@ -45,10 +49,15 @@ void RequestWindowSize(int textRows, int textColumns);
 
 SCREEN* screen = nullptr;
 bool utf8 = false;
+TerminalCharacters localeCharacters;  // where the locale is not UTF-8
 bool mouseReporting = false;
 bool alternateScreen = false;  // the terminal has one (smcup)
-int sizeBeforeRows = 0;        // the size the terminal had before it was asked
-int sizeBeforeColumns = 0;     // to grow; 0 when it was not asked
+// The size the terminal had before it was asked to grow, and the size it
+// was asked for; 0 when it was not asked.
+int sizeBeforeRows = 0;
+int sizeBeforeColumns = 0;
+int sizeAskedRows = 0;
+int sizeAskedColumns = 0;
 ColorMode colorMode = ColorMode::Monochrome;
 ScreenImage shown;
 bool shownValid = false;
@@ -63,6 +72,14 @@ chtype AsciiOrAcsGlyph(uint8_t code) {
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// TITHORA_MOUSE=off leaves mouse reporting off, for terminals that hold a
+// lone Esc while the mouse reports (GNU screen) and for users who select
+// text with the mouse.
+bool MouseWanted() {
+  const char* setting = std::getenv("TITHORA_MOUSE");
+  return setting == nullptr || strcasecmp(setting, "off") != 0;
 }
 
 bool HasCapability(const char* name) {
@@ -105,7 +122,8 @@ void DrawCell(int index, const Cell& cell) {
   attr_t attributes = AttributesOf(look);
   int row = index / ScreenColumns;
   int column = index % ScreenColumns;
-  if (utf8) {
+  if (utf8 || localeCharacters.Shows[cell.Character]) {
+    // ncursesw writes the character in the locale's own encoding.
     wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Character)), 0};
     cchar_t glyph;
     setcchar(&glyph, text, attributes, static_cast<short>(look.Pair), nullptr);
@@ -151,12 +169,23 @@ std::string WhyTerminalUnusable(const char* term) {
   std::exit(kExitTerminalUnusable);
 }
 
-// Gives the terminal back: the mouse off, the old window size, the normal
-// screen, modes and cursor.  Without an alternate screen the program's last
-// screen would stay under the shell prompt, so it is cleared first.
+// The window is still the size the program asked for: neither left as it
+// was by a terminal that ignores the request nor resized by the user since.
+bool WindowStillAsAsked() {
+  if (sizeAskedRows == 0) return false;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return false;
+  return size.ws_row == sizeAskedRows && size.ws_col == sizeAskedColumns;
+}
+
+// Gives the terminal back: the mouse off, the old window size (only while
+// the window is the size asked for: a window the user has resized since
+// is theirs), the normal screen, modes and cursor.  Without an alternate
+// screen the program's last screen would stay under the shell prompt, so
+// it is cleared first.
 void GiveTerminalBack() {
   if (mouseReporting) WriteControl(kMouseOff);
-  if (sizeBeforeRows > 0) RequestWindowSize(sizeBeforeRows, sizeBeforeColumns);
+  if (WindowStillAsAsked()) RequestWindowSize(sizeBeforeRows, sizeBeforeColumns);
   endwin();
   if (!alternateScreen) {
     putp(tigetstr("clear"));
@@ -170,10 +199,14 @@ void TakeTerminal() {
   if (mouseReporting) WriteControl(kMouseOn);
   sizeBeforeRows = 0;
   sizeBeforeColumns = 0;
+  sizeAskedRows = 0;
+  sizeAskedColumns = 0;
   if (!LargeEnough()) {
     sizeBeforeRows = LINES;
     sizeBeforeColumns = COLS;
-    RequestWindowSize(std::max(LINES, ScreenRows), std::max(COLS, ScreenColumns));
+    sizeAskedRows = std::max(LINES, ScreenRows);
+    sizeAskedColumns = std::max(COLS, ScreenColumns);
+    RequestWindowSize(sizeAskedRows, sizeAskedColumns);
   }
 }
 
@@ -183,6 +216,16 @@ void StartDisplay() {
   if (screen != nullptr) return;
   std::setlocale(LC_ALL, "");
   utf8 = LocaleIsUtf8();
+  if (!utf8) {
+    const char* codeset = nl_langinfo(CODESET);
+    localeCharacters = CharactersOf(codeset != nullptr ? codeset : "");
+    // A locale of ASCII alone (C, POSIX) says nothing of what the terminal
+    // sends: its bytes above 127 are still taken for UTF-8, as most
+    // terminals send them.
+    const auto& shows = localeCharacters.Shows;
+    if (std::any_of(shows.begin(), shows.end(), [](bool shown) { return shown; }))
+      UseTerminalCharacters(&localeCharacters);
+  }
   const char* term = std::getenv("TERM");
   std::string why = WhyTerminalUnusable(term);
   if (!why.empty()) RefuseTerminal(why);
@@ -204,7 +247,7 @@ void StartDisplay() {
   if (colorMode != ColorMode::Monochrome) DefineColorPairs();
   // The background stays pair 0 (black on black): ncurses gives a character
   // of pair 0 the background's pair, so any other would recolour it.
-  mouseReporting = HasCapability("kmous");
+  mouseReporting = HasCapability("kmous") && MouseWanted();
   alternateScreen = HasCapability("smcup");
   shownValid = false;
   cursorShown = -1;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -27,8 +28,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long the terminal must be quiet after an ESC for it to be the Esc key
-// and not the start of a sequence.
-constexpr auto kEscDelay = std::chrono::milliseconds(50);
+// and not the start of a sequence: ESCDELAY (milliseconds) as the terminal
+// libraries take it, else 50 ms.
+constexpr int kDefaultEscDelayMs = 50;
+constexpr int kLongestEscDelayMs = 10000;
 // Longest a wait for a key sleeps before it looks at the end flags.
 constexpr int kWakeMs = 100;
 // How long the exit procedure of an end by a signal may go on asking for
@@ -74,10 +77,21 @@ bool ReadInput(int milliseconds) {
   return false;
 }
 
-bool TerminalQuiet() { return Clock::now() - lastByteAt >= kEscDelay; }
+std::chrono::milliseconds EscDelay() {
+  static const std::chrono::milliseconds delay = [] {
+    const char* setting = std::getenv("ESCDELAY");
+    char* end = nullptr;
+    long value = setting != nullptr ? std::strtol(setting, &end, 10) : -1;
+    bool given = setting != nullptr && end != setting && *end == 0 && value >= 0;
+    return std::chrono::milliseconds(given ? std::min<long>(value, kLongestEscDelayMs) : kDefaultEscDelayMs);
+  }();
+  return delay;
+}
+
+bool TerminalQuiet() { return Clock::now() - lastByteAt >= EscDelay(); }
 
 int MillisecondsUntilQuiet() {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastByteAt + kEscDelay - Clock::now());
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastByteAt + EscDelay() - Clock::now());
   return std::clamp(static_cast<int>(left.count()) + 1, 1, kWakeMs);
 }
 

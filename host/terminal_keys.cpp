@@ -15,6 +15,9 @@ constexpr char kEsc = '\x1B';
 // longer is noise and is dropped.
 constexpr size_t kMaxSequence = 32;
 
+// The terminal's characters where it is not UTF-8; null in UTF-8.
+const TerminalCharacters* terminalCharacters = nullptr;
+
 int CharacterKey(unsigned char byte) {
   if (byte == 127) return KeyBackspace;
   if (byte == '\n') return KeyEnter;
@@ -245,7 +248,11 @@ DecodedKey DecodeCsi(std::string_view bytes, bool noMoreBytes, MouseButtons& mou
 
 DecodedKey DecodeKey(std::string_view bytes, bool noMoreBytes, MouseButtons& mouse) {
   if (bytes.empty()) return {KeyNone, 0};
-  if (static_cast<unsigned char>(bytes[0]) >= 0x80) return DecodeUtf8(bytes, noMoreBytes);
+  if (const auto lead = static_cast<unsigned char>(bytes[0]); lead >= 0x80) {
+    if (terminalCharacters == nullptr) return DecodeUtf8(bytes, noMoreBytes);
+    uint8_t code = terminalCharacters->PcCodeOfByte[lead];
+    return {code != 0 ? PcCharacterKey(code) : KeyForeignCharacter, 1};
+  }
   if (bytes[0] != kEsc) return {CharacterKey(static_cast<unsigned char>(bytes[0])), 1};
   if (bytes.size() == 1) return noMoreBytes ? DecodedKey{KeyEsc, 1} : DecodedKey{KeyNone, 0};
 
@@ -260,5 +267,7 @@ DecodedKey DecodeKey(std::string_view bytes, bool noMoreBytes, MouseButtons& mou
   // Esc and then a key of its own (another Esc, Enter, a sign ...).
   return {KeyEsc, 1};
 }
+
+void UseTerminalCharacters(const TerminalCharacters* characters) { terminalCharacters = characters; }
 
 }  // namespace host::terminal

@@ -13,11 +13,15 @@
 // (the terminal's encoding) that the PC character set has is the key of its
 // PC code (host::PcCharacterKey: ü is code 129); one the set lacks, and a
 // byte that is no UTF-8, is KeyForeignCharacter, which every field refuses
-// with the beep.
+// with the beep.  A terminal of another character set (UseTerminalCharacters)
+// sends a character above 127 as one byte, which its table turns into the
+// PC code in the same way.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "host/terminal_charset.h"
 
 namespace host::terminal {
 
@@ -39,8 +43,12 @@ struct DecodedKey {
 };
 
 // Decodes the first key of bytes.  noMoreBytes says that the terminal has
-// been quiet long enough (about 50 ms) for what is there to be all there is:
+// been quiet long enough (the Esc delay, 50 ms unless ESCDELAY says) for what is there to be all there is:
 // an ESC alone is then the Esc key, and a sequence cut short gives Esc.
 DecodedKey DecodeKey(std::string_view bytes, bool noMoreBytes, MouseButtons& mouse);
+
+// The terminal's character set, when it is not UTF-8; null for UTF-8 (as
+// at the start).  The characters must outlive their use.
+void UseTerminalCharacters(const TerminalCharacters* characters);
 
 }  // namespace host::terminal

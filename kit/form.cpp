@@ -125,8 +125,11 @@ bool Complete(FormRun& run) {
   return true;
 }
 
+constexpr KeyHelp kEraseAllKeys[] = {{"Y", "Erase every entry of the form"}, {"Any other key", "Keep them"}};
+constexpr HelpPage kEraseAllPage = {"Erase All Entries", kEraseAllKeys};
+
 void EraseAll(FormRun& run) {
-  int key = QuestionUntilKey(run.F.MessageRow, kEraseAllQuestion, run.F.MessageAttr);
+  int key = QuestionUntilKey(run.F.MessageRow, kEraseAllQuestion, run.F.MessageAttr, &kEraseAllPage);
   if (key != 'Y' && key != 'y') return;
   for (int i = 0; i < FieldCount(run); ++i) {
     TextOf(run, i).clear();
@@ -147,10 +150,21 @@ int FieldAt(const Form& form, host::ClickPosition at) {
   return -1;
 }
 
+constexpr KeyHelp kFormEndingKeys[] = {{"F10", "Finish the form"}, {"Esc", "Leave the form"}};
+constexpr KeyHelp kFormMovingKeys[] = {
+    {"Enter Tab Down", "Next field"},
+    {"Up Shift-Tab", "Previous field"},
+    {"Alt-E", "Erase all entries"},
+    {"Mouse click", "Go to the field clicked"},
+};
+
 int Run(FormRun& run) {
+  const HelpPage page = {run.F.HelpTitle, run.F.Help.empty() ? std::span<const KeyHelp>(kFormEndingKeys) : run.F.Help,
+                         kFormMovingKeys, kFieldEditingKeys};
+  KeyHelpScope help(page);
   for (;;) {
     DrawCurrent(run);
-    int key = host::ReadKey();
+    int key = kit::ReadKey();
     const host::ClickPosition click = host::LastClickPosition();
     if (key == host::KeyLeftButton && click.Known()) {
       MoveTo(run, FieldAt(run.F, click));

@@ -72,6 +72,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/key_help.h"
 #include "kit/text.h"
 
 namespace kit {
@@ -103,6 +104,11 @@ struct Form {
   bool DotsInEmptyPlaces = true;  // empty places show character 250, else blanks
   bool BlankWhenZero = true;      // an amount of 0 shows as an empty field
   FormKeyProc KeyProc = nullptr;
+  // F1: the screen's keys (its F10 and Esc among them), the form's own
+  // moving between fields after them; without them F10 and Esc as the
+  // form takes them.
+  std::string_view HelpTitle = "Entry Form";
+  std::span<const KeyHelp> Help = {};
 };
 
 constexpr std::string_view kFormInvalidNumberMessage = "Invalid number - press any key ... and make correction!";

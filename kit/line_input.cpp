@@ -107,7 +107,7 @@ int Edit(const OpenPrompt& open, std::string_view picture, char mask, std::strin
   for (;;) {
     DrawFieldText(l.FieldColumn, l.FieldRow, static_cast<int>(picture.size()), editor.Text, look);
     PlaceFieldCursor(editor, l.FieldColumn, l.FieldRow);
-    key = EndingKey(host::ReadKey());
+    key = EndingKey(kit::ReadKey());
     if (key == host::KeyEsc) break;
     if (key == host::KeyEnter) {
       std::string message;
@@ -125,6 +125,25 @@ int Edit(const OpenPrompt& open, std::string_view picture, char mask, std::strin
   return key;
 }
 
+constexpr KeyHelp kLineKeys[] = {{"Enter", "Take the entry"}, {"Esc", "Leave without taking it"}};
+constexpr KeyHelp kYesNoKeys[] = {
+    {"Y or N", "Answer"},
+    {"Enter", "Take the answer shown"},
+    {"Esc", "Leave without answering"},
+};
+
+// The prompt without its "^" and the ": " or "? " that leads to the field.
+std::string_view PromptTitle(std::string_view prompt) {
+  if (!prompt.empty() && prompt[0] == '^') prompt.remove_prefix(1);
+  while (!prompt.empty() && (prompt.back() == ' ' || prompt.back() == ':' || prompt.back() == '?'))
+    prompt.remove_suffix(1);
+  return prompt;
+}
+
+HelpPage LinePage(const PromptSpec& spec, std::span<const KeyHelp> keys, std::span<const KeyHelp> editing) {
+  return {PromptTitle(spec.Prompt), spec.Help.empty() ? keys : spec.Help, {}, editing};
+}
+
 }  // namespace
 
 std::string NumberRangeMessage(long min, long max) {
@@ -133,6 +152,8 @@ std::string NumberRangeMessage(long min, long max) {
 }
 
 int ReadLine(const PromptSpec& spec, LineKind kind, std::string& value) {
+  const HelpPage page = LinePage(spec, kLineKeys, kFieldEditingKeys);
+  KeyHelpScope help(page);
   const char code = kind == LineKind::Capitals ? '!' : kind == LineKind::Hidden ? '~' : '*';
   const char mask = kind == LineKind::Hidden ? kMaskChar : 0;
   std::string text = kind == LineKind::Capitals ? Capitals(value) : value;
@@ -150,6 +171,8 @@ int ReadWholeNumber(const PromptSpec& spec, long min, long max, long& value) {
   std::string picture(static_cast<size_t>(spec.Length), '9');
   if (!picture.empty()) picture[0] = '+';
   NumberRange range{min, max};
+  const HelpPage page = LinePage(spec, kLineKeys, kFieldEditingKeys);
+  KeyHelpScope help(page);
   long read = value;
   OpenPrompt open = Open(spec);
   int key = Edit(open, picture, 0, start, &range, &read);
@@ -161,6 +184,8 @@ int ReadWholeNumber(const PromptSpec& spec, long min, long max, long& value) {
 int ReadYesNo(const PromptSpec& spec, char& answer) {
   PromptSpec one = spec;
   one.Length = 1;
+  const HelpPage page = LinePage(spec, kYesNoKeys, {});
+  KeyHelpScope help(page);
   OpenPrompt open = Open(one);
   const PromptLayout& l = open.Layout;
   char shown = Capital(answer);
@@ -169,7 +194,7 @@ int ReadYesNo(const PromptSpec& spec, char& answer) {
     DrawFieldText(l.FieldColumn, l.FieldRow, 1, std::string_view(&shown, shown != 0 ? 1 : 0),
                   {colors.Field, kMiddleDotChar, 0});
     GotoXY(l.FieldColumn, l.FieldRow);
-    key = EndingKey(host::ReadKey());
+    key = EndingKey(kit::ReadKey());
     if (key == 'y' || key == 'Y' || key == 'n' || key == 'N') {
       shown = static_cast<char>(key == 'y' || key == 'Y' ? 'Y' : 'N');
       key = host::KeyEnter;

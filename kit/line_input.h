@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/key_help.h"
 #include "kit/window.h"
 
 namespace kit {
@@ -45,6 +46,9 @@ struct PromptSpec {
   std::string_view Prompt;
   int Length = 1;                  // places of the field (Y/N answers: always 1)
   Frame FrameKind = Frame::None;   // None: the one-row strip
+  // F1: what Enter and Esc do here, before the keys of editing the field;
+  // without them the kit's words.  The page's title is the prompt.
+  std::span<const KeyHelp> Help = {};
 };
 
 enum class LineKind {

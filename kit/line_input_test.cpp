@@ -147,7 +147,7 @@ TEST_F(LineInputTest, TextKindsAndEditingKeys) {
       {"a full field refuses with a beep", LineKind::AnyText, 3, "", {'a', 'b', 'c', 'd', KeyEnter}, "abc", KeyEnter, 1},
       {"a starting text longer than the field is cut", LineKind::AnyText, 3, "abcdef", {KeyEnter}, "abc", KeyEnter, 0},
       {"Backspace at the start beeps", LineKind::AnyText, 5, "", {host::KeyBackspace, KeyEnter}, "", KeyEnter, 1},
-      {"other keys are ignored", LineKind::AnyText, 5, "ab", {host::KeyF1, host::KeyPgUp, host::KeyUp, KeyEnter}, "ab",
+      {"other keys are ignored", LineKind::AnyText, 5, "ab", {host::KeyF2, host::KeyPgUp, host::KeyUp, KeyEnter}, "ab",
        KeyEnter, 0},
   };
   for (const TextCase& c : cases) {

@@ -113,9 +113,21 @@ char HotLetter(std::string_view item) {
   return 0;
 }
 
+constexpr KeyHelp kMenuLeavingKeys[] = {{"Esc", "Leave the menu"}};
+constexpr KeyHelp kMenuKeys[] = {
+    {"Enter", "Run the highlighted item"},
+    {"Capital letter", "Run the item of that letter"},
+    {"Up Down Space", "Move the highlight"},
+    {"Home End", "First or last item"},
+    {"Mouse click", "Run the item clicked"},
+};
+
 int RunMenu(const MenuSpec& spec) {
   const int n = ItemCount(spec);
   if (n == 0) return 0;
+  const HelpPage page = {spec.Subtitle.empty() ? spec.Title : spec.Subtitle,
+                         spec.Help.empty() ? std::span<const KeyHelp>(kMenuLeavingKeys) : spec.Help, kMenuKeys};
+  KeyHelpScope help(page);
   const MenuGeometry g = LayOutMenu(spec);
   const CursorState cursor = SaveCursor();
   HideCursor();
@@ -124,7 +136,7 @@ int RunMenu(const MenuSpec& spec) {
   Paint(spec, g, highlighted);
   int chosen = 0;
   for (;;) {
-    int key = host::ReadKey();
+    int key = kit::ReadKey();
     const host::ClickPosition click = host::LastClickPosition();
     if (key == host::KeyEnter || (key == host::KeyLeftButton && !click.Known())) {
       chosen = highlighted;

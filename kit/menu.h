@@ -37,9 +37,12 @@
 // was afterwards.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kit/key_help.h"
 
 namespace kit {
 
@@ -65,6 +68,10 @@ struct MenuSpec {
   MenuColors Colors;
   int Highlighted = 1;             // the item highlighted when the menu opens
   MenuPainting Painting = MenuPainting::Pushed;
+  // F1: what the menu's keys do here (Esc above all), before the keys
+  // every menu has; without them Esc leaves the menu.  The page's title is
+  // the subtitle, or the title when there is none.
+  std::span<const KeyHelp> Help = {};
 };
 
 struct MenuGeometry {

@@ -8,12 +8,18 @@
 
 namespace kit {
 
-int QuestionUntilKey(int row, std::string_view text, uint8_t attribute) {
+int QuestionUntilKey(int row, std::string_view text, uint8_t attribute, const HelpPage* help) {
   int length = static_cast<int>(text.size());
   int column = CentredColumn(length);
   PushArea(column, row, column + length - 1, row);
   WriteText(column, row, text, attribute);
-  int key = host::ReadKey();
+  int key = 0;
+  if (help != nullptr) {
+    KeyHelpScope scope(*help);
+    key = kit::ReadKey();
+  } else {
+    key = host::ReadKey();
+  }
   PopWindow();
   return key;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/key_help.h"
+
 namespace kit {
 
 // Sounds the short beep, writes the text centred on the row (first column
@@ -14,7 +16,8 @@ namespace kit {
 // them answers it.  Takes one place on the window stack while it stands.
 int MessageUntilKey(int row, std::string_view text, uint8_t attribute);
 
-// The same without the beep: for questions.
-int QuestionUntilKey(int row, std::string_view text, uint8_t attribute);
+// The same without the beep: for questions.  With a page, F1 shows it and
+// the question goes on.
+int QuestionUntilKey(int row, std::string_view text, uint8_t attribute, const HelpPage* help = nullptr);
 
 }  // namespace kit

@@ -20,7 +20,19 @@ bool TimedWait(int milliseconds) {
   return keyPressed;
 }
 
-void WaitForAnyKey() { TimedWait(0); }
+void WaitForAnyKey(const HelpPage* help) {
+  if (help == nullptr) {
+    TimedWait(0);
+    return;
+  }
+  host::DiscardKeys();
+  for (;;) {
+    while (!host::KeyOrButtonPressed()) host::Sleep(100);
+    if (!host::KeyPressed() || host::ReadKey() != host::KeyF1) break;
+    ShowKeyHelp(*help);
+  }
+  host::DiscardKeys();
+}
 
 void Delay(int milliseconds) { host::Sleep(milliseconds); }
 

@@ -1,6 +1,8 @@
 // Waiting for the user.
 #pragma once
 
+#include "kit/key_help.h"
+
 namespace kit {
 
 // Keys already typed are discarded; then every 100 ms the kit looks for a
@@ -11,8 +13,9 @@ namespace kit {
 bool TimedWait(int milliseconds);
 
 // Waits without limit for a key or a mouse button, which is discarded
-// (typed-ahead keys are discarded before and after).
-void WaitForAnyKey();
+// (typed-ahead keys are discarded before and after).  With a page, F1
+// shows it and the wait goes on.
+void WaitForAnyKey(const HelpPage* help = nullptr);
 
 // Pauses without reading keys.
 void Delay(int milliseconds);

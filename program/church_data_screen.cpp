@@ -40,6 +40,11 @@ constexpr Field kFields[] = {
     {12, "Phone:", 19, 12, &shell::ConfigRecord::ChurchPhone, '#', shell::kChurchPhoneRoom},
 };
 
+constexpr kit::KeyHelp kChurchDataKeys[] = {
+    {"F10", "Save the church data"},
+    {"Esc", "Leave without saving the file"},
+};
+
 void DrawChurchDataWindow() {
   kit::PushWindow({kLeft, kTop, kRight, kBottom, kit::Frame::Double, kWindowAttr, kWindowAttr, false});
   kit::WriteCentredBetween(kLeft, kRight, kTop, " CHURCH DATA ", kWindowAttr);
@@ -56,6 +61,8 @@ void EditChurchData() {
   form.OtherFieldAttr = kWindowAttr;
   form.MessageRow = 24;
   form.MessageAttr = kWindowAttr;
+  form.HelpTitle = "Church Data";
+  form.Help = kChurchDataKeys;
   for (const Field& field : kFields)
     kit::AddTextField(form, field.Column, field.Row, shell::Config.*field.Variable,
                       std::string(field.Length, field.PictureCode));

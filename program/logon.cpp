@@ -7,6 +7,7 @@
 #include "host/keys.h"
 #include "host/password.h"
 #include "kit/beeps.h"
+#include "kit/key_help.h"
 #include "kit/line_input.h"
 #include "kit/text.h"
 #include "kit/window.h"
@@ -21,6 +22,13 @@ namespace {
 
 constexpr int kTries = 3;
 constexpr int kLeft = 20, kTop = 5, kRight = 60, kBottom = 16;
+
+constexpr kit::KeyHelp kTitleKeys[] = {{"F10 (Alt-0)", "Log on"}, {"Alt X", "Quit Tithora"}};
+constexpr kit::HelpPage kTitlePage = {"Title Screen", kTitleKeys};
+constexpr kit::KeyHelp kPasswordKeys[] = {
+    {"Enter", "Log on with the password typed"},
+    {"Esc", "A wrong try; the third ends the program"},
+};
 
 void DrawTitleWindow() {
   const shell::ColorSet& c = shell::ColorScheme;
@@ -44,7 +52,8 @@ void TitleScreen() {
   DrawTitleWindow();
   host::DiscardKeys();
   for (;;) {
-    int key = host::ReadKey();
+    kit::KeyHelpScope help(kTitlePage);
+    int key = kit::ReadKey();
     if (key == host::KeyF10) break;
     if (key == host::KeyAltX) shell::EndProgram(host::kExitNormal);
   }
@@ -58,7 +67,8 @@ void TitleScreen() {
 
 bool AskPassword() {
   std::string typed;
-  int key = kit::ReadLine({26, 9, "Enter Password: ", 10, kit::Frame::Double}, kit::LineKind::Hidden, typed);
+  int key = kit::ReadLine({26, 9, "Enter Password: ", 10, kit::Frame::Double, kPasswordKeys}, kit::LineKind::Hidden,
+                          typed);
   if (key != host::KeyEnter) host::WipePassword(typed);
   kit::HideCursor();
   bool supervisor = host::PasswordMatches(shell::SupervisorPasswordHash, typed);

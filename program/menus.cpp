@@ -13,6 +13,9 @@ namespace {
 // items of its tasks.
 constexpr int kMaintenanceItem = kPrintStatements + 1;
 
+constexpr kit::KeyHelp kMainMenuKeys[] = {{"Esc", "Log off: back to the title screen"}};
+constexpr kit::KeyHelp kMaintenanceMenuKeys[] = {{"Esc", "Back to the main menu"}};
+
 kit::MenuColors MenuColorsOfScheme() {
   const shell::ColorSet& c = shell::ColorScheme;
   return {c.FrameColor, c.WindowColor, c.TextColor, c.HighlightBack, c.HighlightText};
@@ -36,6 +39,7 @@ int RunMainMenu(int highlighted) {
   menu.Colors = MenuColorsOfScheme();
   menu.Highlighted = highlighted;
   menu.Painting = kit::MenuPainting::Direct;
+  menu.Help = kMainMenuKeys;
   return kit::RunMenu(menu);
 }
 
@@ -50,6 +54,7 @@ int RunMaintenanceMenu() {
   menu.Colors = MenuColorsOfScheme();
   menu.Highlighted = 1;
   menu.Painting = kit::MenuPainting::Pushed;
+  menu.Help = kMaintenanceMenuKeys;
   return kit::RunMenu(menu);
 }
 

@@ -39,6 +39,11 @@ uint8_t TextAttr() { return kit::Attr(shell::ColorScheme.TextColor, shell::Color
 
 void WriteWindowText(int column, int row, std::string_view text) { kit::WriteText(column, row, text, TextAttr()); }
 
+constexpr kit::KeyHelp kRangeKeys[] = {
+    {"F10", "Start printing the envelope numbers from the first to the last"},
+    {"Esc", "Back to the menu"},
+};
+
 void DrawRangeWindow(std::string_view title) {
   uint8_t frame = kit::Attr(shell::ColorScheme.FrameColor, shell::ColorScheme.WindowColor);
   kit::PushWindow({kLeft, kTop, kRight, kBottom, kit::Frame::Blank, frame, TextAttr(), true});
@@ -109,6 +114,8 @@ bool AskEnvelopeRange(std::string_view title, std::string_view busyText, Envelop
   form.OtherFieldAttr = TextAttr();
   form.MessageRow = kFormMessageRow;
   form.MessageAttr = TextAttr();
+  form.HelpTitle = title;
+  form.Help = kRangeKeys;
   kit::AddTextField(form, kNumberColumn, kFirstRow, first, "!!!!");
   kit::AddTextField(form, kNumberColumn, kLastRow, last, "!!!!");
   do {

@@ -9,6 +9,7 @@
 #include "host/clock.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
+#include "kit/key_help.h"
 #include "kit/line_input.h"
 #include "reports/queue_job.h"
 
@@ -245,8 +246,13 @@ void EndPrintTask(std::string_view jobTitle, bool cancelled) {
   PrintAbort = false;
 }
 
+constexpr kit::KeyHelp kPrintingKeys[] = {{"Esc", "Ask whether to cancel printing"}};
+constexpr kit::HelpPage kPrintingPage = {"Printing", kPrintingKeys};
+
 void CancelPrintingHook() {
-  if (host::ReadKey() != host::KeyEsc) return;
+  int key = host::ReadKey();
+  if (key == host::KeyF1) kit::ShowKeyHelp(kPrintingPage);
+  if (key != host::KeyEsc) return;
   char answer = 'N';
   kit::ReadYesNo({40, 14, "Cancel Printing(Y/N)? ", 1, kit::Frame::Single}, answer);
   if (answer == 'Y') {

@@ -19,6 +19,9 @@ const uint8_t kLabelAttr = kit::Attr(kit::LightGray, kit::Black);
 const uint8_t kFigureAttr = kit::Attr(kit::Yellow, kit::Black);
 const uint8_t kReadingAttr = kit::Attr(kit::Black, kit::LightGray);
 
+constexpr kit::KeyHelp kAnalysisKeys[] = {{"Any other key", "Back to the menu"}};
+constexpr kit::HelpPage kAnalysisPage = {"Contribution Analysis", kAnalysisKeys};
+
 void DrawScreen() {
   kit::ClearArea(2, 2, 79, 24, kLabelAttr);
   kit::DrawFrame(1, 1, 80, 25, kit::Frame::Double, kit::Attr(kit::Green, kit::Black));
@@ -56,7 +59,7 @@ void ShowAnalysis() {
   Compute();
   WriteFigures();
   kit::WriteCentred(25, " Press Any Key ", kFigureAttr);
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kAnalysisPage);
   shell::CopyBackgroundScreen();
 }
 

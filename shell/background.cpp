@@ -14,7 +14,7 @@ std::optional<host::ScreenImage> backgroundScreen;
 }  // namespace
 
 const std::string_view kBackgroundNotice =
-    "Tithora - contribution records.  F10 logs on; Alt X on the title screen quits.";
+    "Tithora - contribution records.  F1 Help";
 
 void BuildBackgroundScreen() {
   host::ScreenImage saved;

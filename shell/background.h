@@ -11,7 +11,8 @@
 
 namespace shell {
 
-// One line that names the program and how to quit.
+// One line that names the program and the help key, true on every screen
+// it shows under.
 extern const std::string_view kBackgroundNotice;
 
 void BuildBackgroundScreen();

@@ -159,7 +159,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   script << "#!/bin/sh\n"
          << "# Runs the program once in the pane, the terminal modes recorded before\n"
          << "# and after it; the launcher records its pid and how it ended.\n"
-         << "unset LINES COLUMNS TMUX TMUX_PANE\n"
+         << "unset LINES COLUMNS TMUX TMUX_PANE ESCDELAY TITHORA_MOUSE\n"
          << "export HOME=" << ShellQuote(options_.Home) << " TERM=" << ShellQuote(options_.Term)
          << " LANG=" << ShellQuote(options_.Locale) << " LC_ALL=" << ShellQuote(options_.Locale) << " TZ=UTC\n"
          << "export ASAN_OPTIONS=" << ShellQuote(SanitizerOptions("ASAN_OPTIONS", sanitizerLog, true))

@@ -83,7 +83,7 @@ TEST(StartUp, TheBackgroundSlidesInUnderTheTitleScreen) {
     EXPECT_EQ(screen.At(column, 24).Character, 196);
     EXPECT_EQ(screen.At(column, 24).Foreground, 2);
   }
-  std::string notice = "Tithora - contribution records.  F10 logs on; Alt X on the title screen quits.";
+  std::string notice = "Tithora - contribution records.  F1 Help";
   EXPECT_EQ(screen.Text(40 - static_cast<int>(notice.size()) / 2, 25, static_cast<int>(notice.size())), notice);
   EXPECT_EQ(screen.At(40, 25).Foreground, 3);
   session.Keys({"M-x"});

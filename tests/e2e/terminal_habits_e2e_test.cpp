@@ -1,20 +1,19 @@
 // TITHORA.EXE among the habits of terminal programs: the size it needs and
-// the keys that leave a terminal too small, Ctrl-Z and fg, a click on what
-// is meant, and the terminals it cannot use.
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// the keys that leave a terminal too small, Ctrl-Z and fg, a lone Esc, a
+// click on what is meant and the mouse turned off, and the terminals it
+// cannot use.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/exit_codes.h"
 #include "tests/e2e/e2e_test_support.h"
+#include "tests/e2e/own_terminal.h"
 
 namespace e2e {
 namespace {
@@ -38,50 +37,54 @@ TEST(TerminalSize, At80x24TheMessageNamesBothSizesAndGrowingTheWindowBringsTheTi
   EXPECT_EQ(session.WaitForExit(), host::kExitNormal);
 }
 
-// What the program writes to a terminal within the time.
-std::string ReadFor(int fd, int milliseconds) {
-  std::string out;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd input{fd, POLLIN, 0};
-    if (poll(&input, 1, 50) <= 0) continue;
-    char buffer[4096];
-    ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count <= 0) break;
-    out.append(buffer, static_cast<size_t>(count));
-  }
-  return out;
+OwnTerminalOptions OwnTerminalFor(const std::string& programDirectory) {
+  OwnTerminalOptions options;
+  options.Program = TITHORA_EXE;
+  options.WorkDirectory = programDirectory;
+  return options;
 }
 
-// tmux does not take the window-size request, so this runs the program on
-// a pseudo-terminal of the test's own, which records what it is sent.
-TEST(TerminalSize, ATooSmallTerminalIsAskedToGrowAndGivenItsSizeBackAtTheEnd) {
-  TestDirectory program;
-  WriteInstallation(program.Path);
-  winsize size{};
-  size.ws_row = 24;
-  size.ws_col = 80;
-  int terminal = -1;
-  pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(program.Path.c_str()) != 0) _exit(127);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("HOME", program.Path.c_str(), 1);
-    execl(TITHORA_EXE, TITHORA_EXE, static_cast<char*>(nullptr));
-    _exit(127);
+// tmux takes no window-size request, so these run the program on a
+// pseudo-terminal of the test's own, which records what it is sent and
+// takes the size the test gives it: the size asked for (the terminal
+// honours the request), another one (the user resizes the window), or none
+// (the terminal ignores the request).  The old size is asked back only
+// while the window is still the size the program asked for.
+TEST(TerminalSize, ATooSmallWindowIsAskedToGrowAndGivenBackOnlyWhileItIsTheSizeAsked) {
+  struct Case {
+    std::string_view What;
+    std::vector<std::pair<int, int>> Sizes;  // columns, rows, one after the other
+    std::string_view Quit;
+    int ExitCode;
+    bool GivenBack;
+  };
+  const Case cases[] = {
+      {"the request honoured", {{80, 25}}, "\x1Bx", host::kExitNormal, true},
+      {"then enlarged by the user", {{80, 25}, {120, 40}}, "\x1Bx", host::kExitNormal, false},
+      {"then shrunk by the user", {{80, 25}, {80, 24}}, "q", host::kExitTerminalTooSmall, false},
+      {"the request ignored", {}, "q", host::kExitTerminalTooSmall, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.What));
+    TestDirectory program;
+    WriteInstallation(program.Path);
+    OwnTerminalOptions options = OwnTerminalFor(program.Path);
+    options.Rows = 24;
+    OwnTerminal terminal(options);
+    ASSERT_TRUE(terminal.WaitForOutput("this terminal is 80x24"));
+    EXPECT_NE(terminal.Written().find("\x1B[8;25;80t"), std::string::npos) << "asked for 80x25";
+    for (auto [columns, rows] : c.Sizes) {
+      size_t mark = terminal.Written().size();
+      terminal.Resize(columns, rows);
+      ASSERT_TRUE(terminal.WaitForOutput(rows >= 25 ? "T I T H O R A" : "this terminal is 80x24", mark));
+    }
+    size_t beforeQuit = terminal.Written().size();
+    terminal.Send(c.Quit);
+    EXPECT_EQ(terminal.WaitForExit(), c.ExitCode);
+    std::string ended = terminal.Written().substr(beforeQuit);
+    EXPECT_EQ(ended.find("\x1B[8;24;80t") != std::string::npos, c.GivenBack) << "the old size asked back";
+    EXPECT_EQ(ended.find("\x1B[8;"), ended.find("\x1B[8;24;80t")) << "no other size asked for";
   }
-  std::string started = ReadFor(terminal, 1500);
-  EXPECT_NE(started.find("\x1B[8;25;80t"), std::string::npos) << "asked for 80x25";
-  EXPECT_NE(started.find("this terminal is 80x24"), std::string::npos);
-  ASSERT_EQ(::write(terminal, "q", 1), 1);
-  std::string ended = ReadFor(terminal, 1500);
-  EXPECT_NE(ended.find("\x1B[8;24;80t"), std::string::npos) << "the old size given back";
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == host::kExitTerminalTooSmall) << status;
-  close(terminal);
 }
 
 TEST(TerminalSize, QEscCtrlCAndAltXEndTheProgramWhileTheTerminalIsTooSmall) {
@@ -155,6 +158,99 @@ TEST(Mouse, AClickOnAMenuItemRunsThatItemAndAClickBesideItDoesNothing) {
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitForText("User Main Menu"));
   EXPECT_TRUE(LogOffAndQuit(session));
+}
+
+// A terminal that holds a lone Esc sends it on its own and nothing after
+// it for a while: after the Esc delay it is Esc, and a letter after it is a
+// key of its own (not Alt with the letter, which would quit at the title).
+// ESCDELAY sets the delay, as for the terminal libraries.
+TEST(Esc, ALoneEscIsEscAfterTheDelayThatEscdelaySets) {
+  struct Case {
+    std::string_view EscDelay;  // empty: not set
+    bool Quits;                 // Esc, a pause of 300 ms, x: taken for Alt X
+  };
+  for (const Case& c : {Case{"", false}, Case{"100", false}, Case{"3000", true}}) {
+    SCOPED_TRACE("ESCDELAY=" + std::string(c.EscDelay));
+    TestDirectory program;
+    WriteInstallation(program.Path);
+    OwnTerminalOptions options = OwnTerminalFor(program.Path);
+    if (!c.EscDelay.empty()) options.Environment = {{"ESCDELAY", std::string(c.EscDelay)}};
+    OwnTerminal terminal(options);
+    ASSERT_TRUE(terminal.WaitForOutput(std::string(kLogOnPrompt)));
+    terminal.ReadFor(200);
+    terminal.Send("\x1B");
+    terminal.ReadFor(300);
+    terminal.Send("x");
+    if (c.Quits) {
+      EXPECT_EQ(terminal.WaitForExit(), host::kExitNormal);
+      continue;
+    }
+    size_t mark = terminal.Written().size();
+    terminal.Send("\x1B[21~");  // F10
+    ASSERT_TRUE(terminal.WaitForOutput(std::string(kPasswordPrompt), mark)) << "Esc then x left the title";
+  }
+}
+
+// Mouse reporting is on where terminfo knows a mouse, unless TITHORA_MOUSE
+// is off.
+TEST(Mouse, TithoraMouseOffLeavesMouseReportingOff) {
+  for (std::string_view setting : {"", "off", "OFF"}) {
+    SCOPED_TRACE("TITHORA_MOUSE=" + std::string(setting));
+    TestDirectory program;
+    WriteInstallation(program.Path);
+    OwnTerminalOptions options = OwnTerminalFor(program.Path);
+    if (!setting.empty()) options.Environment = {{"TITHORA_MOUSE", std::string(setting)}};
+    OwnTerminal terminal(options);
+    ASSERT_TRUE(terminal.WaitForOutput(std::string(kLogOnPrompt)));
+    EXPECT_EQ(terminal.Written().find("\x1B[?1000h") != std::string::npos, setting.empty());
+    terminal.Send("\x1Bx");
+    EXPECT_EQ(terminal.WaitForExit(), host::kExitNormal);
+  }
+}
+
+// A Latin-1 locale of the test's own (localedef into a directory, LOCPATH
+// pointing there): no root needed, nothing of the machine's changed.
+// Empty when the machine cannot make one.
+std::string MakeLatin1Locale(const std::string& directory) {
+  std::string command = "localedef -i en_US -f ISO-8859-1 '" + directory + "/en_US.ISO-8859-1' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0 ? directory : "";
+}
+
+// A terminal in Latin-1: ü arrives as the one byte 0xFC, is stored as the
+// PC character set has it, and is shown as 0xFC again; the euro sign's
+// neighbour ¤ (0xA4), which the PC set lacks, is refused with the beep.
+TEST(Locale, ALatin1TerminalTypesAndShowsUmlauts) {
+  TestDirectory program;
+  WriteInstallation(program.Path);
+  TestDirectory locales;
+  if (MakeLatin1Locale(locales.Path).empty()) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
+  OwnTerminalOptions options = OwnTerminalFor(program.Path);
+  options.Locale = "en_US.ISO-8859-1";
+  options.Environment = {{"LOCPATH", locales.Path}};
+  OwnTerminal terminal(options);
+  ASSERT_TRUE(terminal.WaitForOutput(std::string(kLogOnPrompt)));
+  terminal.Send("\x1B[21~");  // F10
+  ASSERT_TRUE(terminal.WaitForOutput("Enter Password"));
+  terminal.Send("organ\r");
+  ASSERT_TRUE(terminal.WaitForOutput("Supervisory Menu"));
+  terminal.Send("n");
+  ASSERT_TRUE(terminal.WaitForOutput("ADD NEW ACCOUNT"));
+  terminal.ReadFor(200);
+  size_t typed = terminal.Written().size();
+  terminal.Send("M\xFC\xA4ller\r12");
+  terminal.ReadFor(500);
+  EXPECT_EQ(std::count(terminal.Written().begin() + static_cast<long>(typed), terminal.Written().end(), '\x07'), 1)
+      << "one beep, for the currency sign";
+  terminal.Send("\x1B[21~");  // F10 adds the account
+  terminal.ReadFor(300);
+  terminal.Send("\x1B");
+  ASSERT_TRUE(terminal.WaitForOutput("Supervisory Menu", typed));
+  size_t browse = terminal.Written().size();
+  terminal.Send("b");
+  ASSERT_TRUE(terminal.WaitForOutput("BROWSE ACCOUNTS", browse));
+  EXPECT_TRUE(terminal.WaitForOutput("M\xFCller", browse)) << "the stored name in Latin-1";
+  terminal.Send("\x1B");
+  ASSERT_TRUE(terminal.WaitForOutput("Supervisory Menu", browse));
 }
 
 TEST(UnusableTerminal, DumbAndUnknownTerminalsAreRefusedNamingTerm) {
