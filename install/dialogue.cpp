@@ -6,6 +6,7 @@
 #include "host/exit.h"
 #include "host/exit_codes.h"
 #include "host/keys.h"
+#include "install/staging.h"
 
 namespace install {
 namespace {
@@ -87,7 +88,7 @@ void FailInstallation(std::string_view reason, int exitCode) {
 }
 
 std::string FileFailure(std::string_view what, std::string_view dosName, int errnoValue) {
-  return std::string(what) + " " + host::DosNameWithHostPath(dosName) + ": " + host::FileFailureText(errnoValue);
+  return std::string(what) + " " + host::DosNameWithHostPath(ShownName(dosName)) + ": " + host::FileFailureText(errnoValue);
 }
 
 void EndInstaller() { host::Halt(host::kExitNormal); }

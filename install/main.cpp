@@ -1,5 +1,7 @@
 // tithora-install makes a new installation of TITHORA: the program file, a
 // fresh TITHORA.CFG and the three account files, empty.
+#include <sys/stat.h>
+
 #include <new>
 
 #include "host/console.h"
@@ -34,6 +36,9 @@ constexpr char kHelp[] =
 
 int main(int argc, char** argv) {
   host::TakeHelpOrVersionOnly(argc, argv, "tithora-install", kHelp);
+  // Every folder and file of an installation is its owner's alone (0700,
+  // 0600), whatever the umask it was started with.
+  ::umask(077);
   try {
     host::StartPlatform();
     store::SetFatalErrorDisplay(install::ShowAccessErrorLines);
