@@ -6,6 +6,7 @@
 #include "host/exit.h"
 #include "host/exit_codes.h"
 #include "host/keys.h"
+#include "host/shown_text.h"
 #include "install/staging.h"
 
 namespace install {
@@ -81,7 +82,7 @@ void AbortAtUsersRequest() {
 
 void FailInstallation(std::string_view reason, int exitCode) {
   host::console::EndOpenLine();
-  host::console::WriteLine(reason);
+  host::console::WriteLine(host::ShownText(reason));
   host::console::WriteLine("Installation failed.....");
   RingBell();
   host::Halt(exitCode);

@@ -40,7 +40,8 @@ void RingBell();
 // kExitInstallationAborted.
 [[noreturn]] void AbortAtUsersRequest();
 
-// The reason on a line of its own, then "Installation failed.....", the
+// The reason on a line of its own (its control characters shown, since it
+// may hold paths: ShownText), then "Installation failed.....", the
 // bell, and the exit code (kExitInstallationFailed unless another is
 // given).
 [[noreturn]] void FailInstallation(std::string_view reason, int exitCode = host::kExitInstallationFailed);

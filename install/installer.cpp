@@ -22,6 +22,7 @@
 #include "host/console.h"
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/shown_text.h"
 #include "install/dialogue.h"
 #include "install/initial_passwords.h"
 #include "install/installation_files.h"
@@ -218,7 +219,7 @@ void RunInstallation() {
   RingBell();
   // A program cannot move the shell that started it: the user is told
   // where to go.
-  if (!startDirectory.empty()) WriteLine("Start TITHORA.EXE in " + startDirectory);
+  if (!startDirectory.empty()) WriteLine("Start TITHORA.EXE in " + host::ShownText(startDirectory));
   EndInstaller();
 }
 

@@ -345,7 +345,9 @@ TEST_F(InstallerTest, AStrangeObjectInThePlaceOfAFileIsRefusedByName) {
     if (c.Object == "link to a directory") fs::create_symlink(outside + "/folder", path);
     if (c.Object == "directory") fs::create_directories(path);
     if (c.Object == "file") WriteBytes(path, {'x'});
-    if (c.Object == "named pipe") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    if (c.Object == "named pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
     auto homeBefore = Tree(home_);
     auto outsideBefore = Tree(outside);
 
@@ -358,6 +360,31 @@ TEST_F(InstallerTest, AStrangeObjectInThePlaceOfAFileIsRefusedByName) {
     EXPECT_EQ(Tree(outside), outsideBefore);
     EXPECT_EQ(fs::status(outside + "/file").permissions(), fs::perms(0644));
   }
+}
+
+// A home directory whose name holds an Escape and a bell: every line that
+// shows a path shows them as ^[ and ^G, and nothing else of them reaches
+// the console.
+TEST_F(InstallerTest, PathsHoldingControlCharactersAreShownEscaped) {
+  std::string plainHome = home_;
+  home_ = root_.Path + "/ho\x1b[2J\ame";
+  const std::string shownHome = root_.Path + "/ho^[[2J^Gme";
+  fs::create_directories(home_);
+  fs::create_directories(home_ + "/GIFTS/TITHORA.CFG");
+  InstallerRun refused = Run(HardDiskAnswers());
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_TRUE(refused.Output.ends_with(Failed("C:\\GIFTS\\TITHORA.CFG (" + shownHome +
+                                              "/GIFTS/TITHORA.CFG) is a directory, not a file: remove it or choose "
+                                              "another directory")))
+      << refused.Output;
+  EXPECT_EQ(refused.Output.find('\x1b'), std::string::npos);
+
+  fs::remove_all(home_ + "/GIFTS");
+  InstallerRun run = Run(HardDiskAnswers());
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_TRUE(run.Output.ends_with("Start TITHORA.EXE in " + shownHome + "/GIFTS\n")) << run.Output;
+  EXPECT_EQ(run.Output.find('\x1b'), std::string::npos);
+  home_ = plainHome;
 }
 
 TEST_F(InstallerTest, TwoFloppyDrivesPutTheProgramAndTheDataOnDriveB) {
