@@ -100,15 +100,9 @@ off_t FileSize(const std::string& dosName) {
   return !path.empty() && ::stat(path.c_str(), &status) == 0 ? status.st_size : -1;
 }
 
-std::string InPlace(std::string_view directory, std::string_view name) {
-  std::string dosName(directory);
-  if (!dosName.empty() && dosName.back() != ':' && dosName.back() != '\\') dosName += '\\';
-  return dosName + std::string(name);
-}
-
 std::string DataFileName(const InstallationPlaces& places, std::string_view name) {
-  return places.DataFolder.empty() ? InPlace(places.Target, name)
-                                   : InPlace(InPlace(places.Target, places.DataFolder), name);
+  return places.DataFolder.empty() ? InDosDirectory(places.Target, name)
+                                   : InDosDirectory(InDosDirectory(places.Target, places.DataFolder), name);
 }
 
 // The first file of the installation that is missing or shorter than its
@@ -119,7 +113,7 @@ std::string UnfinishedFile(const InstallationPlaces& places) {
     std::string Name;
     off_t Length;
   };
-  for (const File& file : {File{InPlace(places.Target, shell::kConfigFileName), shell::kConfigRecordSize},
+  for (const File& file : {File{InDosDirectory(places.Target, shell::kConfigFileName), shell::kConfigRecordSize},
                            File{DataFileName(places, store::kNameIndexFileName), 1},
                            File{DataFileName(places, store::kNumberIndexFileName), 1}})
     if (FileSize(file.Name) < file.Length) return file.Name;
@@ -165,9 +159,9 @@ void RefuseStrangePlaces(const InstallationPlaces& places) {
     std::string Name;
     Place Kind;
   };
-  std::vector<Checked> checked = {{InPlace(places.Target, kProgramFileName), Place::ProgramFile},
-                                  {InPlace(places.Target, shell::kConfigFileName), Place::File}};
-  if (!places.DataFolder.empty()) checked.push_back({InPlace(places.Target, places.DataFolder), Place::Folder});
+  std::vector<Checked> checked = {{InDosDirectory(places.Target, kProgramFileName), Place::ProgramFile},
+                                  {InDosDirectory(places.Target, shell::kConfigFileName), Place::File}};
+  if (!places.DataFolder.empty()) checked.push_back({InDosDirectory(places.Target, places.DataFolder), Place::Folder});
   for (const char* name : {store::kDataFileName, store::kNameIndexFileName, store::kNumberIndexFileName,
                            store::kRecordsYearFileName})
     checked.push_back({DataFileName(places, name), Place::File});
@@ -219,7 +213,7 @@ void GuardTarget(const InstallationPlaces& places, bool anyDataFileIsPrevious) {
   if (targetDataFile < 0) return;
   std::string unfinished = anyDataFileIsPrevious ? UnfinishedFile(places) : std::string();
   if (HoldsRecords(targetDataFile) || (anyDataFileIsPrevious && unfinished.empty())) {
-    RelinkProgramFile(InPlace(places.Target, kProgramFileName));
+    RelinkProgramFile(InDosDirectory(places.Target, kProgramFileName));
     host::console::WriteLine("The TITHORA.DAT data file already exists on " + shown);
     host::console::WriteLine("Tithora has been previously installed.....");
     RingBell();

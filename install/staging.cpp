@@ -32,12 +32,6 @@ bool IsDirectory(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string JoinDos(std::string_view directory, std::string_view relative) {
-  std::string name(directory);
-  if (!name.empty() && name.back() != ':' && name.back() != '\\') name += '\\';
-  return name + std::string(relative);
-}
-
 // The entries of a folder in the order they are moved: files first,
 // folders after them, the data file last of all.
 std::vector<std::string> EntriesInMovingOrder(const std::string& path) {
@@ -137,11 +131,17 @@ void StartStaging(std::string_view target) {
   if (::mkdtemp(folder.data()) == nullptr)
     FailInstallation(FileFailure("cannot make a temporary folder in", folderName, errno));
   stagingPath = folder;
-  stagingName = JoinDos(folderName, folder.substr(folder.rfind('/') + 1));
+  stagingName = InDosDirectory(folderName, folder.substr(folder.rfind('/') + 1));
 }
 
-std::string StagedName(std::string_view relative) { return JoinDos(stagingName, relative); }
-std::string TargetName(std::string_view relative) { return JoinDos(targetName, relative); }
+std::string InDosDirectory(std::string_view directory, std::string_view name) {
+  std::string dosName(directory);
+  if (!dosName.empty() && dosName.back() != ':' && dosName.back() != '\\') dosName += '\\';
+  return dosName + std::string(name);
+}
+
+std::string StagedName(std::string_view relative) { return InDosDirectory(stagingName, relative); }
+std::string TargetName(std::string_view relative) { return InDosDirectory(targetName, relative); }
 
 std::string ShownName(std::string_view dosName) {
   if (stagingName.empty() || !dosName.starts_with(stagingName)) return std::string(dosName);

@@ -20,6 +20,10 @@
 
 namespace install {
 
+// The DOS name of an entry of a directory: "C:\\GIFTS" and "DATA" give
+// "C:\\GIFTS\\DATA", "B:" and "TITHORA.DAT" give "B:TITHORA.DAT".
+std::string InDosDirectory(std::string_view directory, std::string_view name);
+
 // Makes the temporary folder for a target (a DOS directory name, "C:\GIFTS"
 // or "B:").  Ends the installer with "Installation failed....." when it
 // cannot be made.  The folder and every folder made in it are 0700.
