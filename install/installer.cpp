@@ -12,6 +12,11 @@
 //
 // On one floppy drive the operating system serves both A: and B: from it
 // and asks for the disk to be changed whenever the drive name changes.
+//
+// Each kind checks everything it can before it makes anything, makes its
+// files in a temporary folder (staging.h) and moves them into place at its
+// end; two floppy drives do so once for each disk, the program disk whole
+// before the data disk goes in.
 #include "install/installer.h"
 
 #include <cerrno>
