@@ -4,8 +4,9 @@
 #   bin/tithora-install, bin/tithora-export    on the PATH
 #   lib/tithora/TITHORA.EXE                    linked into each installation
 #   share/man/man1/*.1.gz                      the manual pages
-#   share/doc/tithora/                         README.md, LICENSE, the Debian
-#                                              copyright file and changelog.gz
+#   share/doc/tithora/                         README.md.gz (the user's guide),
+#                                              LICENSE, the Debian copyright
+#                                              file and changelog.gz
 
 # Compresses a file of the build as Debian keeps documentation: gzip -9n,
 # without a name or a time in the header, so that the same text gives the
@@ -24,8 +25,10 @@ set(TITHORA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tithora)
 configure_file(package/changelog.in ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
 set(package_documents)
 tithora_compressed_file(${CMAKE_BINARY_DIR}/package/changelog ${CMAKE_BINARY_DIR}/package/changelog.gz package_documents)
+# The README is the users' guide; what developers need stays in the source.
+tithora_compressed_file(${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/package/README.md.gz package_documents)
 add_custom_target(package_documents ALL DEPENDS ${package_documents})
-install(FILES README.md LICENSE package/copyright ${package_documents} DESTINATION ${TITHORA_DOCDIR})
+install(FILES LICENSE package/copyright ${package_documents} DESTINATION ${TITHORA_DOCDIR})
 
 if(BUILD_TESTING)
   add_test(NAME InstallTree.HoldsTheProgramsTheManualPagesAndTheDocumentsAlone

@@ -26,6 +26,7 @@
 #include "export/year_chart.h"
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
+#include "host/shown_text.h"
 #include "host/io.h"
 #include "host/program_arguments.h"
 #include "installation/installation.h"
@@ -123,7 +124,7 @@ struct Arguments {
 };
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgram, host::ShownText(message).c_str());
   return status;
 }
 

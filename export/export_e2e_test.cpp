@@ -280,6 +280,14 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
        prefix + "a chart is a .png, .svg or .pdf file (tithora-export --help tells the usage)\n"},
       {"an unknown command", [] {}, {"labels"}, 64,
        prefix + "unknown command labels (tithora-export --help tells the usage)\n"},
+      // Words from outside with control characters in them: shown, never
+      // sent to the terminal.
+      {"an unknown command holding an Escape", [] {}, {"lab\x1b[2J\ael"}, 64,
+       prefix + "unknown command lab^[[2J^Gel (tithora-export --help tells the usage)\n"},
+      {"a folder holding an Escape", [] { fs::create_directory("in\x1b[2Jside"); }, {"-C", "in\x1b[2Jside", "sundays"}, 1,
+       prefix + "TITHORA.CFG (" + Dir() +
+           "/in^[[2Jside/TITHORA.CFG): No such file or directory: run tithora-export in the directory of an "
+           "installation, or name it with -C DIR\n"},
       {"statements to the standard output", accounts, {"statements", "-o", "-"}, 64,
        prefix + "statements writes a folder of files: name it with -o DIR (tithora-export --help tells the usage)\n"},
       {"nothing printed", [] { store::testing::WriteBytes("LPT1", {}); }, {"pdf", "-o", "x.pdf"}, 1,

@@ -6,6 +6,7 @@
 
 #include "host/backend.h"
 #include "host/core_state.h"
+#include "host/shown_text.h"
 
 namespace host {
 namespace {
@@ -23,7 +24,7 @@ void Halt(int exitCode) {
     if (exitProcedure != nullptr) exitProcedure(exitCode);
   }
   backend::StopPlatform();
-  if (!endMessage.empty()) std::fprintf(stderr, "%s\n", endMessage.c_str());
+  if (!endMessage.empty()) std::fprintf(stderr, "%s\n", ShownText(endMessage).c_str());
   // Reset for the headless backend, whose "process" lives on in the tests.
   halting = false;
   endedBySignal = false;

@@ -21,7 +21,8 @@ void SetExitProcedure(ExitProcedure procedure);
 
 // A line written to the standard error once the terminal has been given
 // back: the platform layers' own report of a fatal error, which the screen
-// would not keep.
+// would not keep.  Its control characters are shown (ShownText), since it
+// may hold paths.
 void SetEndMessage(std::string_view message);
 const std::string& EndMessage();
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/exit_codes.h"
+#include "host/shown_text.h"
 #include "host/version.h"
 
 namespace host {
@@ -24,7 +25,7 @@ void TakeHelpOrVersionOnly(int argc, const char* const* argv, std::string_view p
     std::printf("%s\n", VersionLine(program).c_str());
     std::exit(std::fflush(stdout) == 0 ? kExitNormal : kExitWrongArguments);
   }
-  std::string refused = argc == 2 ? "unknown argument '" + std::string(argument) + "'"
+  std::string refused = argc == 2 ? "unknown argument '" + ShownText(argument) + "'"
                                   : "takes no arguments but --help or --version";
   std::fprintf(stderr, "%.*s: %s (try %.*s --help)\n", static_cast<int>(program.size()), program.data(),
                refused.c_str(), static_cast<int>(program.size()), program.data());

@@ -7,6 +7,8 @@
 #include "host/dos_path.h"
 #include "host/exit.h"
 #include "host/exit_codes.h"
+#include "host/shown_text.h"
+#include "install/staging.h"
 #include "store/access_error.h"
 
 namespace install {
@@ -17,7 +19,7 @@ void ShowAccessErrorLines(int errorNumber, std::string_view fileName, int32_t /*
   host::console::WriteLine("Turbo Access Error");
   host::console::WriteLine(store::ErrorLine(errorNumber));
   host::console::WriteLine(store::ReportFileLine(reportWritten));
-  if (!fileName.empty()) host::console::WriteLine("File: " + host::DosNameWithHostPath(fileName));
+  if (!fileName.empty()) host::console::WriteLine("File: " + host::ShownText(host::DosNameWithHostPath(ShownName(fileName))));
   host::console::DiscardTypedAhead();
   host::console::ReadKey();
   host::console::WriteLine("Installation failed.....");

@@ -6,6 +6,8 @@
 #include "host/exit.h"
 #include "host/exit_codes.h"
 #include "host/keys.h"
+#include "host/shown_text.h"
+#include "install/staging.h"
 
 namespace install {
 namespace {
@@ -80,14 +82,14 @@ void AbortAtUsersRequest() {
 
 void FailInstallation(std::string_view reason, int exitCode) {
   host::console::EndOpenLine();
-  host::console::WriteLine(reason);
+  host::console::WriteLine(host::ShownText(reason));
   host::console::WriteLine("Installation failed.....");
   RingBell();
   host::Halt(exitCode);
 }
 
 std::string FileFailure(std::string_view what, std::string_view dosName, int errnoValue) {
-  return std::string(what) + " " + host::DosNameWithHostPath(dosName) + ": " + host::FileFailureText(errnoValue);
+  return std::string(what) + " " + host::DosNameWithHostPath(ShownName(dosName)) + ": " + host::FileFailureText(errnoValue);
 }
 
 void EndInstaller() { host::Halt(host::kExitNormal); }

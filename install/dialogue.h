@@ -40,13 +40,15 @@ void RingBell();
 // kExitInstallationAborted.
 [[noreturn]] void AbortAtUsersRequest();
 
-// The reason on a line of its own, then "Installation failed.....", the
+// The reason on a line of its own (its control characters shown, since it
+// may hold paths: ShownText), then "Installation failed.....", the
 // bell, and the exit code (kExitInstallationFailed unless another is
 // given).
 [[noreturn]] void FailInstallation(std::string_view reason, int exitCode = host::kExitInstallationFailed);
 
 // The reason of a failed operation on a file: what was tried, the DOS name
-// with its host path, and the system's words for errnoValue.
+// (of a file in the temporary folder, its name in the target) with its
+// host path, and the system's words for errnoValue.
 std::string FileFailure(std::string_view what, std::string_view dosName, int errnoValue);
 
 // Ends the installer with exit code 0: installed, or found installed.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,14 +34,15 @@ std::vector<uint8_t> ProgramFileBytes() {
   return bytes;
 }
 
+// The output goes to outputFd: a pipe, or a file of the test's choice.
 [[noreturn]] void RunInChild(const std::string& installer, const std::string& workDirectory, const std::string& home, int input,
-                             const std::string& outputPath, const std::string& errorsPath, long fileSizeLimit) {
-  int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                             int output, const std::string& errorsPath, long fileSizeLimit, int umaskBits) {
   int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
       ::dup2(errors, STDERR_FILENO) < 0 || ::chdir(workDirectory.c_str()) != 0)
     _exit(126);
   ::setenv("HOME", home.c_str(), 1);
+  if (umaskBits >= 0) ::umask(static_cast<mode_t>(umaskBits));
   if (fileSizeLimit > 0) {
     // The installer itself must take a write past the limit as failing
     // with EFBIG: its signal is not ignored here.
@@ -49,6 +51,13 @@ std::vector<uint8_t> ProgramFileBytes() {
   }
   ::execl(installer.c_str(), installer.c_str(), static_cast<char*>(nullptr));
   _exit(127);
+}
+
+// Whatever the pipe holds now, added to the text.
+void Drain(int fd, std::string& text) {
+  char buffer[4096];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
 }
 
 }  // namespace
@@ -67,8 +76,14 @@ InstallerRun InstallerTest::Run(std::string_view input, const std::string& outpu
 InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_view input,
                                   const std::string& outputFile) {
   InstallerRun run;
-  std::string outputPath = outputFile.empty() ? root_.Path + "/output" : outputFile;
   std::string errorsPath = root_.Path + "/errors";
+  // Captured through a pipe, which no file-size limit reaches.
+  int outputFds[2] = {-1, -1};
+  if (outputFile.empty() ? ::pipe(outputFds) != 0
+                         : (outputFds[1] = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) < 0) {
+    ADD_FAILURE() << "no output";
+    return run;
+  }
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) {
     ADD_FAILURE() << "no pipe";
@@ -77,9 +92,12 @@ InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_
   pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeFds[1]);
-    RunInChild(installer_, workDirectory, home_, pipeFds[0], outputPath, errorsPath, fileSizeLimit_);
+    if (outputFds[0] >= 0) ::close(outputFds[0]);
+    RunInChild(installer_, workDirectory, home_, pipeFds[0], outputFds[1], errorsPath, fileSizeLimit_, umask_);
   }
   ::close(pipeFds[0]);
+  ::close(outputFds[1]);
+  if (outputFds[0] >= 0) ::fcntl(outputFds[0], F_SETFL, O_NONBLOCK);
   // The answers are far smaller than a pipe holds: written whole at once.
   std::signal(SIGPIPE, SIG_IGN);
   EXPECT_EQ(::write(pipeFds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
@@ -88,6 +106,7 @@ InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_
   auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   int status = 0;
   while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (outputFds[0] >= 0) Drain(outputFds[0], run.Output);
     if (std::chrono::steady_clock::now() > deadline) {
       ADD_FAILURE() << "the installer did not end; killed";
       ::kill(child, SIGKILL);
@@ -96,8 +115,11 @@ InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (outputFds[0] >= 0) {
+    Drain(outputFds[0], run.Output);
+    ::close(outputFds[0]);
+  }
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  if (outputFile.empty()) run.Output = ReadText(outputPath);
   run.Errors = ReadText(errorsPath);
   return run;
 }

@@ -1,7 +1,8 @@
 // Runs the real installer for end-to-end tests: as a child process with a
 // working directory and a HOME of the test's own, the answers on its
 // standard input (a pipe, so that every byte is one key), its output and
-// its errors captured.
+// its errors captured (its output through a pipe, which no file-size
+// limit of the installer reaches).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ class InstallerTest : public ::testing::Test {
   std::string installer_ = TITHORA_INSTALL_EXE;
   // The size in bytes that files may grow to in the next runs; 0: no limit.
   long fileSizeLimit_ = 0;
+  // The umask of the next runs; -1: the test's own.
+  int umask_ = -1;
   e2e::TestDirectory root_;
   std::string home_;
   std::string work_;

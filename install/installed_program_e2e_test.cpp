@@ -47,6 +47,7 @@ class InstalledInstallerTest : public InstallerTest {
 TEST_F(InstalledInstallerTest, AHardDiskInstallationLinksItsProgramFile) {
   InstallerRun run = Run(std::string(kPasswordAnswers) + "3cgifts\n");
   EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_NE(run.Output.find("\nLinking program file (TITHORA.EXE).....\n"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("\nInstallation complete.....\n"), std::string::npos) << run.Output;
   ExpectLinkToTheInstalledProgram(home_ + "/GIFTS/TITHORA.EXE");
   EXPECT_TRUE(fs::is_regular_file(home_ + "/GIFTS/DATA/TITHORA.DAT"));
@@ -76,6 +77,29 @@ TEST_F(InstalledInstallerTest, AnOldCopyOrAnOldLinkInTheDirectoryIsReplacedByThe
   }
 }
 
+// A previous installation whose link points nowhere (the package was
+// removed, or installed elsewhere) gets its link back at the next run, and
+// nothing else changes.
+TEST_F(InstalledInstallerTest, APreviousInstallationsLinkThatPointsNowhereIsMadeAgain) {
+  ASSERT_EQ(Run(std::string(kPasswordAnswers) + "3cgifts\n").ExitCode, 0);
+  std::string programFile = home_ + "/GIFTS/TITHORA.EXE";
+  fs::remove(programFile);
+  fs::create_symlink(root_.Path + "/removed/TITHORA.EXE", programFile);
+  fs::remove(home_ + "/GIFTS/DATA/TITHORA.YR");  // not asked for: older installations have none
+  auto dataBefore = Tree(home_ + "/GIFTS/DATA");
+  auto configBefore = ReadBytes(home_ + "/GIFTS/TITHORA.CFG");
+
+  InstallerRun run = Run(std::string(kPasswordAnswers) + "3cgifts\n");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(OutputFrom(run.Output, "Linking"),
+            Lines({"Linking program file (TITHORA.EXE).....", "", "The TITHORA.DAT data file already exists on C:\\GIFTS",
+                   "Tithora has been previously installed....."}) +
+                "\a");
+  ExpectLinkToTheInstalledProgram(programFile);
+  EXPECT_EQ(Tree(home_ + "/GIFTS/DATA"), dataBefore);
+  EXPECT_EQ(ReadBytes(home_ + "/GIFTS/TITHORA.CFG"), configBefore);
+}
+
 TEST_F(InstalledInstallerTest, TwoFloppyDrivesLinkTheProgramFileOnDriveB) {
   fs::create_directories(home_ + "/B");
   InstallerRun run = Run(std::string(kPasswordAnswers) + "2y k");
@@ -86,7 +110,7 @@ TEST_F(InstalledInstallerTest, TwoFloppyDrivesLinkTheProgramFileOnDriveB) {
 TEST_F(InstalledInstallerTest, ADirectoryWhereNoLinkCanBeMadeFailsTheInstallation) {
   // Drive B: without its folder is a drive without a disk.
   InstallerRun run = Run(std::string(kPasswordAnswers) + "2y k");
-  EXPECT_NE(run.Output.find("Copying program file (TITHORA.EXE).....\ncannot link B:TITHORA.EXE"), std::string::npos)
+  EXPECT_NE(run.Output.find("any key when ready\n\ncannot make a temporary folder in B:"), std::string::npos)
       << run.Output;
   EXPECT_NE(run.Output.find("Installation failed....."), std::string::npos) << run.Output;
   EXPECT_NE(run.ExitCode, 0);

@@ -12,6 +12,11 @@
 //
 // On one floppy drive the operating system serves both A: and B: from it
 // and asks for the disk to be changed whenever the drive name changes.
+//
+// Each kind checks everything it can before it makes anything, makes its
+// files in a temporary folder (staging.h) and moves them into place at its
+// end; two floppy drives do so once for each disk, the program disk whole
+// before the data disk goes in.
 #include "install/installer.h"
 
 #include <cerrno>
@@ -21,10 +26,13 @@
 
 #include "host/console.h"
 #include "host/dos_path.h"
+#include "host/exit.h"
+#include "host/shown_text.h"
 #include "install/dialogue.h"
 #include "install/initial_passwords.h"
 #include "install/installation_files.h"
 #include "install/installed_program.h"
+#include "install/staging.h"
 #include "shell/config.h"
 #include "store/account_files.h"
 
@@ -37,8 +45,6 @@ constexpr int kBlack = 0;
 constexpr int kLightGrey = 7;
 constexpr int kBannerColumn = 23;
 constexpr size_t kDirectoryNameLength = 12;
-
-constexpr char kProgramFileName[] = "TITHORA.EXE";
 
 // Prepared before the first question; DataPath is set by the kind of
 // installation just before the record is written.
@@ -79,15 +85,18 @@ char AskKindOfInstallation() {
   return AnswerKey("123", false);
 }
 
-// The program file of the new installation: a link to the installed
-// program when the installer runs from its installed place, else a copy of
-// the source.
-void PlaceProgramFile(std::string_view source, std::string_view destination) {
-  std::string installed = InstalledProgramPath();
-  if (installed.empty())
-    CopyProgramFile(source, destination);
-  else
-    LinkProgramFile(installed, destination);
+void WriteProgramFileLine(const ProgramSource& program) {
+  WriteLine(program.LinkTo.empty() ? "Copying program file (TITHORA.EXE)....." : "Linking program file (TITHORA.EXE).....");
+}
+
+// Everything that can be known before the first file is made: the places
+// hold nothing strange, no program is logged on, there is no installation
+// there yet, and the program file to put in is found.
+ProgramSource CheckBeforeMaking(const InstallationPlaces& places, bool anyDataFileIsPrevious,
+                                std::string_view programSource) {
+  RefuseStrangePlaces(places);
+  GuardTarget(places, anyDataFileIsPrevious);
+  return FindProgramSource(programSource);
 }
 
 void AbortOnNo() {
@@ -99,6 +108,15 @@ void WriteConfigurationFile(std::string_view dataPath, const std::string& fileNa
   WriteConfiguration(Configuration, fileName);
 }
 
+// The program file and TITHORA.CFG, in the temporary folder.
+void MakeProgramFiles(const ProgramSource& program, std::string_view dataPath) {
+  WriteProgramFileLine(program);
+  PlaceProgramFile(program, StagedName(kProgramFileName), TargetName(kProgramFileName));
+  WriteLine();
+  WriteLine("Making configuration file (TITHORA.CFG).....");
+  WriteConfigurationFile(dataPath, StagedName(shell::kConfigFileName));
+}
+
 void InstallOnOneFloppyDrive() {
   WriteLines({"", "SINGLE FLOPPY DRIVE INSTALLATION.....", "",
               "This installation assumes that drive A: will be used for all operations.", "",
@@ -107,19 +125,18 @@ void InstallOnOneFloppyDrive() {
               "you can prepare a disk using the FORMAT command.", ""});
   host::console::Write("Do you have a formatted disk prepared (Y/N)? ");
   AbortOnNo();
-  GuardTarget("B:", "B:", false);
+  ProgramSource program = CheckBeforeMaking({"B:", ""}, false, "A:TITHORA.EXE");
   WriteLines({"", "You will be required to change disks in and out of the drive numerous times.",
               "Disk A is the source disk now installed, Disk B is a blank, formatted disk",
               "which will receive the program and data files.", ""});
-  WriteLine("Copying program file (TITHORA.EXE).....");
-  PlaceProgramFile("A:TITHORA.EXE", "B:TITHORA.EXE");
+  StartStaging("B:");
+  MakeProgramFiles(program, "");
   WriteLine();
-  WriteLine("Making configuration file (TITHORA.CFG).....");
-  WriteConfigurationFile("", "B:TITHORA.CFG");
-  WriteLine();
-  MakeAccountFiles("B:");
+  MakeAccountFiles(StagedName(""));
+  CommitStaging();
 }
 
+// The program disk is made whole before the data disk goes in.
 void InstallOnTwoFloppyDrives() {
   WriteLines({"", "DUAL FLOPPY DRIVE INSTALLATION.....", "",
               "This installation assumes that drive A: will be used for the program disk",
@@ -133,21 +150,17 @@ void InstallOnTwoFloppyDrives() {
   WriteLines({"", "Place the formatted \"PROGRAM\" disk in drive B and strike", "any key when ready"});
   WaitForKey();
   // Both disks are served from the one directory of drive B here.
-  GuardTarget("B:", "B:", false);
-  WriteLines({"", "Copying program file (TITHORA.EXE)....."});
-  PlaceProgramFile(kProgramFileName, "B:TITHORA.EXE");
-  WriteLines({"", "Making configuration file (TITHORA.CFG)....."});
-  WriteConfigurationFile("B:\\", "B:TITHORA.CFG");
+  ProgramSource program = CheckBeforeMaking({"B:", ""}, false, kProgramFileName);
+  WriteLine();
+  StartStaging("B:");
+  MakeProgramFiles(program, "B:\\");
+  CommitStaging();
   WriteLines({"", "Place the formatted \"DATA\" disk in drive B and strike", "any key when ready"});
   WaitForKey();
   WriteLine();
-  MakeAccountFiles("B:");
-}
-
-// A directory that is there already is used as it stands.
-void MakeDirectory(const std::string& directory) {
-  if (!host::MakeDosDirectory(directory) && errno != EEXIST)
-    FailInstallation(FileFailure("cannot make the directory", directory, errno));
+  StartStaging("B:");
+  MakeAccountFiles(StagedName(""));
+  CommitStaging();
 }
 
 // The first 12 characters typed, without a backslash at their end, letters
@@ -173,20 +186,17 @@ std::string InstallOnHardDisk() {
   const std::string dataDirectory = directory + "\\DATA";
   WriteLines({"", "HARD DRIVE INSTALLATION ON " + directory + ".....", ""});
 
-  GuardTarget(dataDirectory + "\\", directory, true);
+  ProgramSource program = CheckBeforeMaking({directory, "DATA"}, true, kProgramFileName);
   WriteLine("Making directory " + directory + ".....");
-  MakeDirectory(directory);
+  StartStaging(directory);
   WriteLine();
   WriteLine("Making directory " + dataDirectory + ".....");
-  MakeDirectory(dataDirectory);
+  MakeStagedDirectory("DATA");
   WriteLine();
-  WriteLine("Copying program file (TITHORA.EXE).....");
-  PlaceProgramFile(kProgramFileName, directory + "\\" + kProgramFileName);
+  MakeProgramFiles(program, dataDirectory + "\\");
   WriteLine();
-  WriteLine("Making configuration file (TITHORA.CFG).....");
-  WriteConfigurationFile(dataDirectory + "\\", directory + "\\" + shell::kConfigFileName);
-  WriteLine();
-  MakeAccountFiles(dataDirectory + "\\");
+  MakeAccountFiles(StagedName("DATA\\"));
+  CommitStaging();
 
   // TITHORA reads TITHORA.CFG from its working directory.
   if (!host::ChangeDosDirectory(directory))
@@ -199,6 +209,7 @@ std::string InstallOnHardDisk() {
 }  // namespace
 
 void RunInstallation() {
+  host::SetExitProcedure([](int) { DiscardStaging(); });
   PrepareConfiguration();
   WriteBanner();
   AskInitialPasswords(Configuration);
@@ -213,7 +224,7 @@ void RunInstallation() {
   RingBell();
   // A program cannot move the shell that started it: the user is told
   // where to go.
-  if (!startDirectory.empty()) WriteLine("Start TITHORA.EXE in " + startDirectory);
+  if (!startDirectory.empty()) WriteLine("Start TITHORA.EXE in " + host::ShownText(startDirectory));
   EndInstaller();
 }
 

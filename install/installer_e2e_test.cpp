@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -207,26 +208,183 @@ TEST_F(InstallerTest, KeysThatAnswerNoQuestionRingTheBell) {
   EXPECT_TRUE(fs::exists(home_ + "/GIFTS/DATA/TITHORA.DAT"));
 }
 
-TEST_F(InstallerTest, WithoutTheProgramFileAHardDiskInstallationFailsAfterMakingTheDirectories) {
+// Without a TITHORA.EXE in the working directory (or on drive A:), the one
+// beside the installer is copied; without either, every kind of
+// installation fails before it makes anything.
+TEST_F(InstallerTest, TheProgramFileIsFoundBesideTheInstallerOrNothingIsMade) {
   fs::remove(work_ + "/TITHORA.EXE");
-  InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(OutputFrom(run.Output, "Copying"),
-            "Copying program file (TITHORA.EXE).....\n" +
-                Failed("cannot read TITHORA.EXE (" + work_ + "/TITHORA.EXE): No such file or directory"));
-  EXPECT_TRUE(fs::is_directory(home_ + "/GIFTS/DATA"));
-  EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
-  EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.EXE"));
+  fs::create_directories(home_ + "/A");
+  fs::create_directories(home_ + "/B");
+  std::string alone = root_.Path + "/alone";
+  fs::create_directories(alone);
+  fs::copy_file(TITHORA_INSTALL_EXE, alone + "/tithora-install");
+  fs::permissions(alone + "/tithora-install", fs::perms::owner_all);
+  struct Case {
+    const char* Name;
+    std::string Answers;
+    std::string Source;  // the program file it asks for first
+    std::string Copy;    // where the copy goes
+  };
+  const std::string workProgram = "TITHORA.EXE (" + work_ + "/TITHORA.EXE)";
+  for (const Case& c :
+       {Case{"hard disk", HardDiskAnswers(), workProgram, home_ + "/GIFTS/TITHORA.EXE"},
+        Case{"two floppies", std::string(kPasswordAnswers) + "2y k", workProgram, home_ + "/B/TITHORA.EXE"},
+        Case{"one floppy", std::string(kPasswordAnswers) + "1y", "A:TITHORA.EXE (" + home_ + "/A/TITHORA.EXE)",
+             home_ + "/B/TITHORA.EXE"}}) {
+    SCOPED_TRACE(c.Name);
+    installer_ = alone + "/tithora-install";
+    auto before = Tree(home_);
+    InstallerRun run = Run(c.Answers);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Output.ends_with(Failed("cannot read " + c.Source + ": No such file or directory, nor " + alone +
+                                            "/TITHORA.EXE beside the installer: No such file or directory")))
+        << run.Output;
+    EXPECT_EQ(run.Output.find("Making directory"), std::string::npos) << run.Output;
+    EXPECT_EQ(Tree(home_), before) << "nothing made";
+
+    installer_ = TITHORA_INSTALL_EXE;
+    run = Run(c.Answers);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(ReadBytes(c.Copy), ReadBytes(TITHORA_EXE)) << "the build's own program beside the installer";
+    fs::remove_all(home_ + "/GIFTS");
+    fs::remove_all(home_ + "/B");
+    fs::create_directories(home_ + "/B");
+  }
 }
 
-TEST_F(InstallerTest, AProgramFileBeyondTheFileSizeLimitFailsTheInstallation) {
-  fileSizeLimit_ = 65536;  // below the program file's 70,001 bytes
+// A disk that fills at each file of the installation in turn (files may
+// grow only so far), into a new directory and into one that was there:
+// the installation fails naming the file and leaves nothing behind.
+TEST_F(InstallerTest, ADiskThatFillsAtAnyFileLeavesNothingBehind) {
+  programFile_.resize(300);  // smaller than every file after it
+  WriteBytes(work_ + "/TITHORA.EXE", programFile_);
+  struct Case {
+    long Limit;
+    int ExitCode;
+    std::string Words;  // in the output, or in the errors for a run-time error
+  };
+  const std::string gifts = "C:\\GIFTS\\";
+  const std::string path = home_ + "/GIFTS/";
+  const Case cases[] = {
+      {200, 1, "cannot write " + gifts + "TITHORA.EXE (" + path + "TITHORA.EXE): File too large"},
+      {400, 101, "Runtime error 101: writing " + gifts + "TITHORA.CFG"},
+      {600, 1, "File: " + gifts + "DATA\\TITHORA.DAT (" + path + "DATA/TITHORA.DAT)"},
+      {1000, 1, "File: " + gifts + "DATA\\TITHORA.NAM (" + path + "DATA/TITHORA.NAM)"},
+  };
+  for (bool directoryThere : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.Limit) + (directoryThere ? ", into a directory there before" : ""));
+      fs::remove_all(home_ + "/GIFTS");
+      if (directoryThere) fs::create_directories(home_ + "/GIFTS");
+      auto before = Tree(home_);
+      fileSizeLimit_ = c.Limit;
+      InstallerRun run = Run(HardDiskAnswers());
+      fileSizeLimit_ = 0;
+      EXPECT_EQ(run.ExitCode, c.ExitCode);
+      EXPECT_NE((run.Output + run.Errors).find(c.Words), std::string::npos) << run.Output << run.Errors;
+      EXPECT_EQ(run.Output.find("Installation complete"), std::string::npos);
+      EXPECT_EQ(Tree(home_), before) << "nothing left of the installation";
+    }
+  }
+}
+
+// An installation that an earlier installer left unfinished (an index cut
+// short, no TITHORA.YR) and that holds no accounts is said to be so and
+// made anew, not taken for a previous installation.
+TEST_F(InstallerTest, AnUnfinishedInstallationFromBeforeIsNamedAndMadeAnew) {
+  fs::create_directories(home_ + "/GIFTS/DATA");
+  WriteBytes(home_ + "/GIFTS/TITHORA.EXE", {'o', 'l', 'd'});
+  WriteBytes(home_ + "/GIFTS/TITHORA.CFG", std::vector<uint8_t>(512, 0));
+  WriteBytes(home_ + "/GIFTS/DATA/TITHORA.DAT", EmptyAccountFile(775));
+  WriteBytes(home_ + "/GIFTS/DATA/TITHORA.NAM", {});
   InstallerRun run = Run(HardDiskAnswers());
-  EXPECT_EQ(run.ExitCode, 1) << "not ended by the limit's signal";
-  EXPECT_EQ(OutputFrom(run.Output, "Copying"),
-            "Copying program file (TITHORA.EXE).....\n" +
-                Failed("cannot write C:\\GIFTS\\TITHORA.EXE (" + home_ + "/GIFTS/TITHORA.EXE): File too large"));
-  EXPECT_FALSE(fs::exists(home_ + "/GIFTS/TITHORA.CFG"));
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_NE(run.Output.find("\nThe installation on C:\\GIFTS was left unfinished (C:\\GIFTS\\DATA\\TITHORA.NAM is "
+                            "missing or cut short)\nand holds no accounts: it is made anew.....\n\nMaking directory"),
+            std::string::npos)
+      << run.Output;
+  EXPECT_EQ(run.Output.find("previously installed"), std::string::npos);
+  EXPECT_NE(run.Output.find(kComplete), std::string::npos) << run.Output;
+  ExpectFreshInstallation(home_ + "/GIFTS", home_ + "/GIFTS/DATA", "C:\\GIFTS\\DATA\\");
+  EXPECT_EQ(ReadBytes(home_ + "/GIFTS/TITHORA.EXE"), programFile_);
+}
+
+// A link, a directory or a named pipe where a file of the installation
+// goes is refused before anything is written, in words naming it, and
+// what a link points to is left untouched.
+TEST_F(InstallerTest, AStrangeObjectInThePlaceOfAFileIsRefusedByName) {
+  std::string outside = root_.Path + "/outside";
+  struct Case {
+    std::string Place;  // below C:\GIFTS, in DOS form
+    std::string Object;
+    std::string Words;
+  };
+  const std::string link = "a symbolic link, which the installer does not follow";
+  const Case cases[] = {
+      {"TITHORA.CFG", "link to a file", link},
+      {"TITHORA.CFG", "directory", "a directory, not a file"},
+      {"TITHORA.EXE", "directory", "a directory, not a file"},
+      {"DATA", "link to a directory", link},
+      {"DATA", "file", "not a directory"},
+      {"DATA\\TITHORA.DAT", "link to a file", link},
+      {"DATA\\TITHORA.NBR", "named pipe", "not a regular file (a named pipe, a device or a socket)"},
+      {"DATA\\TITHORA.YR", "link to a file", link},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Place + ", " + c.Object);
+    fs::remove_all(home_ + "/GIFTS");
+    fs::remove_all(outside);
+    fs::create_directories(outside + "/folder");
+    WriteBytes(outside + "/file", {'m', 'i', 'n', 'e'});
+    fs::permissions(outside + "/file", fs::perms(0644));
+    std::string hostPlace = c.Place;
+    std::replace(hostPlace.begin(), hostPlace.end(), '\\', '/');
+    std::string path = home_ + "/GIFTS/" + hostPlace;
+    fs::create_directories(fs::path(path).parent_path());
+    if (c.Object == "link to a file") fs::create_symlink(outside + "/file", path);
+    if (c.Object == "link to a directory") fs::create_symlink(outside + "/folder", path);
+    if (c.Object == "directory") fs::create_directories(path);
+    if (c.Object == "file") WriteBytes(path, {'x'});
+    if (c.Object == "named pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    auto homeBefore = Tree(home_);
+    auto outsideBefore = Tree(outside);
+
+    InstallerRun run = Run(HardDiskAnswers());
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(OutputFrom(run.Output, "C:\\GIFTS\\"),
+              Failed("C:\\GIFTS\\" + c.Place + " (" + path + ") is " + c.Words +
+                     ": remove it or choose another directory"));
+    EXPECT_EQ(Tree(home_), homeBefore);
+    EXPECT_EQ(Tree(outside), outsideBefore);
+    EXPECT_EQ(fs::status(outside + "/file").permissions(), fs::perms(0644));
+  }
+}
+
+// A home directory whose name holds an Escape and a bell: every line that
+// shows a path shows them as ^[ and ^G, and nothing else of them reaches
+// the console.
+TEST_F(InstallerTest, PathsHoldingControlCharactersAreShownEscaped) {
+  std::string plainHome = home_;
+  home_ = root_.Path + "/ho\x1b[2J\ame";
+  const std::string shownHome = root_.Path + "/ho^[[2J^Gme";
+  fs::create_directories(home_);
+  fs::create_directories(home_ + "/GIFTS/TITHORA.CFG");
+  InstallerRun refused = Run(HardDiskAnswers());
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_TRUE(refused.Output.ends_with(Failed("C:\\GIFTS\\TITHORA.CFG (" + shownHome +
+                                              "/GIFTS/TITHORA.CFG) is a directory, not a file: remove it or choose "
+                                              "another directory")))
+      << refused.Output;
+  EXPECT_EQ(refused.Output.find('\x1b'), std::string::npos);
+
+  fs::remove_all(home_ + "/GIFTS");
+  InstallerRun run = Run(HardDiskAnswers());
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_TRUE(run.Output.ends_with("Start TITHORA.EXE in " + shownHome + "/GIFTS\n")) << run.Output;
+  EXPECT_EQ(run.Output.find('\x1b'), std::string::npos);
+  home_ = plainHome;
 }
 
 TEST_F(InstallerTest, TwoFloppyDrivesPutTheProgramAndTheDataOnDriveB) {
@@ -253,27 +411,13 @@ TEST_F(InstallerTest, TwoFloppyDrivesPutTheProgramAndTheDataOnDriveB) {
   ExpectFreshInstallation(home_ + "/B", home_ + "/B", "B:\\");
 }
 
-TEST_F(InstallerTest, TwoFloppyDrivesFailWithoutADiskInDriveBOrWithoutTheProgramFile) {
-  struct Case {
-    const char* Name;
-    bool DriveB;
-    bool ProgramFile;
-    std::string Reason;
-  };
-  for (const Case& c :
-       {Case{"no disk in drive B", false, true,
-             "cannot write B:TITHORA.EXE (no such place on this machine): No such file or directory"},
-        Case{"no TITHORA.EXE", true, false,
-             "cannot read TITHORA.EXE (" + work_ + "/TITHORA.EXE): No such file or directory"}}) {
-    SCOPED_TRACE(c.Name);
-    fs::remove_all(home_ + "/B");
-    if (c.DriveB) fs::create_directories(home_ + "/B");
-    if (!c.ProgramFile) fs::remove(work_ + "/TITHORA.EXE");
-    InstallerRun run = Run(std::string(kPasswordAnswers) + "2Y k");
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(OutputFrom(run.Output, "Copying"), "Copying program file (TITHORA.EXE).....\n" + Failed(c.Reason));
-    EXPECT_FALSE(fs::exists(home_ + "/B/TITHORA.CFG"));
-  }
+TEST_F(InstallerTest, TwoFloppyDrivesFailWithoutADiskInDriveB) {
+  InstallerRun run = Run(std::string(kPasswordAnswers) + "2Y k");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(OutputFrom(run.Output, "any key"),
+            "any key when ready\n\n" +
+                Failed("cannot make a temporary folder in B: (no such place on this machine): No such file or directory"));
+  EXPECT_FALSE(fs::exists(home_ + "/B"));
 }
 
 TEST_F(InstallerTest, OneFloppyDriveCopiesFromDriveAToDriveB) {
@@ -395,11 +539,15 @@ TEST_F(InstallerTest, AFatalErrorOfTheFileLayerIsShownOnTheConsoleAndReportedInT
   EXPECT_EQ(run.Errors, "");
   std::string report = ReadText(programDirectory + "/TACCESS.ERR");
   EXPECT_TRUE(report.starts_with("Turbo Access Fatal Error generated at  ")) << report;
-  EXPECT_NE(report.find("\n\nError 101: Disk write error\n\nFile: C:\\GIFTS\\DATA\\TITHORA.NAM\nRecord: 0\n\n"
-                        "Error occured in procedure/function MakeIndex\n"),
+  // The report names the file where it was made, in the temporary folder.
+  EXPECT_NE(report.find("\n\nError 101: Disk write error\n\nFile: C:\\GIFTS\\.installing-"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\\DATA\\TITHORA.NAM\nRecord: 0\n\nError occured in procedure/function MakeIndex\n"),
             std::string::npos)
       << report;
-  EXPECT_FALSE(fs::exists(home_ + "/GIFTS/DATA/TITHORA.NBR"));
+  std::vector<std::string> left;
+  for (const auto& [name, bytes] : Tree(programDirectory)) left.push_back(name);
+  EXPECT_EQ(left, (std::vector<std::string>{"TACCESS.ERR", "TITHORA.EXE"})) << "nothing of the installation";
 
   EXPECT_EQ(OutputFrom(run.Output, "Making name"),
             "Making name index file (TITHORA.NAM).....\n\a" +
@@ -431,14 +579,20 @@ TEST_F(InstallerTest, FailingToWriteTheConfigurationOrTheConsoleIsARunTimeError)
   EXPECT_EQ(console.Errors, "Runtime error 101: writing to the console\n");
 }
 
+// Whatever the umask it starts with.
 TEST_F(InstallerTest, TheInstallationIsPrivateToItsOwner) {
-  ASSERT_EQ(Run(HardDiskAnswers()).ExitCode, 0);
-  const fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
-  EXPECT_EQ(fs::status(home_ + "/GIFTS").permissions(), fs::perms::owner_all);
-  EXPECT_EQ(fs::status(home_ + "/GIFTS/DATA").permissions(), fs::perms::owner_all);
-  for (const char* file : {"/GIFTS/TITHORA.CFG", "/GIFTS/DATA/TITHORA.DAT", "/GIFTS/DATA/TITHORA.NAM",
-                           "/GIFTS/DATA/TITHORA.NBR", "/GIFTS/DATA/TITHORA.YR"})
-    EXPECT_EQ(fs::status(home_ + file).permissions(), kOwnerReadWrite) << file;
+  for (int bits : {022, 000, 0777}) {
+    SCOPED_TRACE(bits);
+    fs::remove_all(home_ + "/GIFTS");
+    umask_ = bits;
+    ASSERT_EQ(Run(HardDiskAnswers()).ExitCode, 0);
+    const fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(home_ + "/GIFTS").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(home_ + "/GIFTS/DATA").permissions(), fs::perms::owner_all);
+    for (const char* file : {"/GIFTS/TITHORA.CFG", "/GIFTS/DATA/TITHORA.DAT", "/GIFTS/DATA/TITHORA.NAM",
+                             "/GIFTS/DATA/TITHORA.NBR", "/GIFTS/DATA/TITHORA.YR"})
+      EXPECT_EQ(fs::status(home_ + file).permissions(), kOwnerReadWrite) << file;
+  }
 }
 
 TEST_F(InstallerTest, TheSupervisorPasswordMayNotBeTheUserPassword) {

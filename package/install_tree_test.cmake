@@ -19,7 +19,7 @@ set(expected
   opt/tithora/bin/tithora-install
   opt/tithora/lib/tithora/TITHORA.EXE
   opt/tithora/share/doc/tithora/LICENSE
-  opt/tithora/share/doc/tithora/README.md
+  opt/tithora/share/doc/tithora/README.md.gz
   opt/tithora/share/doc/tithora/changelog.gz
   opt/tithora/share/doc/tithora/copyright
   opt/tithora/share/man/man1/TITHORA.EXE.1.gz
@@ -35,6 +35,14 @@ foreach(program bin/tithora-export bin/tithora-install lib/tithora/TITHORA.EXE)
   file(READ ${SCRATCH}/opt/tithora/${program} head LIMIT 4 HEX)
   if(NOT head STREQUAL "7f454c46")
     message(FATAL_ERROR "${program} is not a program")
+  endif()
+endforeach()
+# Compressed as Debian's tools do (gzip -9n): no name, no time, the best
+# compression.
+foreach(document share/doc/tithora/README.md.gz share/doc/tithora/changelog.gz share/man/man1/tithora-install.1.gz)
+  file(READ ${SCRATCH}/opt/tithora/${document} head LIMIT 10 HEX)
+  if(NOT head STREQUAL "1f8b0800000000000203")
+    message(FATAL_ERROR "${document} is not compressed as gzip -9n: ${head}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -52,6 +53,19 @@ TEST(StartUp, AMissingConfigurationEndsWith254) {
   // Once the terminal is given back, the line on the standard error says
   // why, with the host path.
   EXPECT_TRUE(session.WaitForText("TITHORA.EXE: cannot open TITHORA.CFG (" + session.WorkDirectory()));
+}
+
+// A raw Escape of the path would clear the screen the line is shown on.
+TEST(StartUp, TheEndLineShowsTheControlCharactersOfItsPath) {
+  TestDirectory program;
+  std::string folder = program.Path + "/gifts\x1b[2J\a";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  Session session(TithoraIn(folder));
+  EXPECT_TRUE(ShowsExitText(session, " Error: TITHORA.CFG File Missing "));
+  EXPECT_EQ(SkipExitWait(session), 254);
+  // The line wraps in the 80 columns: its start and the shown characters.
+  EXPECT_TRUE(session.WaitForText("TITHORA.EXE: cannot open TITHORA.CFG (" + program.Path + "/gifts^[[2J^G/"));
+  EXPECT_TRUE(session.WaitForText("e2e: before the program")) << "the screen was not cleared";
 }
 
 TEST(StartUp, APipeInThePlaceOfTheConfigurationIsRefusedAtOnce) {
