@@ -33,14 +33,16 @@ std::vector<uint8_t> ProgramFileBytes() {
   return bytes;
 }
 
-[[noreturn]] void RunInChild(const std::string& installer, const std::string& workDirectory, const std::string& home, int input,
-                             const std::string& outputPath, const std::string& errorsPath, long fileSizeLimit) {
+[[noreturn]] void RunInChild(const std::string& installer, const std::string& date, const std::string& workDirectory,
+                             const std::string& home, int input, const std::string& outputPath, const std::string& errorsPath,
+                             long fileSizeLimit) {
   int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
       ::dup2(errors, STDERR_FILENO) < 0 || ::chdir(workDirectory.c_str()) != 0)
     _exit(126);
   ::setenv("HOME", home.c_str(), 1);
+  e2e::SetTestClock(date);
   if (fileSizeLimit > 0) {
     // The installer itself must take a write past the limit as failing
     // with EFBIG: its signal is not ignored here.
@@ -77,7 +79,7 @@ InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_
   pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeFds[1]);
-    RunInChild(installer_, workDirectory, home_, pipeFds[0], outputPath, errorsPath, fileSizeLimit_);
+    RunInChild(installer_, date_, workDirectory, home_, pipeFds[0], outputPath, errorsPath, fileSizeLimit_);
   }
   ::close(pipeFds[0]);
   // The answers are far smaller than a pipe holds: written whole at once.

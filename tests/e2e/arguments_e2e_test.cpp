@@ -47,6 +47,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
     close(err[0]);
     if (chdir(directory.c_str()) != 0) _exit(127);
     unsetenv("TERM");
+    SetTestClock();
     std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -69,6 +69,7 @@ TEST(TerminalSize, ATooSmallTerminalIsAskedToGrowAndGivenItsSizeBackAtTheEnd) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("HOME", program.Path.c_str(), 1);
+    SetTestClock();
     execl(TITHORA_EXE, TITHORA_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
