@@ -34,8 +34,8 @@ std::vector<uint8_t> ProgramFileBytes() {
 }
 
 [[noreturn]] void RunInChild(const std::string& installer, const std::string& date, const std::string& workDirectory,
-                             const std::string& home, int input, const std::string& outputPath, const std::string& errorsPath,
-                             long fileSizeLimit) {
+                             const std::string& home, int input, const std::string& outputPath,
+                             const std::string& errorsPath, long fileSizeLimit) {
   int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||

@@ -136,8 +136,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   server_ = UniqueServerName();
 
   std::string sanitizerLog = (dir / "sanitizer").string();
-  launchCommand_ = TestClockCommand(options_.Date) + ShellQuote(E2E_LAUNCH) + " " + ShellQuote((dir / "pid").string()) + " " + ShellQuote((dir / "ending").string()) + " " +
-                   ShellQuote(options_.Program);
+  launchCommand_ = TestClockCommand(options_.Date) + ShellQuote(E2E_LAUNCH) + " " + ShellQuote((dir / "pid").string()) +
+                   " " + ShellQuote((dir / "ending").string()) + " " + ShellQuote(options_.Program);
   std::ofstream script(dir / "run.sh");
   script << "#!/bin/sh\n"
          << "# Runs the program once in the pane, the terminal modes recorded before\n"

@@ -1,9 +1,9 @@
 // One run of a real program for an end-to-end test: the program runs in a
 // tmux pane of a tmux server of its own (tmux -L NAME -f /dev/null, its
 // socket in the test's own directory), at a fixed size, with the clock
-// starting at a fixed date and running on (tests/e2e/test_clock.h), in a working
-// directory and with a HOME of the test's own, a given TERM and a UTF-8
-// locale.  So tests run in parallel without meeting.
+// starting at a fixed date and running on (tests/e2e/test_clock.h), in a
+// working directory and with a HOME of the test's own, a given TERM and a
+// UTF-8 locale.  So tests run in parallel without meeting.
 //
 // The pane runs a small shell script that records the terminal modes before
 // and after the program and writes one line ("e2e: before the program") on

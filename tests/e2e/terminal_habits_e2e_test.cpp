@@ -54,7 +54,8 @@ std::string ReadFor(int fd, int milliseconds) {
 }
 
 // tmux does not take the window-size request, so this runs the program on
-// a pseudo-terminal of the test's own, which records what it is sent.
+// a pseudo-terminal of the test's own, which records what it is sent, on
+// the test's clock.
 TEST(TerminalSize, ATooSmallTerminalIsAskedToGrowAndGivenItsSizeBackAtTheEnd) {
   TestDirectory program;
   WriteInstallation(program.Path);
