@@ -334,11 +334,18 @@ PaneState Session::State() {
 }
 
 testing::AssertionResult Session::GivenBack(bool screenToo) {
+  fs::path dir(directory_);
+  // The script records the modes after the program has ended, a moment
+  // after the launcher has said how it ended.
+  std::string after = ReadFile(dir / "stty-after");
+  for (long deadline = NowMs() + kEndWaitMs; (after.empty() || after.back() != '\n') && NowMs() < deadline;) {
+    PauseMs(kPollMs);
+    after = ReadFile(dir / "stty-after");
+  }
+  after = Trimmed(after);
   PaneState state = State();
   Screen screen = Capture();
-  fs::path dir(directory_);
   std::string before = Trimmed(ReadFile(dir / "stty-before"));
-  std::string after = Trimmed(ReadFile(dir / "stty-after"));
   std::string faults;
   if (state.AlternateScreen) faults += "still in the alternate screen; ";
   if (!state.CursorVisible) faults += "cursor hidden; ";
