@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,7 @@ void MakeAccountFiles(const std::string& dataPath, int n) {
   for (int i = 1; i <= n; ++i) {
     AccountRecord account;
     account.EnvelopeNumber = bench::EnvelopeNumber(i);
-    account.LastName = "Family" + std::to_string(i * 7919 % 4001);
+    account.LastName = "Family" + std::to_string(static_cast<int64_t>(i) * 7919 % 4001);
     std::array<uint8_t, kAccountRecordSize> record{};
     if (!EncodeAccount(account, record)) std::abort();
     int32_t r = 0;

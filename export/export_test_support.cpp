@@ -19,8 +19,11 @@
 #include "shell/config.h"
 #include "store/access_error.h"
 #include "store/data_file.h"
+#include "tests/e2e/test_clock.h"
 
 namespace exporter::testing {
+
+using e2e::ShellQuote;
 
 std::vector<std::vector<std::string>> ParseCsv(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
@@ -85,12 +88,6 @@ void ExportFixture::TearDown() {
 
 namespace {
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -100,9 +97,10 @@ std::string ReadText(const std::filesystem::path& path) {
 
 }  // namespace
 
-ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments) {
+ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments, std::string_view date) {
   std::filesystem::path outPath = std::filesystem::temp_directory_path() / ("export-run-" + std::to_string(getpid()));
-  std::string command = "cd " + ShellQuote(directory) + " && timeout 60 " + ShellQuote(TITHORA_EXPORT_EXE);
+  std::string command =
+      "cd " + ShellQuote(directory) + " && timeout 60 " + e2e::TestClockCommand(date) + ShellQuote(TITHORA_EXPORT_EXE);
   for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
   command += " >" + ShellQuote(outPath.string() + ".out") + " 2>" + ShellQuote(outPath.string() + ".err");
   ExportRun run;

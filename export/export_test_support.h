@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "installation/installation.h"
 #include "installation/installation_test_support.h"
 #include "store/account_record.h"
 #include "store/store_test_support.h"
+#include "tests/e2e/test_clock.h"
 
 namespace exporter::testing {
 
@@ -49,7 +51,9 @@ class ExportFixture : public store::testing::FilesTest {
 };
 
 // Runs tithora-export in a directory with the arguments (each quoted for
-// the shell); a run that takes more than a minute is ended (status 124).
-ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments);
+// the shell), its clock starting at the date; a run that takes more than a
+// minute is ended (status 124).
+ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments,
+                    std::string_view date = e2e::kTestDate);
 
 }  // namespace exporter::testing

@@ -35,14 +35,16 @@ std::vector<uint8_t> ProgramFileBytes() {
 }
 
 // The output goes to outputFd: a pipe, or a file of the test's choice.
-[[noreturn]] void RunInChild(const std::string& installer, const std::string& workDirectory, const std::string& home, int input,
-                             int output, const std::string& errorsPath, long fileSizeLimit, int umaskBits) {
+[[noreturn]] void RunInChild(const std::string& installer, const std::string& date, const std::string& workDirectory,
+                             const std::string& home, int input, int output, const std::string& errorsPath,
+                             long fileSizeLimit, int umaskBits) {
   int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
       ::dup2(errors, STDERR_FILENO) < 0 || ::chdir(workDirectory.c_str()) != 0)
     _exit(126);
   ::setenv("HOME", home.c_str(), 1);
   if (umaskBits >= 0) ::umask(static_cast<mode_t>(umaskBits));
+  e2e::SetTestClock(date);
   if (fileSizeLimit > 0) {
     // The installer itself must take a write past the limit as failing
     // with EFBIG: its signal is not ignored here.
@@ -93,7 +95,7 @@ InstallerRun InstallerTest::RunIn(const std::string& workDirectory, std::string_
   if (child == 0) {
     ::close(pipeFds[1]);
     if (outputFds[0] >= 0) ::close(outputFds[0]);
-    RunInChild(installer_, workDirectory, home_, pipeFds[0], outputFds[1], errorsPath, fileSizeLimit_, umask_);
+    RunInChild(installer_, date_, workDirectory, home_, pipeFds[0], outputFds[1], errorsPath, fileSizeLimit_, umask_);
   }
   ::close(pipeFds[0]);
   ::close(outputFds[1]);

@@ -1,5 +1,6 @@
 // Runs the real installer for end-to-end tests: as a child process with a
-// working directory and a HOME of the test's own, the answers on its
+// working directory and a HOME of the test's own, on the test's clock
+// (e2e::kTestDate unless the test sets another), the answers on its
 // standard input (a pipe, so that every byte is one key), its output and
 // its errors captured (its output through a pipe, which no file-size
 // limit of the installer reaches).
@@ -40,6 +41,8 @@ class InstallerTest : public ::testing::Test {
 
   // The installer that the next runs start.
   std::string installer_ = TITHORA_INSTALL_EXE;
+  // The date at which the clock of the next runs starts.
+  std::string date_{e2e::kTestDate};
   // The size in bytes that files may grow to in the next runs; 0: no limit.
   long fileSizeLimit_ = 0;
   // The umask of the next runs; -1: the test's own.

@@ -2,8 +2,11 @@
 // and a new year's file settled after a kill.
 #include "store/records_year.h"
 
+#include <utime.h>
+
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -53,11 +56,16 @@ TEST_F(RecordsYearTest, ALineEndAnEditorAddedIsRead) {
 TEST_F(RecordsYearTest, TheDataFilesLastChangeGivesTheGuess) {
   EXPECT_FALSE(DataFileYear("").has_value());
   WriteBytes(kDataFileName, Bytes("x"));
-  fs::last_write_time(kDataFileName, fs::file_time_type::clock::now());
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  EXPECT_EQ(DataFileYear(""), local.tm_year + 1900);
+  for (int year : {2026, 2031}) {
+    std::tm june{};
+    june.tm_year = year - 1900;
+    june.tm_mon = 5;
+    june.tm_mday = 15;
+    june.tm_hour = 12;
+    const utimbuf times{std::mktime(&june), std::mktime(&june)};
+    ASSERT_EQ(::utime(kDataFileName, &times), 0);
+    EXPECT_EQ(DataFileYear(""), year);
+  }
 }
 
 TEST_F(RecordsYearTest, ANewYearsFileIsSettledByWhereTheNewDataFileIs) {

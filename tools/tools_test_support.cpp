@@ -22,6 +22,7 @@ MakeDemoResult RunMakeDemo(const std::vector<std::string>& arguments) {
     ::dup2(output[1], STDERR_FILENO);
     ::close(output[0]);
     ::close(output[1]);
+    e2e::SetTestClock(std::string(kDemoDate) + " 10:00:00");
     std::vector<char*> argv{const_cast<char*>(MAKE_DEMO_EXE)};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -29,6 +29,7 @@ struct MakeDemoResult {
   std::string Output;  // standard output and error
 };
 
+// make_demo run with the arguments, its clock at the demo's date.
 MakeDemoResult RunMakeDemo(const std::vector<std::string>& arguments);
 
 // make_demo FOLDER --date DATE, which must succeed.
@@ -45,7 +46,7 @@ std::vector<store::testing::IndexEntry> CheckNameIndexFile();
 std::vector<store::testing::IndexEntry> CheckNumberIndexFile();
 
 // The date of the demo and of the program's clock.
-constexpr std::string_view kDemoDate = "2026-12-22";
+constexpr std::string_view kDemoDate = e2e::kTestDate.substr(0, 10);
 
 // The demo folder inside a TestDirectory; made at once.
 struct DemoFolder {

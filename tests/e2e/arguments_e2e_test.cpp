@@ -32,8 +32,9 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-// Runs the program with the arguments in a directory of its own, with no
-// terminal at all (input /dev/null, no TERM): what it answers needs none.
+// Runs the program with the arguments in a directory of its own, on the
+// test's clock, with no terminal at all (input /dev/null, no TERM): what it
+// answers needs none.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
@@ -47,6 +48,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
     close(err[0]);
     if (chdir(directory.c_str()) != 0) _exit(127);
     unsetenv("TERM");
+    SetTestClock();
     std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -21,7 +21,7 @@ struct TestDirectory {
 };
 
 // TITHORA.EXE started in a program directory, the clock at a date.
-SessionOptions TithoraIn(const std::string& programDirectory, std::string_view date = "2026-12-22 10:00:00");
+SessionOptions TithoraIn(const std::string& programDirectory, std::string_view date = kTestDate);
 
 constexpr std::string_view kLogOnPrompt = "Press F10 to Log On";
 constexpr std::string_view kPasswordPrompt = "Enter Password: ";

@@ -11,20 +11,12 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "tests/e2e/test_clock.h"
+
 namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// As the tmux sessions preload it (the dynamic loader expands $LIB); an
-// ASan runtime must be told to accept it ahead of itself.
-constexpr const char* kFakeTimeLibrary = "/usr/$LIB/faketime/libfaketime.so.1";
-
-void AddSanitizerOptions() {
-  const char* inherited = std::getenv("ASAN_OPTIONS");
-  std::string options = inherited != nullptr && inherited[0] != 0 ? std::string(inherited) + ":" : "";
-  setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0:detect_leaks=0").c_str(), 1);
-}
 
 }  // namespace
 
@@ -44,10 +36,7 @@ OwnTerminal::OwnTerminal(const OwnTerminalOptions& options) {
   setenv("LANG", options.Locale.c_str(), 1);
   setenv("LC_ALL", options.Locale.c_str(), 1);
   setenv("HOME", options.WorkDirectory.c_str(), 1);
-  setenv("TZ", "UTC", 1);
-  setenv("FAKETIME", ("@" + options.Date).c_str(), 1);
-  setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
-  AddSanitizerOptions();
+  SetTestClock(options.Date);
   for (const auto& [name, value] : options.Environment) setenv(name.c_str(), value.c_str(), 1);
   execl(options.Program.c_str(), options.Program.c_str(), static_cast<char*>(nullptr));
   _exit(127);

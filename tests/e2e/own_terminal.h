@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/test_clock.h"
+
 namespace e2e {
 
 struct OwnTerminalOptions {
@@ -27,7 +29,7 @@ struct OwnTerminalOptions {
   int Rows = 25;
   std::string Term = "xterm-256color";
   std::string Locale = "C.UTF-8";
-  std::string Date = "2026-12-22 10:00:00";
+  std::string Date = std::string(kTestDate);
   std::vector<std::pair<std::string, std::string>> Environment;  // set on top
 };
 

@@ -47,17 +47,6 @@ void PauseMs(long milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-std::string ShellQuote(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'')
-      quoted += "'\\''";
-    else
-      quoted.push_back(c);
-  }
-  return quoted + "'";
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -121,17 +110,13 @@ std::string UniqueServerName() {
 }
 
 // Sanitizer options of the program: those of the test's environment, with
-// reports written to files in the session's directory instead of the pane.
-// libfaketime is preloaded ahead of the ASan runtime, which ASan accepts
-// only when told; and the leak check at the end of a process cannot stop
-// the world under libfaketime (it aborts), so it is off here.
-std::string SanitizerOptions(const char* variable, const std::string& logPath, bool asan) {
+// reports written to files in the session's directory instead of the pane
+// (the test's clock adds what ASan needs under libfaketime).
+std::string SanitizerOptions(const char* variable, const std::string& logPath) {
   const char* inherited = std::getenv(variable);
   std::string options = inherited != nullptr ? inherited : "";
   if (!options.empty()) options += ":";
-  options += "log_path=" + logPath;
-  if (asan) options += ":verify_asan_link_order=0:detect_leaks=0";
-  return options;
+  return options + "log_path=" + logPath;
 }
 
 }  // namespace
@@ -151,10 +136,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   server_ = UniqueServerName();
 
   std::string sanitizerLog = (dir / "sanitizer").string();
-  launchCommand_ = "FAKETIME=" + ShellQuote("@" + options_.Date) +
-                   " LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' " + ShellQuote(E2E_LAUNCH) + " " +
-                   ShellQuote((dir / "pid").string()) + " " + ShellQuote((dir / "ending").string()) + " " +
-                   ShellQuote(options_.Program);
+  launchCommand_ = TestClockCommand(options_.Date) + ShellQuote(E2E_LAUNCH) + " " + ShellQuote((dir / "pid").string()) +
+                   " " + ShellQuote((dir / "ending").string()) + " " + ShellQuote(options_.Program);
   std::ofstream script(dir / "run.sh");
   script << "#!/bin/sh\n"
          << "# Runs the program once in the pane, the terminal modes recorded before\n"
@@ -162,8 +145,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
          << "unset LINES COLUMNS TMUX TMUX_PANE ESCDELAY TITHORA_MOUSE\n"
          << "export HOME=" << ShellQuote(options_.Home) << " TERM=" << ShellQuote(options_.Term)
          << " LANG=" << ShellQuote(options_.Locale) << " LC_ALL=" << ShellQuote(options_.Locale) << " TZ=UTC\n"
-         << "export ASAN_OPTIONS=" << ShellQuote(SanitizerOptions("ASAN_OPTIONS", sanitizerLog, true))
-         << " UBSAN_OPTIONS=" << ShellQuote(SanitizerOptions("UBSAN_OPTIONS", sanitizerLog, false)) << "\n"
+         << "export ASAN_OPTIONS=" << ShellQuote(SanitizerOptions("ASAN_OPTIONS", sanitizerLog))
+         << " UBSAN_OPTIONS=" << ShellQuote(SanitizerOptions("UBSAN_OPTIONS", sanitizerLog)) << "\n"
          << "cd " << ShellQuote(options_.WorkDirectory) << " || exit 127\n"
          << "stty -g > " << ShellQuote((dir / "stty-before").string()) << " 2>/dev/null\n"
          << "echo " << ShellQuote(kBeforeLine) << "\n"
@@ -351,11 +334,18 @@ PaneState Session::State() {
 }
 
 testing::AssertionResult Session::GivenBack(bool screenToo) {
+  fs::path dir(directory_);
+  // The script records the modes after the program has ended, a moment
+  // after the launcher has said how it ended.
+  std::string after = ReadFile(dir / "stty-after");
+  for (long deadline = NowMs() + kEndWaitMs; (after.empty() || after.back() != '\n') && NowMs() < deadline;) {
+    PauseMs(kPollMs);
+    after = ReadFile(dir / "stty-after");
+  }
+  after = Trimmed(after);
   PaneState state = State();
   Screen screen = Capture();
-  fs::path dir(directory_);
   std::string before = Trimmed(ReadFile(dir / "stty-before"));
-  std::string after = Trimmed(ReadFile(dir / "stty-after"));
   std::string faults;
   if (state.AlternateScreen) faults += "still in the alternate screen; ";
   if (!state.CursorVisible) faults += "cursor hidden; ";

@@ -1,9 +1,9 @@
 // One run of a real program for an end-to-end test: the program runs in a
 // tmux pane of a tmux server of its own (tmux -L NAME -f /dev/null, its
 // socket in the test's own directory), at a fixed size, with the clock
-// starting at a fixed date and running on (libfaketime), in a working
-// directory and with a HOME of the test's own, a given TERM and a UTF-8
-// locale.  So tests run in parallel without meeting.
+// starting at a fixed date and running on (tests/e2e/test_clock.h), in a
+// working directory and with a HOME of the test's own, a given TERM and a
+// UTF-8 locale.  So tests run in parallel without meeting.
 //
 // The pane runs a small shell script that records the terminal modes before
 // and after the program and writes one line ("e2e: before the program") on
@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "tests/e2e/screen.h"
+#include "tests/e2e/test_clock.h"
 
 namespace e2e {
 
@@ -45,7 +46,7 @@ struct SessionOptions {
   std::string Program;                          // path of the executable
   std::string Term = "tmux-256color";           // in ncurses-base, so on every Debian machine
   std::string Locale = "C.UTF-8";
-  std::string Date = "2026-12-22 10:00:00";     // local time (TZ=UTC) at which the clock starts
+  std::string Date{kTestDate};                  // local time (TZ=UTC) at which the clock starts
   int Columns = 80;
   int Rows = 25;
   std::string WorkDirectory;  // empty: a fresh directory "work" in the session's directory
