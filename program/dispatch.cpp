@@ -38,7 +38,7 @@ void DispatchTask(TaskNumber taskNumber) {
     case kSetDataPath: shell::SetDataPath(); break;
     case kEditChurchData: EditChurchData(); break;
     case kNewYearSetup:
-      if (!shell::ChangeRefused()) yearend::NewYearSetup();
+      if (!shell::ChangeRefused() && !shell::YearUnknownRefused()) yearend::NewYearSetup();
       break;
     default: break;
   }

@@ -150,6 +150,7 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
   if (!ReadAt(file, 0, header, sizeof header) || ::fstat(fd, &status) != 0)
     refuse(errno != 0 ? host::DosErrorCode(errno) : host::kDiskReadError);
   if (GetUint16(header + 12) != recordLength) refuse(mismatchError);
+  std::memcpy(file.HeaderOnDisk.data(), header, kHeaderFieldsLength);
   // The header record cut short.
   if (status.st_size < recordLength) refuse(host::kDiskReadError);
   file.RecordLength = recordLength;
@@ -245,12 +246,20 @@ void WriteHeader(DataFileControl& file) {
   std::memset(buffer.data(), 0, file.RecordLength);
   PutHeaderFields(file, buffer.data());
   WriteRecord(file, 0, buffer);
+  std::memcpy(file.HeaderOnDisk.data(), buffer.data(), kHeaderFieldsLength);
 }
 
 void WriteHeaderFields(DataFileControl& file) {
   uint8_t header[kHeaderFieldsLength];
   PutHeaderFields(file, header);
   if (!WriteAt(file, 0, header, sizeof header)) IoFailure(file, 0, host::kDiskWriteError);
+  std::memcpy(file.HeaderOnDisk.data(), header, kHeaderFieldsLength);
+}
+
+void WriteHeaderIfChanged(DataFileControl& file) {
+  std::array<uint8_t, kHeaderFieldsLength> header{};
+  PutHeaderFields(file, header.data());
+  if (header != file.HeaderOnDisk) WriteHeader(file);
 }
 
 void CommitFile(const DataFileControl& file) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "contributions/contributions_test_support.h"
@@ -154,6 +155,98 @@ TEST(TurnOfTheYear, DecembersGiftsKeptPrintedAndExportedAfterTheNewYear) {
     ASSERT_TRUE(e2e::LogOffAndQuit(session));
   }
   EXPECT_EQ(store::testing::ReadBytes(program.Path + "/Y2026/TITHORA.DAT"), kept);
+}
+
+// Every file of a directory (not its folders) but the printer LPT1, which
+// the program opens at its start: its bytes and its time.
+using DirectoryFiles = std::map<std::string, std::pair<std::string, fs::file_time_type>>;
+
+DirectoryFiles FilesOf(const std::string& directory) {
+  DirectoryFiles files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    if (entry.is_regular_file() && entry.path().filename() != "LPT1")
+      files[entry.path().filename().string()] = {FileText(entry.path().string()), entry.last_write_time()};
+  return files;
+}
+
+// The names of the files made, removed, written or touched since before.
+std::string ChangedFiles(const DirectoryFiles& before, const DirectoryFiles& after) {
+  std::string changed;
+  for (const auto& [name, file] : after) {
+    auto was = before.find(name);
+    if (was == before.end()) changed += name + " made; ";
+    else if (was->second.first != file.first) changed += name + " written; ";
+    else if (was->second.second != file.second) changed += name + " touched; ";
+  }
+  for (const auto& [name, file] : before)
+    if (!after.contains(name)) changed += name + " removed; ";
+  return changed;
+}
+
+// Without its year file the records' year is unknown: the user's log-on
+// says so, refuses Sunday entry and changes no file; the export refuses the
+// directory; the supervisor gives the year, and a damaged file is kept.
+TEST(TurnOfTheYear, AnUnknownYearIsNeverGuessedInSilence) {
+  e2e::TestDirectory program;
+  e2e::InstallationOptions options;
+  options.RecordsYear = 0;
+  e2e::WriteInstallation(program.Path, options);
+  store::AccountRecord smith = contributions::testing::Account("1", "Smith", "John");
+  store::Gift(smith.GeneralFund, 1) = 10;
+  contributions::testing::AddAccountsIn(program.Path, {smith});
+  const auto before = FilesOf(program.Path);
+  {
+    Session session(e2e::TithoraIn(program.Path, "2027-01-04 10:00:00"));
+    ASSERT_TRUE(e2e::LogOn(session, "pews"));
+    ASSERT_TRUE(session.WaitForText("TITHORA.YR MISSING - RECORDS' YEAR UNKNOWN"));
+    EXPECT_TRUE(session.Capture().Contains("Sunday entry is refused until the supervisor logs on"));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitForText("User Main Menu"));
+    session.Type("c");
+    ASSERT_TRUE(session.WaitForText("RECORDS' YEAR UNKNOWN - SEE SUPERVISOR"));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("SEE SUPERVISOR"); }, "box gone"));
+    EXPECT_FALSE(session.Capture().Contains("ADD CONTRIBUTIONS"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  EXPECT_EQ(ChangedFiles(before, FilesOf(program.Path)), "") << "a log-on that changes nothing changes no file";
+
+  exporter::testing::ExportRun missing = exporter::testing::RunExport(program.Path, {"sundays"});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Err.find("TITHORA.YR MISSING - RECORDS' YEAR UNKNOWN"), std::string::npos) << missing.Err;
+  store::testing::WriteBytes(program.Path + "/TITHORA.YR", {'a', 'b', 'c', 'd'});
+  fs::permissions(program.Path + "/TITHORA.YR", fs::perms::owner_read | fs::perms::owner_write);
+  exporter::testing::ExportRun damaged = exporter::testing::RunExport(program.Path, {"sundays"});
+  EXPECT_EQ(damaged.Status, 1);
+  EXPECT_NE(damaged.Err.find("TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN"), std::string::npos) << damaged.Err;
+  EXPECT_TRUE(damaged.Out.empty()) << damaged.Out;
+
+  {
+    Session session(e2e::TithoraIn(program.Path, "2027-01-04 10:00:00"));
+    ASSERT_TRUE(e2e::LogOn(session, "organ"));
+    ASSERT_TRUE(session.WaitForText("TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN"));
+    ASSERT_TRUE(session.WaitForText("Records' year: "));
+    session.Type("2026");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitForText("The records are of 2026, today is in 2027."));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  EXPECT_EQ(FileText(program.Path + "/TITHORA.YR"), "2026");
+  EXPECT_EQ(FileText(program.Path + "/OLDYEAR.YR"), "abcd");
+
+  // With the year certain, a log-on that changes nothing still changes no file.
+  const auto certain = FilesOf(program.Path);
+  {
+    Session session(e2e::TithoraIn(program.Path, "2027-01-04 10:00:00"));
+    ASSERT_TRUE(LogOnPastTheNotice(session, "pews", "User Main Menu"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  EXPECT_EQ(ChangedFiles(certain, FilesOf(program.Path)), "");
+  exporter::testing::ExportRun sundays = exporter::testing::RunExport(program.Path, {"sundays"});
+  ASSERT_EQ(sundays.Status, 0) << sundays.Err;
+  EXPECT_NE(sundays.Out.find("1,2026-01-04,1,0,10.00,0.00,10.00"), std::string::npos) << sundays.Out;
 }
 
 }  // namespace
