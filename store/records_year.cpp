@@ -143,6 +143,10 @@ bool PrepareNewRecordsYear(const std::string& dataPath, int year) {
 
 bool PutNewRecordsYearInPlace(const std::string& dataPath) { return RenameIntoPlace(dataPath); }
 
+void AbandonNewRecordsYear(const std::string& dataPath) {
+  host::RemoveDosFile(InDataPath(dataPath, kNewRecordsYearFileName));
+}
+
 void SettleNewRecordsYear(const std::string& dataPath) {
   const std::string newYear = InDataPath(dataPath, kNewRecordsYearFileName);
   if (!host::DosFileExists(newYear)) return;

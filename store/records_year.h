@@ -88,6 +88,8 @@ int RecordsYearOf(const std::string& dataPath, int todayYear, bool* guessed = nu
 // Both false, errno set, on failure.
 bool PrepareNewRecordsYear(const std::string& dataPath, int year);
 bool PutNewRecordsYearInPlace(const std::string& dataPath);
+// TEMPYEAR.YR removed, when its new data file was given up.
+void AbandonNewRecordsYear(const std::string& dataPath);
 
 // After a kill in the middle of beginning a new year: TEMPYEAR.YR is put
 // in place or removed (see above).

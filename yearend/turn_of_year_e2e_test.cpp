@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "contributions/contributions_test_support.h"
@@ -247,6 +248,64 @@ TEST(TurnOfTheYear, AnUnknownYearIsNeverGuessedInSilence) {
   exporter::testing::ExportRun sundays = exporter::testing::RunExport(program.Path, {"sundays"});
   ASSERT_EQ(sundays.Status, 0) << sundays.Err;
   EXPECT_NE(sundays.Out.find("1,2026-01-04,1,0,10.00,0.00,10.00"), std::string::npos) << sundays.Out;
+}
+
+// The lines of a system-call trace from the first that holds text on.
+size_t LineWith(const std::vector<std::string>& lines, const std::vector<std::string>& parts, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i) {
+    bool all = true;
+    for (const std::string& part : parts) all = all && lines[i].find(part) != std::string::npos;
+    if (all) return i;
+  }
+  return std::string::npos;
+}
+
+// "Done....." reaches the terminal only after the new data file and the
+// new year's file are renamed into place and the directory is committed,
+// as the program's own system calls show.
+TEST(TurnOfTheYear, DoneIsDrawnOnlyOnceTheNewYearIsOnTheDisk) {
+  e2e::TestDirectory program, tools;
+  e2e::WriteInstallation(program.Path);
+  contributions::testing::AddAccountsIn(program.Path, {contributions::testing::Account("7", "Smith", "John")});
+  const std::string trace = tools.Path + "/trace", wrapper = tools.Path + "/traced";
+  e2e::SessionOptions options = e2e::TithoraIn(program.Path, "2027-01-04 10:00:00");
+  {
+    std::ofstream script(wrapper);
+    script << "#!/bin/sh\nexec strace -f -qq -s 4096 -o '" << trace
+           << "' -e trace=write,rename,renameat,renameat2,fsync,fdatasync '" << options.Program << "' \"$@\"\n";
+  }
+  fs::permissions(wrapper, fs::perms::owner_all);
+  options.Program = wrapper;
+  {
+    Session session(options);
+    ASSERT_TRUE(LogOnPastTheNotice(session, "organ", "Supervisory Menu"));
+    session.Type("m");
+    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("NEW YEAR SETUP MENU"));
+    session.Type("c");
+    ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("Year kept in Y2026"));
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  std::vector<std::string> lines;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const size_t dataRenamed = LineWith(lines, {"rename", "TEMPFUND.DBF", "TITHORA.DAT"});
+  const size_t yearRenamed = LineWith(lines, {"rename", "TEMPYEAR.YR", "TITHORA.YR"});
+  const size_t done = LineWith(lines, {"write(", "Done....."});
+  ASSERT_NE(dataRenamed, std::string::npos) << FileText(trace);
+  ASSERT_NE(yearRenamed, std::string::npos);
+  ASSERT_NE(done, std::string::npos);
+  EXPECT_LT(dataRenamed, yearRenamed);
+  EXPECT_LT(yearRenamed, done);
+  // The directory committed after the last rename, before the word.
+  const size_t committed = LineWith(lines, {"fsync("}, yearRenamed);
+  EXPECT_LT(committed, done);
+  EXPECT_EQ(store::ReadRecordsYear(program.Path + "/"), 2027);
 }
 
 }  // namespace
