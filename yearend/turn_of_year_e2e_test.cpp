@@ -15,6 +15,7 @@
 #include "contributions/contributions_test_support.h"
 #include "export/export_test_support.h"
 #include "store/account_files.h"
+#include "store/kept_year.h"
 #include "store/records_year.h"
 #include "store/store_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
@@ -141,7 +142,9 @@ TEST(TurnOfTheYear, DecembersGiftsKeptPrintedAndExportedAfterTheNewYear) {
     ASSERT_TRUE(session.WaitForText("New Data File Path"));
     session.Type("Y2026\\");
     session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("New Data File Path"); }, "path set"));
+    // The kept year's files are taken up at once, as at a log-on.
+    ASSERT_TRUE(session.WaitForText("This is the kept year 2026: its files are only read."));
+    session.Keys({"Space"});
     ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
     session.Keys({"Escape"});
     ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
@@ -248,6 +251,81 @@ TEST(TurnOfTheYear, AnUnknownYearIsNeverGuessedInSilence) {
   exporter::testing::ExportRun sundays = exporter::testing::RunExport(program.Path, {"sundays"});
   ASSERT_EQ(sundays.Status, 0) << sundays.Err;
   EXPECT_NE(sundays.Out.find("1,2026-01-04,1,0,10.00,0.00,10.00"), std::string::npos) << sundays.Out;
+}
+
+// The data path set to another installation in the session: the index
+// repair and the new year that follow work on that installation's files
+// alone, and the first installation is left byte for byte as it was.
+TEST(TurnOfTheYear, ATaskAfterANewDataPathWorksOnThatPathsFilesAlone) {
+  e2e::TestDirectory program;
+  e2e::WriteInstallation(program.Path);
+  store::AccountRecord smith = contributions::testing::Account("7", "Smith", "John");
+  store::Gift(smith.GeneralFund, 1) = 10;
+  contributions::testing::AddAccountsIn(program.Path, {smith});
+  const std::string chapel = program.Path + "/CHAPEL";
+  fs::create_directory(chapel);
+  fs::permissions(chapel, fs::perms::owner_all);
+  e2e::WriteInstallation(chapel);
+  fs::remove(chapel + "/TITHORA.CFG");
+  store::AccountRecord jones = contributions::testing::Account("3", "Jones", "Mary");
+  store::Gift(jones.GeneralFund, 1) = 25;
+  store::AccountRecord brown = contributions::testing::Account("4", "Brown", "Alan");
+  contributions::testing::AddAccountsIn(chapel, {jones, brown});
+  const auto first = FilesOf(program.Path);
+  const std::string chapelData = FileText(chapel + "/TITHORA.DAT");
+  {
+    Session session(e2e::TithoraIn(program.Path, "2027-01-04 10:00:00"));
+    ASSERT_TRUE(LogOnPastTheNotice(session, "organ", "Supervisory Menu"));
+    session.Type("m");
+    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+    session.Type("p");
+    ASSERT_TRUE(session.WaitForText("New Data File Path"));
+    session.Type("CHAPEL\\");
+    session.Keys({"Enter"});
+    // The new path's files are opened and checked at once, as at a log-on.
+    ASSERT_TRUE(session.WaitForText("The records are of 2026, today is in 2027."));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    session.Type("m");
+    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+    session.Type("r");
+    ASSERT_TRUE(session.WaitForText("Press any key....."));
+    EXPECT_TRUE(session.Capture().Contains("Successful completion....."));
+    session.Keys({"Space"});
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    session.Type("m");
+    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("NEW YEAR SETUP MENU"));
+    session.Type("c");
+    ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("Year kept in"));
+    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
+    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  }
+  // The configuration names the new path; every other file of the first
+  // installation is as it was, and nothing was kept there.
+  DirectoryFiles after = FilesOf(program.Path);
+  after.erase("TITHORA.CFG");
+  DirectoryFiles before = first;
+  before.erase("TITHORA.CFG");
+  EXPECT_EQ(ChangedFiles(before, after), "");
+  EXPECT_TRUE(store::KeptYearFolders(program.Path + "/").empty());
+  // The chapel's year kept byte for byte, and its own accounts cleared.
+  EXPECT_EQ(FileText(chapel + "/Y2026/TITHORA.DAT"), chapelData);
+  EXPECT_EQ(store::ReadRecordsYear(chapel + "/"), 2027);
+  // Read through the configuration, which names the chapel now: its own
+  // two accounts, cleared, and its kept year with its own gifts.
+  exporter::testing::ExportRun accounts = exporter::testing::RunExport(program.Path, {"accounts"});
+  ASSERT_EQ(accounts.Status, 0) << accounts.Err;
+  EXPECT_NE(accounts.Out.find("Jones"), std::string::npos) << accounts.Out;
+  EXPECT_NE(accounts.Out.find("Brown"), std::string::npos) << accounts.Out;
+  EXPECT_EQ(accounts.Out.find("Smith"), std::string::npos) << accounts.Out;
+  exporter::testing::ExportRun kept = exporter::testing::RunExport(program.Path, {"--year", "2026", "sundays"});
+  ASSERT_EQ(kept.Status, 0) << kept.Err;
+  EXPECT_NE(kept.Out.find("1,2026-01-04,1,0,25.00,0.00,25.00"), std::string::npos) << kept.Out;
 }
 
 // The lines of a system-call trace from the first that holds text on.
