@@ -193,6 +193,19 @@ TEST_F(ExportRuns, AKeptYearOf53SundaysIsReadBackWhole) {
   testing::ExportRun missing = RunExport(Dir(), {"--year", "2022", "sundays"});
   EXPECT_EQ(missing.Status, 1);
   EXPECT_NE(missing.Err.find("no kept year 2022"), std::string::npos) << missing.Err;
+
+  // A kept year that cannot be read is named; the others are listed.
+  fs::create_directory("data/Y2022");
+  fs::copy_file("data/Y2023/TITHORA.DAT", "data/Y2022/TITHORA.DAT");
+  store::testing::WriteBytes("data/Y2022/TITHORA.YR", {'a', 'b', 'c', 'd'});
+  testing::ExportRun years = RunExport(Dir(), {"years"});
+  EXPECT_EQ(years.Status, 1);
+  EXPECT_NE(years.Out.find("2024  current         1"), std::string::npos) << years.Out;
+  EXPECT_NE(years.Out.find("2023  Y2023           2"), std::string::npos) << years.Out;
+  EXPECT_NE(years.Out.find("      Y2022    cannot be read: TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN"),
+            std::string::npos)
+      << years.Out;
+  EXPECT_NE(years.Err.find("Y2022: TITHORA.YR DAMAGED"), std::string::npos) << years.Err;
   for (const auto& entry : fs::recursive_directory_iterator(Dir()))
     if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
 }

@@ -52,8 +52,6 @@ constexpr int kRemoveEverything = 3;
 constexpr int kRemoveNothing = 4;
 // The terminal is brought up to date with the count this often.
 constexpr int32_t kRecordsPerShownCount = 97;
-// How long the line that says where the year was kept stands.
-constexpr int kKeptLineMilliseconds = 2000;
 
 // The year the cleared records are for: the records' year plus one, or
 // the clock's year when that is later (a year skipped).
@@ -171,14 +169,15 @@ bool PutTheNewYearInPlace(store::DataFileControl& newFile, bool withFreeList) {
 }
 
 // The line of its own after "Done.....", within the window up to column
-// last: the folder by its full name when that fits, else by its own.
+// last: the folder by its full name when that fits, else by its own; it
+// stands until a key, so that it can be read and noted.
 void ShowWhereKept(int column, int row, int last, uint8_t text) {
   if (KeptYearFolder.empty()) return;
   std::string line = "Year kept in " + shell::DataPath + KeptYearFolder;
   if (static_cast<int>(line.size()) > last - column + 1) line = "Year kept in the folder " + KeptYearFolder;
   kit::WriteText(column, row, line, text);
-  host::Flush();
-  kit::Delay(kKeptLineMilliseconds);
+  kit::WriteCentredBetween(column - 2, last + 1, row + 1, " Press any key ", text);
+  kit::WaitForAnyKey();
 }
 
 // Only Y or y goes on.

@@ -155,6 +155,8 @@ TEST_F(NewYearTest, ClearingKeepsAccountsFreeSlotsAndTheFreeList) {
     TearDown();
     SetUp();
     host::headless::Type({withPledges ? 'p' : 'c', 'y'});
+    host::headless::TypeSnapshot();  // the line that says where, until a key
+    host::headless::Type(' ');
     NewYearSetup();
     std::vector<uint8_t> cleared = ReadBytes(store::kDataFileName);
     ASSERT_EQ(cleared.size(), data_.size());
@@ -203,7 +205,8 @@ TEST_F(NewYearTest, EachClearingKeepsTheYearFirstButNeverTheSameBytesTwice) {
     store::OpenAccountFiles("");
     calendar::SetRecordsYear(2026);
     for (int key : c.Keys) host::headless::Type(key);
-    host::headless::TypeSnapshot();  // the pause of the line that says where
+    host::headless::TypeSnapshot();  // the line that says where, until a key
+    host::headless::Type(' ');
     NewYearSetup();
     EXPECT_TRUE(KeptAsSaved(c.Folder));
     EXPECT_EQ(store::ReadRecordsYear(""), 2027);
@@ -214,14 +217,16 @@ TEST_F(NewYearTest, EachClearingKeepsTheYearFirstButNeverTheSameBytesTwice) {
   EXPECT_EQ(store::KeptYearFolders(""), (std::vector<std::string>{"Y2026", "Y2026B"}));
 }
 
-TEST_F(NewYearTest, TheClearingsWindowSaysWhereTheYearWasKept) {
+TEST_F(NewYearTest, TheClearingsWindowSaysWhereTheYearWasKeptUntilAKey) {
   KeptYearFolder = "Y2026";
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
   ClearYear(false);
   KeptYearFolder.clear();
-  // The terminal showed the line, for two seconds, before the window went.
-  EXPECT_EQ(host::headless::ShownTextAt(25, 12, 9), "Done.....");
-  EXPECT_EQ(host::headless::ShownTextAt(25, 13, 18), "Year kept in Y2026");
-  EXPECT_GE(host::headless::ElapsedMilliseconds(), 2000);
+  EXPECT_EQ(host::headless::PendingKeys(), 0);
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 12, 9), "Done.....");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 13, 18), "Year kept in Y2026");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 33, 14, 15), " Press any key ");
   EXPECT_EQ(host::headless::TextAt(25, 13, 18), std::string(18, ' ')) << "the window is gone";
 }
 
@@ -267,6 +272,8 @@ TEST_F(NewYearTest, AFileOfNoAccountsIsClearedToItsHeader) {
 TEST_F(NewYearTest, RemovingEverythingGivesEmptyFilesReadyForAnAccount) {
   WriteBytes(store::kNewDataFileName, std::vector<uint8_t>(9000, 0x33));  // left by an earlier kill
   host::headless::Type({'e', 'y'});
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
   NewYearSetup();
   EXPECT_EQ(fs::file_size(store::kDataFileName), kRecord);
   EXPECT_EQ(fs::file_size(store::kNameIndexFileName), 1733u);
@@ -322,7 +329,11 @@ TEST_F(NewYearTest, ANewYearThatWouldSplitAYearIsAskedFirst) {
       host::headless::TypeSnapshot();
       host::headless::Type(c.Answer);
     }
-    if (c.NewYear != 0) host::headless::Type({'c', 'y'});
+    if (c.NewYear != 0) {
+      host::headless::Type({'c', 'y'});
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+    }
     NewYearSetup();
     EXPECT_EQ(host::headless::PendingKeys(), 0);
     if (c.Question != nullptr) {
@@ -379,6 +390,8 @@ TEST_F(NewYearTest, AFullDiskWhileClearingIsSaidAndTheOldYearStaysInUse) {
             std::vector<uint8_t>(data_.begin() + kRecord, data_.begin() + 2 * kRecord));
 
   host::headless::Type({'c', 'y'});
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
   NewYearSetup();
   EXPECT_EQ(store::ReadRecordsYear(""), 2027);
   EXPECT_EQ(store::KeptYearFolders(""), std::vector<std::string>{"Y2026"});
@@ -483,6 +496,8 @@ TEST_F(KilledNewYearTest, KeepingAndClearingNeverLeaveAClearedYearWithoutItsCopy
           store::OpenAccountFiles("");
           calendar::SetRecordsYear(2026);
           host::headless::Type({clearing, 'y'});
+          host::headless::TypeSnapshot();
+          host::headless::Type(' ');
           NewYearSetup();
         },
         [&] {

@@ -102,6 +102,7 @@ TEST(TurnOfTheYear, DecembersGiftsKeptPrintedAndExportedAfterTheNewYear) {
     ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
     session.Type("y");
     ASSERT_TRUE(session.WaitForText("Year kept in Y2026"));
+    session.Keys({"Space"});  // the line stands until a key
     ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
     ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
     ASSERT_TRUE(e2e::LogOffAndQuit(session));
@@ -144,6 +145,7 @@ TEST(TurnOfTheYear, DecembersGiftsKeptPrintedAndExportedAfterTheNewYear) {
     session.Keys({"Enter"});
     // The kept year's files are taken up at once, as at a log-on.
     ASSERT_TRUE(session.WaitForText("This is the kept year 2026: its files are only read."));
+    EXPECT_TRUE(session.Capture().Contains("to the data directory of the program (an empty path)"));
     session.Keys({"Space"});
     ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
     session.Keys({"Escape"});
@@ -301,6 +303,7 @@ TEST(TurnOfTheYear, ATaskAfterANewDataPathWorksOnThatPathsFilesAlone) {
     ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
     session.Type("y");
     ASSERT_TRUE(session.WaitForText("Year kept in"));
+    session.Keys({"Space"});  // the line stands until a key
     ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
     ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
     ASSERT_TRUE(e2e::LogOffAndQuit(session));
@@ -365,6 +368,7 @@ TEST(TurnOfTheYear, DoneIsDrawnOnlyOnceTheNewYearIsOnTheDisk) {
     ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
     session.Type("y");
     ASSERT_TRUE(session.WaitForText("Year kept in Y2026"));
+    session.Keys({"Space"});  // the line stands until a key
     ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
     ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
     ASSERT_TRUE(e2e::LogOffAndQuit(session));

@@ -120,13 +120,28 @@ int YearOfTheRecords(bool keptYear, bool& unknown) {
   return *given;
 }
 
+// The data path of the directory that holds a kept year's folder: the
+// path without its last component (C:\GIFTS\DATA\Y2026\ gives
+// C:\GIFTS\DATA\), or the program's own directory, cut to the notice's
+// width.
+std::string DataDirectoryAbove(std::string path) {
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  const size_t cut = path.find_last_of("\\/:");
+  path = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  if (path.empty()) return "of the program (an empty path)";
+  constexpr size_t kRoom = 33;
+  return path.size() <= kRoom ? path : "..." + path.substr(path.size() - (kRoom - 3));
+}
+
 std::vector<std::string> NoticeLines(int records, int today, bool keptYear) {
   const std::string r = std::to_string(records), t = std::to_string(today);
   if (keptYear)
     return {"This is the kept year " + r + ": its files are only read.",
             "The analysis, the statements and the labels are those",
             "of the whole year " + r + ".  Sunday entry and every change",
-            "to the accounts are refused here."};
+            "to the accounts are refused here.",
+            "To go back: Maintenance Menu, \"set new data file Path\"",
+            "to the data directory " + DataDirectoryAbove(shell::DataPath)};
   std::vector<std::string> lines = {"The records are of " + r + ", today is in " + t + ".",
                                     "Sunday entry is refused until the years agree."};
   if (records > today) {
