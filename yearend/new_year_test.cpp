@@ -103,6 +103,20 @@ class NewYearTest : public store::testing::FilesTest {
   std::vector<uint8_t> data_, names_, numbers_;
 };
 
+// The new year setup with a limit on the size of a file standing in for a
+// full disk: no file grows past three records.
+void NewYearSetupOnAFullDisk() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = kRecord * 3;
+  setrlimit(RLIMIT_FSIZE, &small);
+  NewYearSetup();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+}
+
 TEST_F(NewYearTest, MenuAndWarningGiveTheChoice) {
   struct Case {
     const char* What;
@@ -231,19 +245,10 @@ TEST_F(NewYearTest, TheClearingsWindowSaysWhereTheYearWasKeptUntilAKey) {
 }
 
 TEST_F(NewYearTest, AYearThatCannotBeKeptIsNotCleared) {
-  // A limit on the size of a file stands in for a full disk.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = kRecord * 3;
-  setrlimit(RLIMIT_FSIZE, &small);
   host::headless::Type({'p', 'y'});
   host::headless::TypeSnapshot();
   host::headless::Type(' ');
-  NewYearSetup();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
+  NewYearSetupOnAFullDisk();
   EXPECT_TRUE(FilesAsSaved());
   EXPECT_EQ(store::ReadRecordsYear(""), 2026);
   EXPECT_TRUE(store::KeptYearFolders("").empty());
@@ -358,20 +363,12 @@ TEST_F(NewYearTest, ANewYearThatWouldSplitAYearIsAskedFirst) {
 TEST_F(NewYearTest, AFullDiskWhileClearingIsSaidAndTheOldYearStaysInUse) {
   std::string folder, problem;
   ASSERT_TRUE(store::KeepYear("", 2026, folder, problem)) << problem;
-  // A limit on the size of a file stands in for a full disk: the copy is
-  // there already, the cleared file cannot grow past its third record.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = kRecord * 3;
-  setrlimit(RLIMIT_FSIZE, &small);
+  // The copy is there already; the cleared file cannot grow past its
+  // third record.
   host::headless::Type({'c', 'y'});
   host::headless::TypeSnapshot();
   host::headless::Type(' ');
-  NewYearSetup();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
+  NewYearSetupOnAFullDisk();
   EXPECT_EQ(host::headless::PendingKeys(), 0);
   ASSERT_EQ(host::headless::SnapshotCount(), 1);
   EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 10, 31), "The new year cannot be written:");

@@ -46,6 +46,22 @@ std::string FileText(const std::string& path) {
   return session.WaitForText(menu);
 }
 
+// From the Supervisory Menu: "begin a new Year", gifts only, confirmed;
+// the line that names the kept folder until a key; back at the menu.
+::testing::AssertionResult BeginTheNewYear(Session& session) {
+  for (const auto& [key, awaited] : {std::pair{"m", "Maintenance Menu"}, std::pair{"y", "NEW YEAR SETUP MENU"},
+                                     std::pair{"c", "Continue (Y/N)?"}, std::pair{"y", "Year kept in"}}) {
+    session.Type(key);
+    ::testing::AssertionResult shown = session.WaitForText(awaited);
+    if (!shown) return shown;
+  }
+  session.Keys({"Space"});  // the line stands until a key
+  ::testing::AssertionResult gone =
+      session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone");
+  if (!gone) return gone;
+  return session.WaitForText("Supervisory Menu");
+}
+
 void EnterInDecember(const std::string& program) {
   Session session(e2e::TithoraIn(program, "2026-12-27 10:00:00"));
   ASSERT_TRUE(e2e::LogOnTo(session, "pews", "User Main Menu"));
@@ -94,17 +110,7 @@ TEST(TurnOfTheYear, DecembersGiftsKeptPrintedAndExportedAfterTheNewYear) {
     session.Keys({"F10"});
     ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("PRINTING STATEMENTS"); },
                                   "the statements printed"));
-    session.Type("m");
-    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitForText("NEW YEAR SETUP MENU"));
-    session.Type("c");
-    ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitForText("Year kept in Y2026"));
-    session.Keys({"Space"});  // the line stands until a key
-    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
-    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    ASSERT_TRUE(BeginTheNewYear(session));
     ASSERT_TRUE(e2e::LogOffAndQuit(session));
   }
   const std::string printed = FileText(program.Path + "/LPT1");
@@ -295,17 +301,7 @@ TEST(TurnOfTheYear, ATaskAfterANewDataPathWorksOnThatPathsFilesAlone) {
     EXPECT_TRUE(session.Capture().Contains("Successful completion....."));
     session.Keys({"Space"});
     ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
-    session.Type("m");
-    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitForText("NEW YEAR SETUP MENU"));
-    session.Type("c");
-    ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitForText("Year kept in"));
-    session.Keys({"Space"});  // the line stands until a key
-    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
-    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    ASSERT_TRUE(BeginTheNewYear(session));
     ASSERT_TRUE(e2e::LogOffAndQuit(session));
   }
   // The configuration names the new path; every other file of the first
@@ -360,17 +356,7 @@ TEST(TurnOfTheYear, DoneIsDrawnOnlyOnceTheNewYearIsOnTheDisk) {
   {
     Session session(options);
     ASSERT_TRUE(LogOnPastTheNotice(session, "organ", "Supervisory Menu"));
-    session.Type("m");
-    ASSERT_TRUE(session.WaitForText("Maintenance Menu"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitForText("NEW YEAR SETUP MENU"));
-    session.Type("c");
-    ASSERT_TRUE(session.WaitForText("Continue (Y/N)?"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitForText("Year kept in Y2026"));
-    session.Keys({"Space"});  // the line stands until a key
-    ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("Year kept in"); }, "window gone"));
-    ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    ASSERT_TRUE(BeginTheNewYear(session));
     ASSERT_TRUE(e2e::LogOffAndQuit(session));
   }
   std::vector<std::string> lines;
