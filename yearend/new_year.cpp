@@ -141,15 +141,16 @@ bool StartTheNewDataFile(store::DataFileControl& newFile) {
 // the calendar counts the new year's Sundays.  False, after the window
 // that says why, when a write, a commit or a rename failed: before the
 // data file's rename the old year stays in use, whole, and the new year's
-// file goes; after it the new year is in use (the next log-on puts a
-// year file left behind in place).
-bool PutTheNewYearInPlace(store::DataFileControl& newFile, bool withFreeList) {
+// file goes (notPlaced says what stands then); after it the new year is in
+// use (the next log-on puts a year file left behind in place).
+bool PutTheNewYearInPlace(store::DataFileControl& newFile, bool withFreeList,
+                          const std::string& notPlaced = "Nothing has been cleared; the old year is in use.") {
   const int year = NewRecordsYear();
   if (!store::PutNewDataFileInPlace(newFile, shell::DataPath, withFreeList)) {
     const std::string problem = std::strerror(errno);
     if (newFile.Fd < 0 && newFile.FileName != store::AccountDataFile.FileName) {
       store::AbandonNewRecordsYear(shell::DataPath);
-      ShowNotCleared("The new year cannot be written:", problem, "Nothing has been cleared; the old year is in use.");
+      ShowNotCleared("The new year cannot be written:", problem, notPlaced);
       return false;
     }
     store::PutNewRecordsYearInPlace(shell::DataPath);
@@ -288,7 +289,9 @@ void CreateEmptyFiles() {
     return;
   }
   store::CompleteIndexRebuilds(shell::DataPath);
-  if (!PutTheNewYearInPlace(empty, false)) {
+  // Committed above, the new data file can only fail its rename now, with
+  // the empty indexes in place over the old accounts: the repair mends it.
+  if (!PutTheNewYearInPlace(empty, false, "The old accounts stay: \"Repair index files\" mends them.")) {
     kit::PopWindow();
     return;
   }
