@@ -231,13 +231,20 @@ int WithAccountData(const Arguments& arguments, Make make) {
   if (!DataPathOf(arguments, config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
   int status = installation::OpenAccountData(dataPath, problem);
   if (status != host::kExitNormal) return Fail(status, problem);
+  if (!installation::RecordsYearKnown(dataPath, problem)) {
+    installation::CloseAccountData();
+    return Fail(host::kExitExportFailed, problem);
+  }
   installation::ComputeCalendarOfRecords(dataPath);
   status = make(config);
   installation::CloseAccountData();
   return status;
 }
 
-// One line per year: the records' own, then each kept year.
+// One line per year: the records' own, then each kept year.  A year that
+// cannot be read is named on its line and on standard error, the others
+// are listed all the same, and the status then says the listing is not
+// whole.
 int RunYears(const Arguments& arguments) {
   shell::ConfigRecord config;
   std::string dataPath;
@@ -246,21 +253,34 @@ int RunYears(const Arguments& arguments) {
   std::string listing = "year  folder   accounts  General Fund  Building Fund\n";
   std::vector<std::pair<std::string, std::string>> years = {{dataPath, "current"}};
   for (const std::string& folder : store::KeptYearFolders(dataPath)) years.emplace_back(dataPath + folder + "\\", folder);
+  bool whole = true;
+  char line[512];
   for (const auto& [path, folder] : years) {
     int status = installation::OpenAccountData(path, problem);
-    if (status != host::kExitNormal) return Fail(status, problem);
+    if (status == host::kExitDataFilesInUse) return Fail(status, problem);
+    if (status == host::kExitNormal && !installation::RecordsYearKnown(path, problem)) {
+      installation::CloseAccountData();
+      status = host::kExitExportFailed;
+    }
+    if (status != host::kExitNormal) {
+      whole = false;
+      Fail(status, folder + ": " + problem);
+      std::snprintf(line, sizeof line, "%4s  %-7s  cannot be read: %s\n", "", folder.c_str(), problem.c_str());
+      listing += line;
+      continue;
+    }
     installation::ComputeCalendarOfRecords(path);
     YearFigures figures = ComputeYearFigures();
     installation::CloseAccountData();
     std::string general, building;
     csv::AppendMoney(general, figures.General);
     csv::AppendMoney(building, figures.Building);
-    char line[160];
     std::snprintf(line, sizeof line, "%4d  %-7s  %8d  %12s  %13s\n", calendar::RecordsYear, folder.c_str(),
                   figures.Accounts, general.c_str(), building.c_str());
     listing += line;
   }
-  return Deliver(arguments, listing, false);
+  const int delivered = Deliver(arguments, listing, false);
+  return delivered != host::kExitNormal || whole ? delivered : host::kExitExportFailed;
 }
 
 // The PDF is drawn as LPT1 is read and written out sheet by sheet, so

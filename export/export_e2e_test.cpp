@@ -100,6 +100,7 @@ TEST_F(ExportRuns, ItOnlyReadsTheAccountFilesAndWritesWhereItWasAsked) {
   testing::WriteConfig("GRACE CHAPEL", "DATA\\");
   fs::create_directory("data");
   testing::WriteDataFile("DATA\\TITHORA.DAT", testing::FixtureAccounts(), {2});
+  ASSERT_TRUE(store::WriteRecordsYear("DATA\\", 2026));
   fs::create_directory("elsewhere");
   std::vector<uint8_t> before = ReadBytes("data/TITHORA.DAT");
   auto modified = fs::last_write_time("data/TITHORA.DAT");
@@ -192,6 +193,19 @@ TEST_F(ExportRuns, AKeptYearOf53SundaysIsReadBackWhole) {
   testing::ExportRun missing = RunExport(Dir(), {"--year", "2022", "sundays"});
   EXPECT_EQ(missing.Status, 1);
   EXPECT_NE(missing.Err.find("no kept year 2022"), std::string::npos) << missing.Err;
+
+  // A kept year that cannot be read is named; the others are listed.
+  fs::create_directory("data/Y2022");
+  fs::copy_file("data/Y2023/TITHORA.DAT", "data/Y2022/TITHORA.DAT");
+  store::testing::WriteBytes("data/Y2022/TITHORA.YR", {'a', 'b', 'c', 'd'});
+  testing::ExportRun years = RunExport(Dir(), {"years"});
+  EXPECT_EQ(years.Status, 1);
+  EXPECT_NE(years.Out.find("2024  current         1"), std::string::npos) << years.Out;
+  EXPECT_NE(years.Out.find("2023  Y2023           2"), std::string::npos) << years.Out;
+  EXPECT_NE(years.Out.find("      Y2022    cannot be read: TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN"),
+            std::string::npos)
+      << years.Out;
+  EXPECT_NE(years.Err.find("Y2022: TITHORA.YR DAMAGED"), std::string::npos) << years.Err;
   for (const auto& entry : fs::recursive_directory_iterator(Dir()))
     if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
 }
@@ -206,9 +220,13 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
     bool Reported = false;  // the file layer's report TACCESS.ERR written
   };
   auto config = [] { testing::WriteConfig("GRACE CHAPEL", ""); };
-  auto accounts = [config] {
+  auto withoutYear = [config] {
     config();
     testing::WriteDataFile("TITHORA.DAT", testing::FixtureAccounts());
+  };
+  auto accounts = [withoutYear] {
+    withoutYear();
+    ASSERT_TRUE(store::WriteRecordsYear("", 2026));
   };
   auto header = [accounts](std::vector<uint8_t> bytes) {
     return [accounts, bytes] {
@@ -274,6 +292,15 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
       {"a data file cut in the middle of a record", cut(5 * 775 - 10, false), {"sundays"}, 1,
        prefix + "TITHORA.DAT ends in part of a record: it was cut short. A backup or a kept year is the way "
                 "back.\n"},
+      // The records' year is never guessed: neither without a year file nor
+      // from a damaged one.
+      {"no year file", withoutYear, {"sundays"}, 1,
+       prefix + "TITHORA.YR MISSING - RECORDS' YEAR UNKNOWN - log on to TITHORA.EXE as the supervisor to give the "
+                "year\n"},
+      {"a damaged year file", [withoutYear] { withoutYear(); store::testing::WriteBytes("TITHORA.YR", {'2', '0', '2', '6', ' '}); },
+       {"accounts"}, 1,
+       prefix + "TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN - log on to TITHORA.EXE as the supervisor to give the "
+                "year\n"},
       {"an output that cannot be written", accounts, {"sundays", "-o", "missing/sundays.csv"}, 1,
        prefix + "cannot write " + Dir() + "/missing/sundays.csv: No such file or directory\n"},
       {"a picture of no known kind", accounts, {"chart", "-o", "year.gif"}, 64,

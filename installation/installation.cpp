@@ -150,6 +150,13 @@ void ComputeCalendarOfRecords(const std::string& dataPath) {
                            store::IsKeptYearPath(dataPath));
 }
 
+bool RecordsYearKnown(const std::string& dataPath, std::string& problem) {
+  const store::YearFileState state = store::ReadRecordsYearState(dataPath, host::Now().Year).State;
+  if (state == store::YearFileState::Certain) return true;
+  problem = store::YearFileProblem(state) + " - log on to TITHORA.EXE as the supervisor to give the year";
+  return false;
+}
+
 int OpenAccountData(const std::string& dataPath, std::string& problem) {
   const std::string dosName = host::CutFileName(store::AccountFileName(dataPath, store::kDataFileName));
   int fd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);

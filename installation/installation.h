@@ -43,6 +43,11 @@ bool ChooseYear(const std::string& dataPath, const std::string& asked, std::stri
 // year counts as complete.
 void ComputeCalendarOfRecords(const std::string& dataPath);
 
+// True when the data path's year file names its year; else false, with
+// the log-on's words for the missing or damaged file in problem: the tools
+// never date gifts by a guess.
+bool RecordsYearKnown(const std::string& dataPath, std::string& problem);
+
 // Locks and opens the data file of the data path.  host::kExitNormal, or
 // kExitDataFilesInUse or kExitExportFailed with the reason in problem.  A
 // damaged header is the fatal error of the file layer.  A data file that

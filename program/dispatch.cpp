@@ -3,6 +3,7 @@
 
 #include "accounts/accounts.h"
 #include "contributions/contributions.h"
+#include "program/program.h"
 #include "program/settings.h"
 #include "reports/reports.h"
 #include "shell/change_refusal.h"
@@ -35,10 +36,18 @@ void DispatchTask(TaskNumber taskNumber) {
     case kRepairIndexes:
       if (!shell::ChangeRefused()) store::RepairIndexes();
       break;
-    case kSetDataPath: shell::SetDataPath(); break;
+    case kSetDataPath:
+      // The old path's files closed, the new one's opened and checked at
+      // once: no task goes on with one directory's files under another's
+      // name.
+      if (shell::SetDataPath()) {
+        FlushAndCloseAccountFiles();
+        if (!TakeUpDataDirectory()) LogOffRequested = true;
+      }
+      break;
     case kEditChurchData: EditChurchData(); break;
     case kNewYearSetup:
-      if (!shell::ChangeRefused()) yearend::NewYearSetup();
+      if (!shell::ChangeRefused() && !shell::YearUnknownRefused()) yearend::NewYearSetup();
       break;
     default: break;
   }

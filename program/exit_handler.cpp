@@ -3,11 +3,13 @@
 
 #include "host/dos_path.h"
 #include "host/exit.h"
+#include "host/exit_codes.h"
 #include "host/keys.h"
 #include "host/screen.h"
 #include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
+#include "program/program.h"
 #include "shell/background.h"
 #include "shell/config.h"
 #include "shell/end_program.h"
@@ -57,10 +59,22 @@ void ShowFatalError(int errorNumber, std::string_view fileName, int32_t record, 
   store::ShowAccessErrorWindow(errorNumber, fileName, record, reportWritten);
 }
 
+// An end that is no failure of the files: a normal one, a signal, a lost
+// or too small terminal.  The account files are flushed then, and the mark
+// of index changes goes with the flush, so the next log-on rebuilds
+// nothing; after a fatal error of the files they are only closed, and the
+// mark stays for the next log-on.
+bool EndsWithTheFilesWhole(int exitCode) {
+  return exitCode == host::kExitNormal || exitCode == host::kExitTerminalTooSmall || host::EndedBySignal();
+}
+
 void ExitHandler(int exitCode) {
   if (exitCode != host::kExitNormal && !host::EndedBySignal() && host::EndMessage().empty())
     host::SetEndMessage(EndLine(exitCode));
-  store::CloseAccountFiles();
+  if (EndsWithTheFilesWhole(exitCode))
+    FlushAndCloseAccountFiles();
+  else
+    store::CloseAccountFiles();
   shell::DisposeBackgroundScreen();
   if (host::EndedBySignal()) return;
   kit::ClearScreen(host::StartupAttribute());

@@ -30,6 +30,14 @@ bool GrantsOthers(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode) && (status.st_mode & kOthersAccess) != 0;
 }
 
+// A program beside the data files (TITHORA.EXE of an installation that
+// keeps its data in its own directory) holds no donor's data: a regular
+// file its owner may run is left out of the check.
+bool IsProgramFile(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR) != 0;
+}
+
 // "'it'\''s'": a path as a shell takes it whatever it holds.
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -47,7 +55,8 @@ bool OpenToOthers(const std::string& hostDirectory) {
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (GrantsOthers(hostDirectory + "/" + std::string(name))) {
+    const std::string path = hostDirectory + "/" + std::string(name);
+    if (GrantsOthers(path) && !IsProgramFile(path)) {
       open = true;
       break;
     }

@@ -12,7 +12,8 @@
 namespace program {
 
 // True when the host directory, or an entry of it, grants any access to
-// the group or to others.
+// the group or to others.  A program file (a regular file its owner may
+// run) is no data file and is left out.
 bool OpenToOthers(const std::string& hostDirectory);
 
 // The command that closes the directory and its files to everyone but

@@ -52,17 +52,27 @@ void StartUp() {
   store::NumberIndexOpen = false;
 }
 
+void FlushAndCloseAccountFiles() {
+  if (store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen) store::FlushAccountFiles();
+  store::CloseAccountFiles();
+}
+
+bool TakeUpDataDirectory() {
+  if (!store::CheckAccountFiles()) return false;
+  // The data directory is this program's now: what a killed one left
+  // goes, a new year's file among them, before the records' year is read.
+  shell::RemoveLeftoverFiles(shell::DataPath);
+  if (shell::IsSupervisor) NoticeDataOpenToOthers();
+  yearend::TakeUpRecordsYear();
+  return true;
+}
+
 void MainLoop() {
   for (;;) {
     store::CloseAccountFiles();
     calendar::ComputeCalendar();
     TitleScreen();
-    if (!store::CheckAccountFiles()) continue;
-    // The data directory is this program's now: what a killed one left
-    // goes, a new year's file among them, before the records' year is read.
-    shell::RemoveLeftoverFiles(shell::DataPath);
-    if (shell::IsSupervisor) NoticeDataOpenToOthers();
-    yearend::TakeUpRecordsYear();
+    if (!TakeUpDataDirectory()) continue;
     LogOffRequested = false;
     do {
       DispatchTask(ChooseTask());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "calendar/calendar.h"
@@ -15,6 +16,7 @@
 #include "program/exit_handler.h"
 #include "program/logon.h"
 #include "program/menus.h"
+#include "program/privacy_notice.h"
 #include "program/task_numbers.h"
 #include "shell/background.h"
 #include "shell/change_refusal.h"
@@ -132,6 +134,35 @@ TEST_F(ShellTest, TheDataPathScreenStoresCapitalsWithOneBackslashAndSavesOnlyCha
   host::headless::Type(KeyEnter);
   shell::SetDataPath();
   EXPECT_FALSE(fs::exists("TITHORA.CFG"));
+}
+
+// The privacy check looks at the data directory and its data files; a
+// program beside them, readable and runnable by all, is no donor's data.
+TEST_F(ShellTest, ThePrivacyCheckLooksAtTheDataFilesNotAtAProgramBesideThem) {
+  struct Case {
+    const char* Name;
+    fs::perms Mode;
+    bool Open;
+  };
+  const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms program = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec;
+  const Case cases[] = {
+      {"TITHORA.EXE", program, false},
+      {"TITHORA.DAT", owner | fs::perms::others_read, true},
+      {"TITHORA.YR", owner | fs::perms::group_read, true},
+      {"TITHORA.NAM", owner, false},
+  };
+  fs::permissions(work_, fs::perms::owner_all);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(work_)) fs::remove(entry.path());
+    std::ofstream(work_ / c.Name) << "x";
+    fs::permissions(work_ / c.Name, c.Mode);
+    EXPECT_EQ(program::OpenToOthers(work_.string()), c.Open);
+  }
+  fs::permissions(work_, program);
+  EXPECT_TRUE(program::OpenToOthers(work_.string())) << "the directory itself";
 }
 
 TEST_F(ShellTest, ThePasswordDecidesTheLevel) {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "calendar/calendar.h"
+#include "calendar/day_number.h"
+#include "host/clock.h"
 #include "host/screen.h"
 #include "kit/text.h"
 #include "store/account_record.h"
@@ -95,6 +97,13 @@ void ComputeAnalysis(int column, int row, int foreground, int background) {
     if (figures.ContributingCount > 0 && currentSunday > 0)
       figures.AverageWeeklyContribution = figures.ContributionsToDate / currentSunday / figures.ContributingCount;
   }
+}
+
+std::string AnalysisDateLine() {
+  const host::LocalTime now = host::Now();
+  const std::string today = calendar::LongDateText(now.Year, now.Month, now.Day);
+  if (!calendar::RecordsYearIsNotToday()) return today;
+  return "Records of " + std::to_string(calendar::RecordsYear) + " - " + today;
 }
 
 }  // namespace reports

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace reports {
 
@@ -37,5 +38,11 @@ extern std::array<FundFigures, 2> ContributionAnalysis;
 // deleted records count in no figure.  When column lies in 1..80 and row in
 // 1..25, the number of each record read is written there in the colours.
 void ComputeAnalysis(int column, int row, int foreground, int background);
+
+// The date line under the analysis's title, on the screen and on paper:
+// today's date in the long form, with the records' year before it when the
+// records are of another year ("Records of 2026 - Monday January 4, 2027"),
+// so that a past year's analysis is never taken for this year's.
+std::string AnalysisDateLine();
 
 }  // namespace reports

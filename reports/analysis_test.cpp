@@ -214,6 +214,16 @@ TEST_F(AnalysisTest, AQuarterShowsItsFiguresFromTheSundayAfterTheQuarterBefore) 
   }
 }
 
+// The analysis of records of another year than the clock's names that year
+// under its title; in the records' own year it gives today's date alone.
+TEST_F(AnalysisTest, TheDateLineNamesTheRecordsYearWhenItIsNotTheClocks) {
+  SetToday(2027, 1, 4);
+  calendar::SetRecordsYear(2026);
+  EXPECT_EQ(AnalysisDateLine(), "Records of 2026 - Monday January 4, 2027");
+  calendar::SetRecordsYear(2027);
+  EXPECT_EQ(AnalysisDateLine(), "Monday January 4, 2027");
+}
+
 TEST_F(AnalysisTest, TheScreenShowsTheFiguresUntilAKey) {
   AddFixture();
   shell::BuildBackgroundScreen();

@@ -1,8 +1,6 @@
 // PrintAnalysis: the contribution analysis on one printed page.
 #include <string>
 
-#include "calendar/day_number.h"
-#include "host/clock.h"
 #include "host/keys.h"
 #include "kit/text.h"
 #include "kit/window.h"
@@ -30,8 +28,7 @@ void PrintFigures(const AnalysisLine& line, bool lastOnLine) {
 }
 
 void PrintPage() {
-  const host::LocalTime now = host::Now();
-  const std::string today = calendar::LongDateText(now.Year, now.Month, now.Day);
+  const std::string today = AnalysisDateLine();
   StepNewLines(5);
   StepCentred(shell::Config.ChurchName);
   StepNewLines(2);

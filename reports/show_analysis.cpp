@@ -1,8 +1,6 @@
 // ShowAnalysis: the contribution analysis on one full screen, until a key.
 #include <string>
 
-#include "calendar/day_number.h"
-#include "host/clock.h"
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
@@ -27,8 +25,7 @@ void DrawScreen() {
   kit::DrawFrame(1, 1, 80, 25, kit::Frame::Double, kit::Attr(kit::Green, kit::Black));
   kit::WriteCentred(2, shell::Config.ChurchName, kLabelAttr);
   kit::WriteCentred(3, "CONTRIBUTION ANALYSIS", kit::Attr(kit::White, kit::Black));
-  const host::LocalTime now = host::Now();
-  kit::WriteCentred(4, calendar::LongDateText(now.Year, now.Month, now.Day), kLabelAttr);
+  kit::WriteCentred(4, AnalysisDateLine(), kLabelAttr);
   kit::WriteText(41, 6, "General Fund", kLabelAttr);
   kit::WriteText(60, 6, "Building Fund", kLabelAttr);
   kit::HorizontalLine(7, 41, 52, kLabelAttr);

@@ -6,6 +6,7 @@
 #include "calendar/calendar.h"
 #include "kit/beeps.h"
 #include "kit/error_box.h"
+#include "shell/session.h"
 #include "store/account_files.h"
 
 namespace shell {
@@ -27,8 +28,12 @@ bool ChangeRefused() {
   return false;
 }
 
+bool YearUnknownRefused() {
+  return RecordsYearUnknown && Refuse(kYearUnknownRefusal);
+}
+
 bool EntryRefusedForTheYear() {
-  if (ChangeRefused()) return true;
+  if (ChangeRefused() || YearUnknownRefused()) return true;
   if (!calendar::RecordsYearIsNotToday()) return false;
   return Refuse("RECORDS OF " + std::to_string(calendar::RecordsYear) + " - NO ENTRY FOR " +
                 std::to_string(calendar::TodayYear) + " - SEE SUPERVISOR");

@@ -9,14 +9,14 @@
 
 namespace shell {
 
-void SetDataPath() {
+bool SetDataPath() {
   std::string working = DataPath;
   int key = kit::ReadLine({15, 7, "^New Data File Path", 50, kit::Frame::Double}, kit::LineKind::Capitals, working);
   if (!working.empty() && working.back() != '\\') working += '\\';
-  if (key == host::KeyEnter && working != DataPath) {
-    DataPath = working.substr(0, kDataPathRoom);
-    SaveConfig();
-  }
+  if (key != host::KeyEnter || working == DataPath) return false;
+  DataPath = working.substr(0, kDataPathRoom);
+  SaveConfig();
+  return true;
 }
 
 }  // namespace shell

@@ -4,5 +4,6 @@
 namespace shell {
 
 bool IsSupervisor = false;
+bool RecordsYearUnknown = false;
 
 }  // namespace shell

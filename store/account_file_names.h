@@ -20,6 +20,9 @@ constexpr char kNewNumberIndexFileName[] = "TEMPNBR.NDX";
 // (records_year.h), and the new one while a new year is begun.
 constexpr char kRecordsYearFileName[] = "TITHORA.YR";
 constexpr char kNewRecordsYearFileName[] = "TEMPYEAR.YR";
+// A year file that held no year, set aside once the supervisor has given
+// the year in its place.
+constexpr char kSetAsideRecordsYearFileName[] = "OLDYEAR.YR";
 
 // Left while index changes are not yet on the disk (change_mark.h).
 constexpr char kIndexChangeMarkFileName[] = "TITHORA.CHG";

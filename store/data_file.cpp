@@ -51,7 +51,7 @@ void OpenFileForReading(DataFileControl& file, std::string_view fileName, int re
 void CloseFile(DataFileControl& file) {
   OperationScope scope("CloseFile");
   detail::RequireOpen(file);
-  detail::WriteHeader(file);
+  detail::WriteHeaderIfChanged(file);
   detail::CloseHandle(file);
 }
 
@@ -64,7 +64,7 @@ void CloseFileWithoutWriting(DataFileControl& file) {
 void FlushFile(DataFileControl& file) {
   OperationScope scope("FlushFile");
   detail::RequireOpen(file);
-  detail::WriteHeader(file);
+  detail::WriteHeaderIfChanged(file);
   detail::CommitFile(file);
 }
 

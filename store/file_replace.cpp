@@ -13,13 +13,23 @@ void RenameOver(DataFileControl& file, std::string_view finalName) {
   OperationScope scope("Rename");
   detail::RequireOpen(file);
   std::string target = host::CutFileName(finalName);
-  if (!host::RenameDosFile(file.FileName, target)) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+  if (file.WriteFailure != 0) return;
+  if (!host::RenameDosFile(file.FileName, target)) {
+    if (!file.KeepWriteFailure) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+    file.WriteFailure = errno;
+    return;
+  }
   file.FileName = target;
 }
 
 void CommitDirectoryOf(std::string_view fileName) {
   OperationScope scope("FlushFile");
   if (!host::SyncDosDirectoryOf(fileName)) FatalError(host::DosErrorCode(errno), host::CutFileName(fileName), 0);
+}
+
+void CommitDirectoryOf(DataFileControl& file) {
+  if (!file.KeepWriteFailure) return CommitDirectoryOf(file.FileName);
+  if (file.WriteFailure == 0 && !host::SyncDosDirectoryOf(file.FileName)) file.WriteFailure = errno;
 }
 
 void RemoveStaleFile(std::string_view fileName) { host::RemoveDosFile(fileName); }

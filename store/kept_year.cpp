@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "host/dos_path.h"
@@ -106,11 +107,48 @@ bool NameTaken(const fs::path& directory, const std::string& name) {
   return false;
 }
 
+// True when both files can be read and hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b) {
+  std::ifstream left(a, std::ios::binary), right(b, std::ios::binary);
+  if (!left || !right) return false;
+  std::vector<char> x(kCopyChunk), y(kCopyChunk);
+  for (;;) {
+    left.read(x.data(), static_cast<std::streamsize>(x.size()));
+    right.read(y.data(), static_cast<std::streamsize>(y.size()));
+    if (left.gcount() != right.gcount() || !std::equal(x.begin(), x.begin() + left.gcount(), y.begin()))
+      return false;
+    if (left.gcount() == 0 || left.eof()) return left.eof() && right.eof();
+  }
+}
+
+// A kept folder of the year that holds the data path's files byte for
+// byte already (its year file the same, or, without one in the data
+// path, the year's); empty when there is none.
+std::string FolderHoldingTheSameYear(const std::string& dataPath, const fs::path& directory, int year) {
+  const std::string yearName = "Y" + std::to_string(year);
+  for (const std::string& folder : KeptYearFolders(dataPath)) {
+    if (folder.compare(0, yearName.size(), yearName) != 0) continue;
+    bool same = true;
+    for (const char* name : kKeptFiles) {
+      const std::string here = host::HostPath(dataPath + name), kept = (directory / folder / name).string();
+      if (name == std::string_view(kRecordsYearFileName) && !fs::exists(here))
+        same = same && ReadYearFile(kept) == year;
+      else
+        same = same && !here.empty() && SameBytes(here, kept);
+    }
+    if (same) return folder;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool KeepYear(const std::string& dataPath, int year, std::string& folderName, std::string& problem) {
   const fs::path directory = HostDataDirectory(dataPath);
   if (directory.empty()) return Failed(problem, "cannot find " + dataPath, ENOENT);
+  // Kept already, by a clearing that failed after the copy: not twice.
+  folderName = FolderHoldingTheSameYear(dataPath, directory, year);
+  if (!folderName.empty()) return true;
   const std::string yearName = "Y" + std::to_string(year);
   folderName = yearName;
   for (char letter = 'B'; NameTaken(directory, folderName); ++letter) {

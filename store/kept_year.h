@@ -26,7 +26,9 @@ namespace store {
 // into the kept year's folder; false, with the reason in problem (the
 // operating system's words), when the copy cannot be made whole; nothing
 // of it is left then.  folderName receives the name of the kept year's
-// folder ("Y2026").
+// folder ("Y2026").  A folder of the year that holds the same bytes
+// already (a clearing that failed after its copy) is used again, never
+// copied twice.
 bool KeepYear(const std::string& dataPath, int year, std::string& folderName, std::string& problem);
 
 // Removes every partial copy (Y2026.TMP) that a kill left in the data path.

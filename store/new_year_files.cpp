@@ -4,9 +4,12 @@
 
 #include <sys/file.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <string>
 
+#include "host/dos_path.h"
 #include "store/account_file_names.h"
 #include "store/data_file.h"
 #include "store/file_replace.h"
@@ -27,7 +30,17 @@ void ClearAmounts(std::span<uint8_t, kAccountRecordSize> record, size_t fundOffs
 void StartNewDataFile(DataFileControl& newFile, std::string_view dataPath) {
   std::string name = std::string(dataPath) + kNewDataFileName;
   RemoveStaleFile(name);
+  newFile.KeepWriteFailure = true;
+  newFile.WriteFailure = 0;
   MakeFile(newFile, name, kAccountRecordLength);
+}
+
+void GiveUpNewDataFile(DataFileControl& newFile) {
+  const int error = newFile.WriteFailure;
+  const std::string name = newFile.FileName;
+  if (newFile.Fd >= 0) CloseFileWithoutWriting(newFile);
+  host::RemoveDosFile(name);
+  errno = error;
 }
 
 void CopyRecordCleared(DataFileControl& newFile, int32_t r, bool withPledges,
@@ -41,7 +54,7 @@ void CopyRecordCleared(DataFileControl& newFile, int32_t r, bool withPledges,
   PutRec(newFile, r, record);
 }
 
-void PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList) {
+bool PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList) {
   if (withFreeList) {
     newFile.FreeListHead = AccountDataFile.FreeListHead;
     newFile.FreeCount = AccountDataFile.FreeCount;
@@ -51,13 +64,22 @@ void PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, 
   FlushFile(newFile);
   // The lock the data file holds against a second copy of the program is
   // taken on the new file before it gets the real name, so it never lapses.
-  ::flock(newFile.Fd, LOCK_EX | LOCK_NB);
+  if (newFile.WriteFailure == 0) ::flock(newFile.Fd, LOCK_EX | LOCK_NB);
   RenameOver(newFile, std::string(dataPath) + kDataFileName);
-  CommitDirectoryOf(newFile.FileName);
+  if (newFile.WriteFailure != 0) {
+    GiveUpNewDataFile(newFile);
+    return false;
+  }
+  CommitDirectoryOf(newFile);
+  const int error = newFile.WriteFailure;
   // The old file is gone from the directory: closed without a write.
   detail::CloseHandle(AccountDataFile);
   AccountDataFile = newFile;
+  AccountDataFile.KeepWriteFailure = false;
+  AccountDataFile.WriteFailure = 0;
   newFile.Fd = -1;
+  errno = error;
+  return error == 0;
 }
 
 }  // namespace store

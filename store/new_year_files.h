@@ -23,8 +23,13 @@
 namespace store {
 
 // Makes TEMPFUND.DBF in dataPath as the new data file.  AccessOK false
-// when it cannot be made (the first write into it is then fatal).
+// when it cannot be made (the first write into it is then fatal).  A write
+// into it that fails later (a full disk, a disk error) is no fatal end:
+// it is kept in newFile.WriteFailure, and the old data file stays in use.
 void StartNewDataFile(DataFileControl& newFile, std::string_view dataPath);
+
+// TEMPFUND.DBF given up: closed without a write and removed.
+void GiveUpNewDataFile(DataFileControl& newFile);
 
 // Copies record r of AccountDataFile into the new file at r, read into
 // record: an account with the 53 gifts of both funds set to 0 and, with
@@ -34,7 +39,11 @@ void CopyRecordCleared(DataFileControl& newFile, int32_t r, bool withPledges,
 
 // The new file takes the free list of AccountDataFile (withFreeList; an
 // empty new file keeps its own), is committed and renamed over
-// TITHORA.DAT, and AccountDataFile goes on with it.
-void PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList);
+// TITHORA.DAT, the directory is committed, and AccountDataFile goes on with
+// it.  False, errno set, when a write, the commit or the rename failed: the
+// new file is then given up and AccountDataFile, the old year, stays in
+// use.  A failure of the directory's commit after the rename leaves the new
+// file in use (the directory holds it, newFile closed) and is false too.
+bool PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList);
 
 }  // namespace store

@@ -32,6 +32,12 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
   FatalError(errno != 0 ? host::DosErrorCode(errno) : shortTransferError, file.FileName, n);
 }
 
+// A write or commit of the file failed: fatal, or kept (KeepWriteFailure).
+void WriteFailed(DataFileControl& file, int32_t n) {
+  if (!file.KeepWriteFailure) IoFailure(file, n, host::kDiskWriteError);
+  file.WriteFailure = errno != 0 ? errno : ENOSPC;
+}
+
 // errno is 0 after a transfer cut short by the end of the file or a full
 // disk; set after a failure.  What the screen announces is seen before the
 // disk is waited for.
@@ -150,6 +156,7 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
   if (!ReadAt(file, 0, header, sizeof header) || ::fstat(fd, &status) != 0)
     refuse(errno != 0 ? host::DosErrorCode(errno) : host::kDiskReadError);
   if (GetUint16(header + 12) != recordLength) refuse(mismatchError);
+  std::memcpy(file.HeaderOnDisk.data(), header, kHeaderFieldsLength);
   // The header record cut short.
   if (status.st_size < recordLength) refuse(host::kDiskReadError);
   file.RecordLength = recordLength;
@@ -169,15 +176,17 @@ void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes
 }
 
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes) {
-  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, host::kDiskWriteError);
+  if (file.WriteFailure != 0) return;
+  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) return WriteFailed(file, n);
   if (n >= file.RecordsOnDisk) file.RecordsOnDisk = n + 1;
   if (uint8_t* held = HeldInReadAhead(file, n)) std::memcpy(held, bytes.data(), file.RecordLength);
 }
 
 void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t* bytes) {
   ForgetReadAhead(file);
+  if (file.WriteFailure != 0) return;
   if (!WriteAt(file, OffsetOf(file, n), bytes, static_cast<size_t>(count) * file.RecordLength))
-    IoFailure(file, n, host::kDiskWriteError);
+    return WriteFailed(file, n);
   if (n + count > file.RecordsOnDisk) file.RecordsOnDisk = n + count;
 }
 
@@ -245,16 +254,29 @@ void WriteHeader(DataFileControl& file) {
   std::memset(buffer.data(), 0, file.RecordLength);
   PutHeaderFields(file, buffer.data());
   WriteRecord(file, 0, buffer);
+  if (file.WriteFailure == 0) std::memcpy(file.HeaderOnDisk.data(), buffer.data(), kHeaderFieldsLength);
 }
 
 void WriteHeaderFields(DataFileControl& file) {
   uint8_t header[kHeaderFieldsLength];
   PutHeaderFields(file, header);
-  if (!WriteAt(file, 0, header, sizeof header)) IoFailure(file, 0, host::kDiskWriteError);
+  if (file.WriteFailure != 0) return;
+  if (!WriteAt(file, 0, header, sizeof header)) return WriteFailed(file, 0);
+  std::memcpy(file.HeaderOnDisk.data(), header, kHeaderFieldsLength);
 }
 
-void CommitFile(const DataFileControl& file) {
-  if (::fdatasync(file.Fd) != 0) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+void WriteHeaderIfChanged(DataFileControl& file) {
+  std::array<uint8_t, kHeaderFieldsLength> header{};
+  PutHeaderFields(file, header.data());
+  if (header != file.HeaderOnDisk) WriteHeader(file);
+}
+
+void CommitFile(DataFileControl& file) {
+  if (file.WriteFailure != 0) return;
+  if (::fdatasync(file.Fd) != 0) {
+    if (!file.KeepWriteFailure) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+    file.WriteFailure = errno;
+  }
 }
 
 void CloseHandle(DataFileControl& file) {

@@ -24,6 +24,7 @@
 // file's header, like its pages, reaches the disk at flush and close.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,10 +34,11 @@
 
 namespace store {
 
+constexpr int kHeaderFieldsLength = 14;
+
 // The largest data record of the program: the account record.
 constexpr int kMaxDataRecSize = kAccountRecordLength;
 constexpr int kMinDataRecSize = 14;
-constexpr int kHeaderFieldsLength = 14;
 
 // One open file of fixed-length records: the operating-system file, a copy
 // of the header fields and the number of records of the file.
@@ -56,6 +58,17 @@ struct DataFileControl {
   bool HeaderWriteThrough = false;
   // The chain from FreeListHead has been walked and found sound.
   bool FreeListChecked = false;
+  // The header fields as the file holds them since it was opened or the
+  // header last written, so that a close or a flush that changed nothing
+  // writes nothing (the file keeps its time too).
+  std::array<uint8_t, kHeaderFieldsLength> HeaderOnDisk{};
+  // A file made whole under a temporary name, whose failure the old file
+  // survives (the new year's data file), is not a fatal end: with
+  // KeepWriteFailure set, a write or a commit that fails keeps its errno
+  // in WriteFailure (ENOSPC for a transfer cut short), the writes after it
+  // are skipped, and the caller gives the file up and says why.
+  bool KeepWriteFailure = false;
+  int WriteFailure = 0;
 };
 
 namespace detail {
@@ -88,9 +101,11 @@ void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t
 // The header record from the control: all of it, or only its fields.
 void WriteHeader(DataFileControl& file);
 void WriteHeaderFields(DataFileControl& file);
+// The header record, unless the file holds those fields already.
+void WriteHeaderIfChanged(DataFileControl& file);
 
 // Makes the operating system commit the file's data and length.
-void CommitFile(const DataFileControl& file);
+void CommitFile(DataFileControl& file);
 void CloseHandle(DataFileControl& file);
 
 // Chooses the number of a new record: the head of the free list, or the

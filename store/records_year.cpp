@@ -95,11 +95,45 @@ std::optional<int> DataFileYear(const std::string& dataPath) {
   return local.tm_year + 1900;
 }
 
+RecordsYearReading ReadRecordsYearState(const std::string& dataPath, int todayYear) {
+  RecordsYearReading reading;
+  const std::string yearFile = InDataPath(dataPath, kRecordsYearFileName);
+  if (std::optional<int> year = ReadYearFile(yearFile)) {
+    reading.State = YearFileState::Certain;
+    reading.Year = *year;
+    return reading;
+  }
+  reading.State = host::DosFileExists(yearFile) ? YearFileState::Damaged : YearFileState::Missing;
+  std::optional<int> changed = DataFileYear(dataPath);
+  reading.GuessedFromDataFile = changed.has_value();
+  reading.Year = std::clamp(changed.value_or(todayYear), kFirstRecordsYear, kLastRecordsYear);
+  return reading;
+}
+
+std::string YearFileProblem(YearFileState state) {
+  switch (state) {
+    case YearFileState::Missing: return std::string(kRecordsYearFileName) + " MISSING - RECORDS' YEAR UNKNOWN";
+    case YearFileState::Damaged: return std::string(kRecordsYearFileName) + " DAMAGED - RECORDS' YEAR UNKNOWN";
+    case YearFileState::Certain: break;
+  }
+  return {};
+}
+
+std::string YearGuessReason(const RecordsYearReading& reading) {
+  if (reading.GuessedFromDataFile) return "the data file was last changed in " + std::to_string(reading.Year);
+  return "there is no data file: today's year";
+}
+
+bool SetAsideDamagedYearFile(const std::string& dataPath) {
+  const std::string aside = InDataPath(dataPath, kSetAsideRecordsYearFileName);
+  return host::RenameDosFile(InDataPath(dataPath, kRecordsYearFileName), aside) &&
+         host::SyncDosDirectoryOf(aside);
+}
+
 int RecordsYearOf(const std::string& dataPath, int todayYear, bool* guessed) {
-  std::optional<int> year = ReadRecordsYear(dataPath);
-  if (guessed != nullptr) *guessed = !year.has_value();
-  if (year) return *year;
-  return std::clamp(DataFileYear(dataPath).value_or(todayYear), kFirstRecordsYear, kLastRecordsYear);
+  RecordsYearReading reading = ReadRecordsYearState(dataPath, todayYear);
+  if (guessed != nullptr) *guessed = reading.State != YearFileState::Certain;
+  return reading.Year;
 }
 
 bool PrepareNewRecordsYear(const std::string& dataPath, int year) {
@@ -108,6 +142,10 @@ bool PrepareNewRecordsYear(const std::string& dataPath, int year) {
 }
 
 bool PutNewRecordsYearInPlace(const std::string& dataPath) { return RenameIntoPlace(dataPath); }
+
+void AbandonNewRecordsYear(const std::string& dataPath) {
+  host::RemoveDosFile(InDataPath(dataPath, kNewRecordsYearFileName));
+}
 
 void SettleNewRecordsYear(const std::string& dataPath) {
   const std::string newYear = InDataPath(dataPath, kNewRecordsYearFileName);

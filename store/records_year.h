@@ -10,6 +10,12 @@
 // committed, renamed over TITHORA.YR and the directory committed, so that
 // a kill leaves the old year or the new one.
 //
+// A year file that is there but holds anything else is damage: it is
+// never read as a year nor written over until the supervisor gives the
+// year, and then it is set aside as OLDYEAR.YR.  A missing one is never
+// replaced by a guess in silence either: the guess (the year of the data
+// file's last change) is only offered.
+//
 // Beginning a new year replaces TITHORA.DAT and TITHORA.YR, two renames
 // that cannot be one step.  So the new year's file is written as
 // TEMPYEAR.YR only after TEMPFUND.DBF has been made, and renamed over
@@ -43,9 +49,38 @@ bool WriteRecordsYear(const std::string& dataPath, int year);
 // clock: the best guess for a data directory made before the year file.
 std::optional<int> DataFileYear(const std::string& dataPath);
 
-// The records' year of the data path: its year file, or, without one, the
-// year of the data file's last change (today's year when there is no data
-// file either), within the years the calendar knows.  guessed tells which.
+// What the year file of a data directory says.
+enum class YearFileState {
+  Certain,  // it names the year
+  Missing,  // there is none
+  Damaged,  // it is there but holds no year (or cannot be read)
+};
+
+struct RecordsYearReading {
+  YearFileState State = YearFileState::Missing;
+  // The file's year when Certain; else the guess: the year of the data
+  // file's last change, or today's year without a data file.
+  int Year = 0;
+  bool GuessedFromDataFile = false;
+};
+
+// The one reading of a data directory's year that the program and the
+// tools go by.
+RecordsYearReading ReadRecordsYearState(const std::string& dataPath, int todayYear);
+
+// The words for a year file that is not Certain: the program's log-on
+// names the file with them and the tools refuse the directory with them.
+std::string YearFileProblem(YearFileState state);
+// Why the guess is what it is: "the data file was last changed in 2026".
+std::string YearGuessReason(const RecordsYearReading& reading);
+
+// Sets a damaged TITHORA.YR aside as OLDYEAR.YR (an older one there goes);
+// false, errno set, when it cannot be renamed.
+bool SetAsideDamagedYearFile(const std::string& dataPath);
+
+// The records' year of the data path: the year of ReadRecordsYearState,
+// certain or guessed, within the years the calendar knows.  guessed tells
+// which.
 int RecordsYearOf(const std::string& dataPath, int todayYear, bool* guessed = nullptr);
 
 // The year file of a new year, written as TEMPYEAR.YR once TEMPFUND.DBF
@@ -53,6 +88,8 @@ int RecordsYearOf(const std::string& dataPath, int todayYear, bool* guessed = nu
 // Both false, errno set, on failure.
 bool PrepareNewRecordsYear(const std::string& dataPath, int year);
 bool PutNewRecordsYearInPlace(const std::string& dataPath);
+// TEMPYEAR.YR removed, when its new data file was given up.
+void AbandonNewRecordsYear(const std::string& dataPath);
 
 // After a kill in the middle of beginning a new year: TEMPYEAR.YR is put
 // in place or removed (see above).

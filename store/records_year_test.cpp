@@ -37,13 +37,19 @@ TEST_F(RecordsYearTest, WrittenAsFourDigitsAndReadBack) {
   EXPECT_EQ(ReadBytes("DATA/TITHORA.YR"), Bytes("2027"));
 }
 
-TEST_F(RecordsYearTest, AnythingButFourDigitsOfAYearIsNoYear) {
+TEST_F(RecordsYearTest, AnythingButFourDigitsOfAYearIsNoYearAndNamedAsDamage) {
   EXPECT_FALSE(ReadRecordsYear("").has_value()) << "missing";
-  for (const char* text : {"", "202", "20266", "2026\n\n", "2026 ", "20a6", "1899", "2080", "    "}) {
+  EXPECT_EQ(ReadRecordsYearState("", 2027).State, YearFileState::Missing);
+  for (const char* text : {"", "202", "20266", "2026\n\n", "2026 ", "20a6", "1899", "2080", "    ", "\x01\xff\x00\x80"}) {
     SCOPED_TRACE(text);
     WriteBytes(kRecordsYearFileName, Bytes(text));
     EXPECT_FALSE(ReadRecordsYear("").has_value());
+    EXPECT_EQ(ReadRecordsYearState("", 2027).State, YearFileState::Damaged);
   }
+  WriteBytes(kRecordsYearFileName, Bytes("2026"));
+  const RecordsYearReading certain = ReadRecordsYearState("", 2027);
+  EXPECT_EQ(certain.State, YearFileState::Certain);
+  EXPECT_EQ(certain.Year, 2026);
 }
 
 TEST_F(RecordsYearTest, ALineEndAnEditorAddedIsRead) {

@@ -14,6 +14,7 @@
 // while the old indexes still point into it.
 #include "yearend/new_year.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "shell/color_scheme.h"
 #include "shell/config.h"
 #include "shell/program_window.h"
+#include "store/account_file_names.h"
 #include "store/account_files.h"
 #include "store/index_rebuild.h"
 #include "store/indexed_files.h"
@@ -50,22 +52,58 @@ constexpr int kRemoveEverything = 3;
 constexpr int kRemoveNothing = 4;
 // The terminal is brought up to date with the count this often.
 constexpr int32_t kRecordsPerShownCount = 97;
-// How long the line that says where the year was kept stands.
-constexpr int kKeptLineMilliseconds = 2000;
 
-// The year the cleared records are for: that of the first Sunday to come.
-int NewRecordsYear() {
-  return calendar::YearOfSundayAfter(calendar::TodayYear, calendar::TodayMonth, calendar::TodayDay);
+// The year the cleared records are for: the records' year plus one, or
+// the clock's year when that is later (a year skipped).
+int NewRecordsYear() { return std::max<int>(calendar::RecordsYear + 1, calendar::TodayYear); }
+
+// The Sundays of the records' year after today, "52" or "50-52"; empty
+// when none is to come.
+std::string SundaysStillToCome() {
+  const int32_t today = calendar::DayCountOf(calendar::TodayYear, calendar::TodayMonth, calendar::TodayDay);
+  const int last = calendar::QuarterLastSunday(4);
+  int first = 1;
+  while (first <= last && int32_t{calendar::FirstSunday} + 7 * (first - 1) <= today) ++first;
+  if (first > last) return {};
+  return first == last ? std::to_string(last) : std::to_string(first) + "-" + std::to_string(last);
 }
 
-// A window that says why, until a key; nothing has been cleared.
-void ShowNotCleared(const std::string& why, const std::string& problem) {
+// Before a clearing that would split the records' year (Sundays of it
+// still to come) or clear a year begun this January: the window says so
+// and only Y or y goes on.  True when nothing stands in the way.
+bool ConfirmTheYearToClear() {
+  const std::string records = std::to_string(calendar::RecordsYear), next = std::to_string(NewRecordsYear());
+  std::string first, second;
+  if (calendar::RecordsYear == calendar::TodayYear && calendar::TodayMonth == 1) {
+    first = "RECORDS ALREADY OF " + records;
+    second = "The new year " + records + " has been begun already.";
+  } else {
+    const std::string toCome = SundaysStillToCome();
+    if (toCome.empty()) return true;
+    first = "SUNDAYS " + toCome + " OF " + records + " STILL TO COME";
+    second = "Their gifts would not be in " + records + "'s records.";
+  }
+  kit::ErrorBeep();
+  shell::PushProgramWindow(15, 7, 65, 14, "NEW YEAR SET UP");
+  const uint8_t text = shell::WindowTextAttribute();
+  kit::WriteCentredBetween(15, 65, 10, first, text);
+  kit::WriteCentredBetween(15, 65, 11, second, text);
+  kit::WriteCentredBetween(15, 65, 12, "Clear it and begin " + next + " (Y/N)?", text);
+  const int key = host::ReadKey();
+  kit::PopWindow();
+  return key == 'Y' || key == 'y';
+}
+
+// A window that says why, until a key; nothing has been cleared (or the
+// last line says what happened instead).
+void ShowNotCleared(const std::string& why, const std::string& problem,
+                    const std::string& outcome = "Nothing has been cleared.") {
   kit::ErrorBeep();
   shell::PushProgramWindow(10, 7, 70, 14, "NEW YEAR SET UP");
   const uint8_t text = shell::WindowTextAttribute();
   kit::WriteText(13, 10, why, text);
   kit::WriteText(13, 11, problem.substr(0, 55), text);
-  kit::WriteText(13, 12, "Nothing has been cleared.", text);
+  kit::WriteText(13, 12, outcome, text);
   kit::WriteCentredBetween(10, 70, 14, " Press any key ", text);
   kit::WaitForAnyKey();
   kit::PopWindow();
@@ -82,34 +120,65 @@ bool KeepTheYear() {
   return false;
 }
 
-// TEMPYEAR.YR beside the new data file, made just before; false, after the
-// window, with the new data file gone again, when it cannot be written.
-bool PrepareTheNewYear(store::DataFileControl& newFile) {
+// TEMPFUND.DBF made, and TEMPYEAR.YR beside it; false, after the window
+// that says why, with neither left, when one cannot be made.
+bool StartTheNewDataFile(store::DataFileControl& newFile) {
+  store::StartNewDataFile(newFile, shell::DataPath);
+  if (!store::AccessOK) {
+    ShowNotCleared(std::string("The new data file ") + store::kNewDataFileName + " cannot be made:",
+                   std::strerror(errno));
+    return false;
+  }
   if (store::PrepareNewRecordsYear(shell::DataPath, NewRecordsYear())) return true;
   std::string problem = std::strerror(errno);
-  std::string name = newFile.FileName;
-  store::CloseFileWithoutWriting(newFile);
-  host::RemoveDosFile(name);
+  newFile.WriteFailure = errno;
+  store::GiveUpNewDataFile(newFile);
   ShowNotCleared("The new year's file cannot be written:", problem);
   return false;
 }
 
-// Once the new data file is TITHORA.DAT: the new year's file follows it,
-// and the calendar counts the new year's Sundays.
-void PutTheNewYearInPlace() {
-  store::PutNewRecordsYearInPlace(shell::DataPath);
-  calendar::SetRecordsYear(static_cast<uint16_t>(NewRecordsYear()));
+// The new data file put in place, then the new year's file after it, and
+// the calendar counts the new year's Sundays.  False, after the window
+// that says why, when a write, a commit or a rename failed: before the
+// data file's rename the old year stays in use, whole, and the new year's
+// file goes (notPlaced says what stands then); after it the new year is in
+// use (the next log-on puts a year file left behind in place).
+bool PutTheNewYearInPlace(store::DataFileControl& newFile, bool withFreeList,
+                          const std::string& notPlaced = "Nothing has been cleared; the old year is in use.") {
+  const int year = NewRecordsYear();
+  if (!store::PutNewDataFileInPlace(newFile, shell::DataPath, withFreeList)) {
+    const std::string problem = std::strerror(errno);
+    if (newFile.Fd < 0 && newFile.FileName != store::AccountDataFile.FileName) {
+      store::AbandonNewRecordsYear(shell::DataPath);
+      ShowNotCleared("The new year cannot be written:", problem, notPlaced);
+      return false;
+    }
+    store::PutNewRecordsYearInPlace(shell::DataPath);
+    calendar::SetRecordsYear(static_cast<uint16_t>(year));
+    ShowNotCleared("The disk did not confirm the new year:", problem, "The new year is in use; the old one is kept.");
+    return false;
+  }
+  const bool yearInPlace = store::PutNewRecordsYearInPlace(shell::DataPath);
+  const std::string problem = std::strerror(errno);
+  calendar::SetRecordsYear(static_cast<uint16_t>(year));
+  if (!yearInPlace) {
+    ShowNotCleared("The new year's file cannot be put in place:", problem,
+                   "The new year is in use; the next log-on puts it in place.");
+    return false;
+  }
+  return true;
 }
 
 // The line of its own after "Done.....", within the window up to column
-// last: the folder by its full name when that fits, else by its own.
+// last: the folder by its full name when that fits, else by its own; it
+// stands until a key, so that it can be read and noted.
 void ShowWhereKept(int column, int row, int last, uint8_t text) {
   if (KeptYearFolder.empty()) return;
   std::string line = "Year kept in " + shell::DataPath + KeptYearFolder;
   if (static_cast<int>(line.size()) > last - column + 1) line = "Year kept in the folder " + KeptYearFolder;
   kit::WriteText(column, row, line, text);
-  host::Flush();
-  kit::Delay(kKeptLineMilliseconds);
+  kit::WriteCentredBetween(column - 2, last + 1, row + 1, " Press any key ", text);
+  kit::WaitForAnyKey();
 }
 
 // Only Y or y goes on.
@@ -152,24 +221,27 @@ void ClearYear(bool withPledges) {
   kit::WriteText(25, 11, "Clearing Account", text);
   host::Flush();
   store::DataFileControl cleared;
-  store::StartNewDataFile(cleared, shell::DataPath);
-  if (store::AccessOK && !PrepareTheNewYear(cleared)) {
+  if (!StartTheNewDataFile(cleared)) {
     kit::PopWindow();
     return;
   }
   std::array<uint8_t, store::kAccountRecordSize> record{};
   int32_t last = store::FileRecordCount(store::AccountDataFile) - 1;
-  for (int32_t r = 1; r <= last; ++r) {
+  for (int32_t r = 1; r <= last && cleared.WriteFailure == 0; ++r) {
     kit::WriteText(42, 11, std::to_string(r), text);
     if (r % kRecordsPerShownCount == 0 || r == last) host::Flush();
     store::CurrentRecordNumber = r;
     store::CopyRecordCleared(cleared, r, withPledges, record);
   }
-  if (last >= 1) store::CurrentAccount = store::DecodeAccount(record);
+  const store::AccountRecord lastAccount = store::DecodeAccount(record);
+  // "Done" only once the new year is on the disk.
+  if (!PutTheNewYearInPlace(cleared, true)) {
+    kit::PopWindow();
+    return;
+  }
+  if (last >= 1) store::CurrentAccount = lastAccount;
   kit::WriteText(25, 12, "Done.....", text);
   host::Flush();
-  store::PutNewDataFileInPlace(cleared, shell::DataPath, true);
-  PutTheNewYearInPlace();
   ShowWhereKept(25, 13, 57, text);
   kit::PopWindow();
 }
@@ -181,11 +253,20 @@ void CreateEmptyFiles() {
   const uint8_t text = shell::WindowTextAttribute();
   kit::WriteCentredBetween(left, right, 10, "Creating Empty Files", text);
   host::Flush();
-  // The new data file first, so that the new year's file may stand beside it.
+  // The new data file first, so that the new year's file may stand beside
+  // it, and committed, so that once the empty indexes are in place only
+  // its rename is left to fail.
   store::DataFileControl empty;
-  store::StartNewDataFile(empty, shell::DataPath);
-  if (!store::AccessOK || !PrepareTheNewYear(empty)) {
-    if (!store::AccessOK) kit::ErrorBeep();
+  if (!StartTheNewDataFile(empty)) {
+    kit::PopWindow();
+    return;
+  }
+  store::FlushFile(empty);
+  if (empty.WriteFailure != 0) {
+    const std::string problem = std::strerror(empty.WriteFailure);
+    store::GiveUpNewDataFile(empty);
+    store::AbandonNewRecordsYear(shell::DataPath);
+    ShowNotCleared("The new year cannot be written:", problem);
     kit::PopWindow();
     return;
   }
@@ -201,15 +282,19 @@ void CreateEmptyFiles() {
     if (store::NumberIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Number);
     store::NameIndexOpen = store::NumberIndexOpen = false;
     store::OpenAccountFiles(shell::DataPath);
-    store::CloseFileWithoutWriting(empty);
-    store::SettleNewRecordsYear(shell::DataPath);
+    store::GiveUpNewDataFile(empty);
+    store::AbandonNewRecordsYear(shell::DataPath);
     kit::ErrorBeep();
     kit::PopWindow();
     return;
   }
   store::CompleteIndexRebuilds(shell::DataPath);
-  store::PutNewDataFileInPlace(empty, shell::DataPath, false);
-  PutTheNewYearInPlace();
+  // Committed above, the new data file can only fail its rename now, with
+  // the empty indexes in place over the old accounts: the repair mends it.
+  if (!PutTheNewYearInPlace(empty, false, "The old accounts stay: \"Repair index files\" mends them.")) {
+    kit::PopWindow();
+    return;
+  }
   kit::WriteText(left + 2, 11, "Done.....", text);
   host::Flush();
   kit::Delay(1000);
@@ -218,6 +303,7 @@ void CreateEmptyFiles() {
 }
 
 void NewYearSetup() {
+  if (!ConfirmTheYearToClear()) return;
   const int choice = NewYearMenu();
   if (choice == kRemoveNothing || !KeepTheYear()) return;
   switch (choice) {

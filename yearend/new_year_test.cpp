@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -102,6 +103,20 @@ class NewYearTest : public store::testing::FilesTest {
   std::vector<uint8_t> data_, names_, numbers_;
 };
 
+// The new year setup with a limit on the size of a file standing in for a
+// full disk: no file grows past three records.
+void NewYearSetupOnAFullDisk() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = kRecord * 3;
+  setrlimit(RLIMIT_FSIZE, &small);
+  NewYearSetup();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+}
+
 TEST_F(NewYearTest, MenuAndWarningGiveTheChoice) {
   struct Case {
     const char* What;
@@ -154,6 +169,8 @@ TEST_F(NewYearTest, ClearingKeepsAccountsFreeSlotsAndTheFreeList) {
     TearDown();
     SetUp();
     host::headless::Type({withPledges ? 'p' : 'c', 'y'});
+    host::headless::TypeSnapshot();  // the line that says where, until a key
+    host::headless::Type(' ');
     NewYearSetup();
     std::vector<uint8_t> cleared = ReadBytes(store::kDataFileName);
     ASSERT_EQ(cleared.size(), data_.size());
@@ -181,24 +198,29 @@ TEST_F(NewYearTest, ClearingKeepsAccountsFreeSlotsAndTheFreeList) {
   }
 }
 
-TEST_F(NewYearTest, EachClearingKeepsTheYearFirstAndBeginsTheYearOfTheNextSunday) {
+TEST_F(NewYearTest, EachClearingKeepsTheYearFirstButNeverTheSameBytesTwice) {
   struct Case {
     std::vector<int> Keys;
+    bool Changed;  // the year's files changed since the last clearing
     const char* Folder;
   };
-  // The second and third clearings of 2026 find Y2026 taken.
-  const Case cases[] = {{{'c', 'y'}, "Y2026"}, {{'p', 'y'}, "Y2026B"}, {{'e', 'y'}, "Y2026C"}};
+  // The second clearing finds its year kept already in Y2026 (as after a
+  // clearing that failed past its copy); the third, of other bytes, finds
+  // Y2026 taken.
+  const Case cases[] = {{{'c', 'y'}, false, "Y2026"}, {{'p', 'y'}, false, "Y2026"}, {{'e', 'y'}, true, "Y2026B"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Folder);
     store::CloseAccountFiles();
     ASSERT_TRUE(store::WriteRecordsYear("", 2026));
+    if (c.Changed) data_[kRecord + store::kGeneralFundOffset + 6] ^= 1;
     WriteBytes(store::kDataFileName, data_);
     WriteBytes(store::kNameIndexFileName, names_);
     WriteBytes(store::kNumberIndexFileName, numbers_);
     store::OpenAccountFiles("");
     calendar::SetRecordsYear(2026);
     for (int key : c.Keys) host::headless::Type(key);
-    host::headless::TypeSnapshot();  // the pause of the line that says where
+    host::headless::TypeSnapshot();  // the line that says where, until a key
+    host::headless::Type(' ');
     NewYearSetup();
     EXPECT_TRUE(KeptAsSaved(c.Folder));
     EXPECT_EQ(store::ReadRecordsYear(""), 2027);
@@ -206,34 +228,27 @@ TEST_F(NewYearTest, EachClearingKeepsTheYearFirstAndBeginsTheYearOfTheNextSunday
     EXPECT_FALSE(fs::exists(store::kNewRecordsYearFileName));
     EXPECT_NE(ReadBytes(store::kDataFileName), data_);
   }
-  EXPECT_EQ(store::KeptYearFolders(""), (std::vector<std::string>{"Y2026", "Y2026B", "Y2026C"}));
+  EXPECT_EQ(store::KeptYearFolders(""), (std::vector<std::string>{"Y2026", "Y2026B"}));
 }
 
-TEST_F(NewYearTest, TheClearingsWindowSaysWhereTheYearWasKept) {
+TEST_F(NewYearTest, TheClearingsWindowSaysWhereTheYearWasKeptUntilAKey) {
   KeptYearFolder = "Y2026";
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
   ClearYear(false);
   KeptYearFolder.clear();
-  // The terminal showed the line, for two seconds, before the window went.
-  EXPECT_EQ(host::headless::ShownTextAt(25, 12, 9), "Done.....");
-  EXPECT_EQ(host::headless::ShownTextAt(25, 13, 18), "Year kept in Y2026");
-  EXPECT_GE(host::headless::ElapsedMilliseconds(), 2000);
+  EXPECT_EQ(host::headless::PendingKeys(), 0);
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 12, 9), "Done.....");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, 13, 18), "Year kept in Y2026");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 33, 14, 15), " Press any key ");
   EXPECT_EQ(host::headless::TextAt(25, 13, 18), std::string(18, ' ')) << "the window is gone";
 }
 
 TEST_F(NewYearTest, AYearThatCannotBeKeptIsNotCleared) {
-  // A limit on the size of a file stands in for a full disk.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = kRecord * 3;
-  setrlimit(RLIMIT_FSIZE, &small);
   host::headless::Type({'p', 'y'});
   host::headless::TypeSnapshot();
   host::headless::Type(' ');
-  NewYearSetup();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
+  NewYearSetupOnAFullDisk();
   EXPECT_TRUE(FilesAsSaved());
   EXPECT_EQ(store::ReadRecordsYear(""), 2026);
   EXPECT_TRUE(store::KeptYearFolders("").empty());
@@ -262,6 +277,8 @@ TEST_F(NewYearTest, AFileOfNoAccountsIsClearedToItsHeader) {
 TEST_F(NewYearTest, RemovingEverythingGivesEmptyFilesReadyForAnAccount) {
   WriteBytes(store::kNewDataFileName, std::vector<uint8_t>(9000, 0x33));  // left by an earlier kill
   host::headless::Type({'e', 'y'});
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
   NewYearSetup();
   EXPECT_EQ(fs::file_size(store::kDataFileName), kRecord);
   EXPECT_EQ(fs::file_size(store::kNameIndexFileName), 1733u);
@@ -277,6 +294,105 @@ TEST_F(NewYearTest, RemovingEverythingGivesEmptyFilesReadyForAnAccount) {
   EXPECT_TRUE(store::AccessOK);
   store::FlushAccountFiles();
   EXPECT_EQ(store::testing::CheckIndexFile(store::kNumberIndexFileName, 4, false).size(), 1u);
+}
+
+// The new year is the records' year plus one; begun while Sundays of the
+// records' year are still to come, or on records already of this January's
+// year, it says so and goes on only after Y.
+TEST_F(NewYearTest, ANewYearThatWouldSplitAYearIsAskedFirst) {
+  struct Case {
+    int Y, M, D, RecordsYear;
+    const char* Question;  // nullptr: none asked
+    int Answer;            // to the question
+    int NewYear;           // 0: nothing cleared
+  };
+  const Case cases[] = {
+      {2026, 12, 20, 2026, "SUNDAYS 52 OF 2026 STILL TO COME", 'n', 0},
+      {2026, 12, 21, 2026, "SUNDAYS 52 OF 2026 STILL TO COME", 'y', 2027},
+      {2026, 12, 6, 2026, "SUNDAYS 50-52 OF 2026 STILL TO COME", KeyEsc, 0},
+      {2026, 12, 27, 2026, nullptr, 0, 2027},
+      {2027, 1, 4, 2026, nullptr, 0, 2027},
+      {2027, 1, 4, 2027, "RECORDS ALREADY OF 2027", 'n', 0},
+      {2027, 1, 4, 2027, "RECORDS ALREADY OF 2027", 'Y', 2028},
+      {2027, 1, 10, 2025, nullptr, 0, 2027},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.M) + "/" + std::to_string(c.D) + "/" + std::to_string(c.Y) + " records of " +
+                 std::to_string(c.RecordsYear));
+    store::CloseAccountFiles();
+    RemoveKeptYears();
+    ASSERT_TRUE(store::WriteRecordsYear("", c.RecordsYear));
+    WriteBytes(store::kDataFileName, data_);
+    WriteBytes(store::kNameIndexFileName, names_);
+    WriteBytes(store::kNumberIndexFileName, numbers_);
+    store::OpenAccountFiles("");
+    host::headless::Reset();
+    host::headless::SetClock({c.Y, c.M, c.D, 10, 0, 0});
+    calendar::ComputeCalendar();
+    calendar::SetRecordsYear(static_cast<uint16_t>(c.RecordsYear));
+    if (c.Question != nullptr) {
+      host::headless::TypeSnapshot();
+      host::headless::Type(c.Answer);
+    }
+    if (c.NewYear != 0) {
+      host::headless::Type({'c', 'y'});
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+    }
+    NewYearSetup();
+    EXPECT_EQ(host::headless::PendingKeys(), 0);
+    if (c.Question != nullptr) {
+      EXPECT_EQ(host::headless::SnapshotTextAt(0, 15, 10, 51).find(c.Question) != std::string::npos, true)
+          << host::headless::SnapshotTextAt(0, 15, 10, 51);
+    }
+    if (c.NewYear == 0) {
+      EXPECT_TRUE(FilesAsSaved());
+      EXPECT_EQ(store::ReadRecordsYear(""), c.RecordsYear);
+      EXPECT_TRUE(store::KeptYearFolders("").empty());
+    } else {
+      EXPECT_EQ(store::ReadRecordsYear(""), c.NewYear);
+      EXPECT_EQ(calendar::RecordsYear, c.NewYear);
+      EXPECT_EQ(store::KeptYearFolders(""), std::vector<std::string>{"Y" + std::to_string(c.RecordsYear)});
+    }
+  }
+}
+
+// A full disk while the cleared file is written: said in words, never
+// "Done", the old year whole and in use, and a second try keeps no second
+// copy of the same year.
+TEST_F(NewYearTest, AFullDiskWhileClearingIsSaidAndTheOldYearStaysInUse) {
+  std::string folder, problem;
+  ASSERT_TRUE(store::KeepYear("", 2026, folder, problem)) << problem;
+  // The copy is there already; the cleared file cannot grow past its
+  // third record.
+  host::headless::Type({'c', 'y'});
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
+  NewYearSetupOnAFullDisk();
+  EXPECT_EQ(host::headless::PendingKeys(), 0);
+  ASSERT_EQ(host::headless::SnapshotCount(), 1);
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 10, 31), "The new year cannot be written:");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 11, 14), "File too large");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 12, 49), "Nothing has been cleared; the old year is in use.");
+  EXPECT_NE(host::headless::ShownTextAt(25, 12, 9), "Done.....");
+  EXPECT_TRUE(FilesAsSaved());
+  EXPECT_EQ(store::ReadRecordsYear(""), 2026);
+  EXPECT_EQ(calendar::RecordsYear, 2026);
+  EXPECT_FALSE(fs::exists(store::kNewDataFileName));
+  EXPECT_FALSE(fs::exists(store::kNewRecordsYearFileName));
+  // The old data file goes on as the open one.
+  std::array<uint8_t, store::kAccountRecordSize> record{};
+  store::GetRec(store::AccountDataFile, 1, record);
+  EXPECT_EQ(std::vector<uint8_t>(record.begin(), record.end()),
+            std::vector<uint8_t>(data_.begin() + kRecord, data_.begin() + 2 * kRecord));
+
+  host::headless::Type({'c', 'y'});
+  host::headless::TypeSnapshot();
+  host::headless::Type(' ');
+  NewYearSetup();
+  EXPECT_EQ(store::ReadRecordsYear(""), 2027);
+  EXPECT_EQ(store::KeptYearFolders(""), std::vector<std::string>{"Y2026"});
+  EXPECT_TRUE(KeptAsSaved("Y2026"));
 }
 
 // A task run in a child process that is killed at
@@ -377,6 +493,8 @@ TEST_F(KilledNewYearTest, KeepingAndClearingNeverLeaveAClearedYearWithoutItsCopy
           store::OpenAccountFiles("");
           calendar::SetRecordsYear(2026);
           host::headless::Type({clearing, 'y'});
+          host::headless::TypeSnapshot();
+          host::headless::Type(' ');
           NewYearSetup();
         },
         [&] {

@@ -1,18 +1,22 @@
 // The records' year at log-on on the headless machine: a data directory
-// without its year file gets one, what a kill left is settled, and the
-// notice names both years and what to do.
+// without its year file, or with a damaged one, gets one only from the
+// supervisor, what a kill left is settled, and the notice names both years
+// and what to do.
 #include "yearend/year_at_logon.h"
 
 #include <gtest/gtest.h>
 
 #include <utime.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "calendar/calendar.h"
 #include "host/headless.h"
+#include "host/keys.h"
 #include "shell/color_scheme.h"
 #include "shell/config.h"
 #include "shell/leftover_files.h"
@@ -57,25 +61,89 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-TEST_F(YearAtLogOnTest, ADataDirectoryWithoutItsYearFileTakesTheYearOfItsDataFile) {
-  // Last changed in June 2026; the clock in January 2027.
+std::time_t InJune2026() {
   std::tm june{};
   june.tm_year = 2026 - 1900;
   june.tm_mon = 5;
   june.tm_mday = 1;
   june.tm_hour = 12;
-  const utimbuf times{std::mktime(&june), std::mktime(&june)};
-  ASSERT_EQ(::utime(store::kDataFileName, &times), 0);
-  shell::IsSupervisor = true;
-  std::vector<std::string> lines;
-  ASSERT_TRUE(LogOnAt(2027, 1, 10, lines));
-  EXPECT_EQ(store::ReadRecordsYear(""), 2026) << "written at the log-on";
-  EXPECT_EQ(calendar::RecordsYear, 2026);
-  EXPECT_EQ(calendar::CurrentSunday, 52);
-  EXPECT_EQ(host::headless::SnapshotTextAt(0, 33, 8, 15), "RECORDS OF 2026");
-  EXPECT_EQ(Trimmed(lines[0]), "The records are of 2026, today is in 2027.");
-  EXPECT_EQ(Trimmed(lines[1]), "Sunday entry is refused until the years agree.");
-  EXPECT_EQ(Trimmed(lines[3]), "then choose \"begin a new Year\" in the Maintenance Menu.");
+  return std::mktime(&june);
+}
+
+// The rows of the first snapshot, one string.
+std::string FirstSnapshotText() {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += host::headless::SnapshotTextAt(0, 1, row, 80) + "\n";
+  return text;
+}
+
+// A year file missing or damaged is never replaced by a guess in silence:
+// the supervisor is asked, the user only told, and nothing is written
+// until the supervisor gives the year.
+TEST_F(YearAtLogOnTest, AYearFileMissingOrDamagedIsAskedForAndNeverGuessedInSilence) {
+  struct Case {
+    const char* YearFile;  // nullptr: missing
+    int Y, M, D;
+    bool Supervisor;
+    std::vector<int> Keys;        // after the snapshot of the first window
+    const char* Title;
+    std::optional<int> Given;     // the year written, none: nothing written
+    int RecordsYear;
+  };
+  const int enter = host::KeyEnter, esc = host::KeyEsc;
+  const Case cases[] = {
+      {nullptr, 2027, 1, 10, true, {enter, ' '}, "TITHORA.YR MISSING - RECORDS' YEAR UNKNOWN", 2026, 2026},
+      {nullptr, 2027, 1, 10, false, {' '}, "TITHORA.YR MISSING - RECORDS' YEAR UNKNOWN", std::nullopt, 2026},
+      {nullptr, 2027, 1, 10, true, {esc}, "TITHORA.YR MISSING - RECORDS' YEAR UNKNOWN", std::nullopt, 2026},
+      {"abcd", 2026, 12, 20, true, {'2', '0', '2', '5', enter, ' '}, "TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN", 2025,
+       2025},
+      {"2026 ", 2027, 1, 4, false, {' '}, "TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN", std::nullopt, 2026},
+      {"", 2027, 1, 4, true, {esc}, "TITHORA.YR DAMAGED - RECORDS' YEAR UNKNOWN", std::nullopt, 2026},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.YearFile ? "'" + std::string(c.YearFile) + "'" : "missing") + " on " +
+                 std::to_string(c.M) + "/" + std::to_string(c.D) + "/" + std::to_string(c.Y) +
+                 (c.Supervisor ? " supervisor" : " user"));
+    fs::remove(store::kRecordsYearFileName);
+    fs::remove(store::kSetAsideRecordsYearFileName);
+    if (c.YearFile) WriteBytes(store::kRecordsYearFileName, {c.YearFile, c.YearFile + std::strlen(c.YearFile)});
+    const utimbuf times{InJune2026(), InJune2026()};
+    ASSERT_EQ(::utime(store::kDataFileName, &times), 0);
+    const auto dataTime = fs::last_write_time(store::kDataFileName);
+    shell::IsSupervisor = c.Supervisor;
+    host::headless::Reset();
+    host::headless::SetClock({c.Y, c.M, c.D, 10, 0, 0});
+    calendar::ComputeCalendar();
+    host::headless::TypeSnapshot();
+    // A key that ends a wait comes after a snapshot: a wait discards the
+    // keys typed before it.
+    for (int key : c.Keys) {
+      if (key == ' ') host::headless::TypeSnapshot();
+      host::headless::Type(key);
+    }
+    TakeUpRecordsYear();
+    EXPECT_EQ(host::headless::PendingKeys(), 0);
+    const std::string shown = FirstSnapshotText();
+    EXPECT_NE(shown.find(c.Title), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Guess: 2026 (the data file was last changed in 2026)."), std::string::npos) << shown;
+    EXPECT_EQ(shell::RecordsYearUnknown, !c.Given.has_value());
+    EXPECT_EQ(calendar::RecordsYear, c.RecordsYear);
+    EXPECT_EQ(fs::last_write_time(store::kDataFileName), dataTime);
+    if (c.Given) {
+      EXPECT_EQ(store::ReadRecordsYear(""), *c.Given);
+      if (c.YearFile) {
+        EXPECT_EQ(store::testing::ReadBytes(store::kSetAsideRecordsYearFileName),
+                  std::vector<uint8_t>(c.YearFile, c.YearFile + std::strlen(c.YearFile)));
+      }
+    } else {
+      EXPECT_EQ(fs::exists(store::kRecordsYearFileName), c.YearFile != nullptr);
+      if (c.YearFile) {
+        EXPECT_EQ(store::testing::ReadBytes(store::kRecordsYearFileName),
+                  std::vector<uint8_t>(c.YearFile, c.YearFile + std::strlen(c.YearFile)));
+      }
+      EXPECT_FALSE(fs::exists(store::kSetAsideRecordsYearFileName));
+    }
+  }
 }
 
 TEST_F(YearAtLogOnTest, TheNoticeTellsEachLevelWhatToDoAndStaysAwayInTheRecordsYear) {

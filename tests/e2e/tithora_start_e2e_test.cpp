@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "host/exit_codes.h"
 #include "tests/e2e/e2e_test_support.h"
 
 namespace e2e {
@@ -85,6 +88,63 @@ TEST(TithoraTerminal, LosingTheTerminalEndsTheProgram) {
   ASSERT_TRUE(session.WaitForText(kTitle));
   session.HangUp();
   EXPECT_EQ(session.WaitForExit(), 128 + SIGHUP) << "ended through the exit path, not killed";
+}
+
+// The ends that are no failure (a lost terminal, SIGTERM, a quit at the
+// too-small message) flush and close the account files and remove the mark
+// of index changes: the next log-on rebuilds nothing.  A kill leaves the
+// mark, and the next log-on rebuilds the indexes.
+TEST(TithoraTerminal, NormalEndsLeaveNoIndexRebuildBehind) {
+  struct Case {
+    const char* What;
+    std::function<void(Session&)> End;
+    int Status;  // -1: killed, no status awaited
+    bool MarkLeft;
+  };
+  const Case cases[] = {
+      {"SIGHUP", [](Session& s) { s.HangUp(); }, 128 + SIGHUP, false},
+      {"SIGTERM", [](Session& s) { s.Signal(SIGTERM); }, 128 + SIGTERM, false},
+      {"Esc at the too-small message",
+       [](Session& s) {
+         s.Resize(75, 25);
+         ASSERT_TRUE(s.WaitForTextAt(1, 1, "Needs 80x25, this is 75x25; q quits"));
+         s.Keys({"Escape"});
+       },
+       host::kExitTerminalTooSmall, false},
+      {"SIGKILL", [](Session& s) { s.Signal(SIGKILL); }, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestDirectory program;
+    WriteInstallation(program.Path);
+    const std::string mark = program.Path + "/TITHORA.CHG";
+    {
+      Session session(TithoraIn(program.Path));
+      ASSERT_TRUE(LogOnTo(session, "organ", "Supervisory Menu"));
+      ASSERT_TRUE(AddSmithWithEnvelope12(session));
+      ASSERT_TRUE(session.WaitUntil([&](const Screen&) { return std::filesystem::exists(mark); }, "TITHORA.CHG made"));
+      c.End(session);
+      if (c.Status >= 0) {
+        EXPECT_EQ(session.WaitForExit(), c.Status);
+      } else {
+        session.WaitForExit();
+      }
+    }
+    EXPECT_EQ(std::filesystem::exists(mark), c.MarkLeft);
+    Session session(TithoraIn(program.Path));
+    ASSERT_TRUE(LogOn(session, "organ"));
+    if (c.MarkLeft) {
+      ASSERT_TRUE(session.WaitForText("REBUILDING INDEX FILES"));
+      ASSERT_TRUE(session.WaitForText("Press any key....."));
+      session.Keys({"Space"});
+      ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+    } else {
+      ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+      EXPECT_FALSE(session.Capture().Contains("REBUILDING INDEX FILES"));
+    }
+    session.Type("b");
+    ASSERT_TRUE(session.WaitForText("Smith"));
+  }
 }
 
 TEST(TithoraTerminal, MonochromeTerminalShowsTheMonochromeScheme) {
