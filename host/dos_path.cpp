@@ -135,7 +135,7 @@ std::string HostPath(std::string_view dosName) {
 }
 
 int OpenRegularFile(const std::string& hostPath, int flags, int mode) {
-  if ((flags & O_CREAT) != 0) flags |= O_NOFOLLOW;
+  if ((flags & O_CREAT) != 0 || (flags & O_ACCMODE) != O_RDONLY) flags |= O_NOFOLLOW;
   int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK, mode);
   if (fd < 0) return -1;
   struct stat status;

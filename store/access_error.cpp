@@ -70,7 +70,7 @@ const char* ScopeName(int depth) {
 
 // Writes the report; false when TACCESS.ERR cannot be written.
 bool WriteReportFile(const std::string& report) {
-  int fd = host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC);
+  int fd = host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return false;
   bool written = host::WriteAll(fd, {reinterpret_cast<const uint8_t*>(report.data()), report.size()});
   bool closed = ::close(fd) == 0;
