@@ -113,7 +113,10 @@ bool NameDataGone(const StepFindings& findings) {
   std::vector<std::string> kept;
   lines.push_back("");
   if (KeepIndexesAside(shell::DataPath, kept)) {
-    if (!findings.FreeListSound) RebuildFreeList(AccountDataFile);
+    // Damaged records become free records, so that every record is an
+    // account or on the free list.
+    if (!findings.FreeListSound || findings.RecordsOffList > 0 || findings.DamagedRecords > 0)
+      RebuildFreeList(AccountDataFile);
     if (findings.DataCutShort) DropPartialRecord(AccountDataFile);
     std::string names;
     for (const std::string& name : kept) names += (names.empty() ? "" : " and ") + name;
@@ -121,6 +124,7 @@ bool NameDataGone(const StepFindings& findings) {
       lines.push_back("The old index files are kept aside as");
       lines.push_back(names + ";");
     }
+    if (findings.DamagedRecords > 0) lines.push_back("The damaged records are made free records, and");
     lines.push_back("the index files are rebuilt from the accounts left.");
     ShowNotice(" DATA FILE DAMAGED ", lines);
     RebuildIndexes();
@@ -151,6 +155,10 @@ bool MendOrNameDamage() {
     rebuild = true;
     kit::ErrorBeep();
     ShowNotice(" DATA FILE MENDED ", {kFreeListRebuiltLine1, kFreeListRebuiltLine2, kFreeListRebuiltLine3});
+  } else if (findings.RecordsOffList > 0) {
+    RebuildFreeList(AccountDataFile);
+    kit::ErrorBeep();
+    ShowNotice(" DATA FILE MENDED ", RecordsOffListLines(findings.RecordsOffList));
   }
   if (rebuild && namesThere && numbersThere) RebuildIndexes();
   return true;

@@ -19,8 +19,12 @@ namespace store {
 //     record at the end of the data file is dropped (data_file_mend.h).  A user is told to
 //     call the supervisor, nothing is changed, and the log-on goes back to
 //     the title screen;
+//   - a record of the data file that is neither an account nor a free
+//     record is damage named by its number, as data gone (it becomes a
+//     free record at a supervisor's log-on);
 //   - a damaged free list of the data file is rebuilt (data_file_mend.h)
-//     and said, and the indexes rebuilt with it;
+//     and said, and the indexes rebuilt with it; free records off a sound
+//     list are put back on it and said with their count;
 //   - indexes that may lag the data file (the mark of index changes not
 //     yet on disk is there, the check fails, or an index header is damaged)
 //     are rebuilt by the index repair, whatever the level; indexes it
