@@ -17,7 +17,7 @@ namespace {
 std::string markName;  // empty: no mark is kept
 bool markSet = false;
 
-[[noreturn]] void MarkFailure() { FatalError(host::DosErrorCode(errno), markName, 0); }
+[[noreturn]] void MarkFailure() { DiskWriteFailed(host::DosErrorCode(errno), markName, 0); }
 
 }  // namespace
 

@@ -13,13 +13,14 @@ void RenameOver(DataFileControl& file, std::string_view finalName) {
   OperationScope scope("Rename");
   detail::RequireOpen(file);
   std::string target = host::CutFileName(finalName);
-  if (!host::RenameDosFile(file.FileName, target)) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+  if (!host::RenameDosFile(file.FileName, target)) DiskWriteFailed(host::DosErrorCode(errno), file.FileName, 0);
   file.FileName = target;
 }
 
 void CommitDirectoryOf(std::string_view fileName) {
   OperationScope scope("FlushFile");
-  if (!host::SyncDosDirectoryOf(fileName)) FatalError(host::DosErrorCode(errno), host::CutFileName(fileName), 0);
+  if (!host::SyncDosDirectoryOf(fileName))
+    DiskWriteFailed(host::DosErrorCode(errno), host::CutFileName(fileName), 0);
 }
 
 void RemoveStaleFile(std::string_view fileName) { host::RemoveDosFile(fileName); }

@@ -32,6 +32,10 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
   FatalError(errno != 0 ? host::DosErrorCode(errno) : shortTransferError, file.FileName, n);
 }
 
+[[noreturn]] void WriteFailure(const DataFileControl& file, int32_t n) {
+  DiskWriteFailed(errno != 0 ? host::DosErrorCode(errno) : host::kDiskWriteError, file.FileName, n);
+}
+
 // errno is 0 after a transfer cut short by the end of the file or a full
 // disk; set after a failure.  What the screen announces is seen before the
 // disk is waited for.
@@ -169,7 +173,7 @@ void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes
 }
 
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes) {
-  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) IoFailure(file, n, host::kDiskWriteError);
+  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) WriteFailure(file, n);
   if (n >= file.RecordsOnDisk) file.RecordsOnDisk = n + 1;
   if (uint8_t* held = HeldInReadAhead(file, n)) std::memcpy(held, bytes.data(), file.RecordLength);
 }
@@ -177,7 +181,7 @@ void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> byte
 void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t* bytes) {
   ForgetReadAhead(file);
   if (!WriteAt(file, OffsetOf(file, n), bytes, static_cast<size_t>(count) * file.RecordLength))
-    IoFailure(file, n, host::kDiskWriteError);
+    WriteFailure(file, n);
   if (n + count > file.RecordsOnDisk) file.RecordsOnDisk = n + count;
 }
 
@@ -250,11 +254,11 @@ void WriteHeader(DataFileControl& file) {
 void WriteHeaderFields(DataFileControl& file) {
   uint8_t header[kHeaderFieldsLength];
   PutHeaderFields(file, header);
-  if (!WriteAt(file, 0, header, sizeof header)) IoFailure(file, 0, host::kDiskWriteError);
+  if (!WriteAt(file, 0, header, sizeof header)) WriteFailure(file, 0);
 }
 
 void CommitFile(const DataFileControl& file) {
-  if (::fdatasync(file.Fd) != 0) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+  if (::fdatasync(file.Fd) != 0) DiskWriteFailed(host::DosErrorCode(errno), file.FileName, 0);
 }
 
 void CloseHandle(DataFileControl& file) {
