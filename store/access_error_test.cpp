@@ -95,9 +95,6 @@ TEST_F(AccessErrorTest, FileAndKeyLengthErrors) {
        "OpenIndex"},
       {[&] { DeleteRec(file, 1); }, "103: File not open", "DeleteRec"},
       {[&] { FlushIndex(index); }, "103: File not open", "FlushIndex"},
-      {[&] { OpenFile(file, "SHORT.DAT", 775); }, "100: Disk read error", "OpenFile"},
-      {[&] { OpenIndex(index, "SHORT.NBR", 4, false); }, "100: Disk read error", "OpenIndex"},
-      {[&] { OpenIndex(index, "EMPTY.NBR", 4, false); }, "100: Disk read error", "OpenIndex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Error);
@@ -110,6 +107,20 @@ TEST_F(AccessErrorTest, FileAndKeyLengthErrors) {
     EXPECT_EQ(host::headless::TextAt(8, 20, static_cast<int>(c.Error.size())), c.Error);
     EXPECT_EQ(file.Fd, -1) << "a refused file is left closed";
     EXPECT_EQ(index.File.Fd, -1) << "a refused file is left closed";
+  }
+
+  // A file shorter than its header record is none of the layer's: it does
+  // not open, with the disk read error as its status, for the caller to
+  // name as damage.
+  const std::function<void()> shortOpens[] = {[&] { OpenFile(file, "SHORT.DAT", 775); },
+                                              [&] { OpenIndex(index, "SHORT.NBR", 4, false); },
+                                              [&] { OpenIndex(index, "EMPTY.NBR", 4, false); }};
+  for (const auto& open : shortOpens) {
+    open();
+    EXPECT_FALSE(AccessOK);
+    EXPECT_EQ(AccessStatus, 100);
+    EXPECT_EQ(file.Fd, -1);
+    EXPECT_EQ(index.File.Fd, -1);
   }
 }
 

@@ -11,7 +11,13 @@ namespace store {
 // (index_step_check.h tells the kinds):
 //
 //   - a data directory that cannot be written is said, and the accounts
-//     can then only be looked at (DataDirectoryReadOnly);
+//     can then only be looked at (DataDirectoryReadOnly); so are account
+//     files that can be read but not written (AccountFilesWriteProtected);
+//   - files that cannot be written (those, or a kept year) get the part
+//     of the check that only reads: data gone is named and the data path
+//     question follows, indexes out of step are closed, nothing is mended;
+//   - an account file that is there but cannot be used (a link, a pipe, a
+//     directory, an empty file...) is named in the data path question;
 //   - data gone from the data file: a supervisor is told how many accounts
 //     the indexes name that it no longer has and that a backup or a kept
 //     year is the way back; the old indexes are kept aside

@@ -134,6 +134,110 @@ TEST_F(LogOnCheckTest, ADataDirectoryThatCannotBeWrittenIsSaidAndTheSessionOnlyL
   EXPECT_FALSE(DataDirectoryReadOnly) << "the parent's session";
 }
 
+// What stands in the place of an account file: a symbolic link to a file
+// elsewhere (another user's, say), a named pipe, a directory, an empty
+// file.  At either level the log-on names it in its question, and what a
+// link names keeps its bytes and its mode.
+TEST_F(LogOnCheckTest, AHostileObjectInThePlaceOfAnAccountFileIsNamedAndNeverWrittenThrough) {
+  enum class Kind { Link, Pipe, Directory, Empty };
+  struct Case {
+    const char* Name;
+    Kind Object;
+    bool Supervisor;
+    const char* Said;  // the question's beginning; empty: the index warning follows the box
+  };
+  const Case cases[] = {
+      {"TITHORA.DAT", Kind::Link, false, "TITHORA.DAT IS A LINK"},
+      {"TITHORA.DAT", Kind::Link, true, "TITHORA.DAT IS A LINK"},
+      {"TITHORA.NAM", Kind::Link, false, "TITHORA.NAM IS A LINK"},
+      {"TITHORA.NBR", Kind::Link, true, ""},
+      {"TITHORA.DAT", Kind::Pipe, true, "TITHORA.DAT IS A PIPE"},
+      {"TITHORA.DAT", Kind::Directory, false, "TITHORA.DAT IS A DIRECTORY"},
+      {"TITHORA.DAT", Kind::Empty, true, "TITHORA.DAT IS EMPTY"},
+  };
+  shell::DataPath = "DATA\\";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Supervisor ? " at the supervisor's log-on" : " at a user's log-on"));
+    ASSERT_TRUE(MakeEmptyAccountFiles("DATA/"));
+    const std::string path = std::string("DATA/") + c.Name;
+    std::filesystem::rename(path, "ELSEWHERE");
+    ::chmod("ELSEWHERE", 0644);
+    const std::vector<uint8_t> target = ReadBytes("ELSEWHERE");
+    switch (c.Object) {
+      case Kind::Link: std::filesystem::create_symlink(directory_ / "ELSEWHERE", path); break;
+      case Kind::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+      case Kind::Directory: std::filesystem::create_directory(path); break;
+      case Kind::Empty: WriteBytes(path, {}); break;
+    }
+    shell::IsSupervisor = c.Supervisor;
+    host::headless::Reset();
+    host::headless::TypeSnapshot();
+    if (std::string(c.Said).empty()) {
+      // The box, then the index warning.
+      host::headless::Type({' ', ' '});
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+      EXPECT_TRUE(CheckAccountFiles());
+      ASSERT_EQ(host::headless::SnapshotCount(), 2);
+      EXPECT_NE(host::headless::SnapshotTextAt(0, 1, 10, 80).find(std::string(c.Name) + " IS A LINK"), std::string::npos);
+      EXPECT_NE(host::headless::SnapshotTextAt(1, 1, 10, 80).find("Index files missing or corrupted."), std::string::npos);
+      EXPECT_FALSE(NumberIndexOpen);
+      CloseAccountFiles();
+    } else {
+      host::headless::Type('N');
+      try {
+        CheckAccountFiles();
+        ADD_FAILURE() << "the log-on went on";
+      } catch (const host::headless::ProgramEnded& end) {
+        EXPECT_EQ(end.ExitCode, 253);
+      }
+      ASSERT_EQ(host::headless::SnapshotCount(), 1);
+      EXPECT_NE(host::headless::SnapshotTextAt(0, 1, 7, 80).find(std::string(c.Said) + " - Reset File Path (Y/N)? "),
+                std::string::npos)
+          << host::headless::SnapshotTextAt(0, 1, 7, 80);
+    }
+    EXPECT_EQ(ReadBytes("ELSEWHERE"), target);
+    struct stat status {};
+    ASSERT_EQ(::stat("ELSEWHERE", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    std::filesystem::remove_all(path);
+    std::filesystem::remove("ELSEWHERE");
+  }
+}
+
+// Account files that can be read but not written open for looking, at
+// either level: the session is read-only, and closing writes nothing.
+TEST_F(LogOnCheckTest, ReadOnlyAccountFilesOpenForLookingNeverAsNotFound) {
+  const bool made = RunInChildKilledAfter(
+      [] {
+        for (const char* name : {"DATA/TITHORA.DAT", "DATA/TITHORA.NAM", "DATA/TITHORA.NBR"})
+          if (::chmod(name, 0444) != 0) throw std::runtime_error("chmod");
+        if (::geteuid() == 0) {
+          constexpr uid_t kNobody = 65534;
+          if (::chmod(".", 0755) != 0 || ::chmod("DATA", 0755) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+              ::setresuid(kNobody, kNobody, kNobody) != 0)
+            throw std::runtime_error("not nobody");
+        }
+        const std::vector<uint8_t> data = ReadBytes("DATA/TITHORA.DAT");
+        shell::DataPath = "DATA\\";
+        for (bool supervisor : {false, true}) {
+          shell::IsSupervisor = supervisor;
+          host::headless::Reset();
+          host::headless::TypeSnapshot();
+          host::headless::Type(' ');
+          if (!CheckAccountFiles() || !DataDirectoryReadOnly || !AccountFilesWriteProtected ||
+              !(DataFileOpen && NameIndexOpen && NumberIndexOpen))
+            throw std::runtime_error("not a read-only session");
+          if (host::headless::SnapshotTextAt(0, 12, 10, 46) != "TITHORA.DAT IS READ-ONLY: the account files of")
+            throw std::runtime_error("not said: " + host::headless::SnapshotTextAt(0, 1, 10, 80));
+          CloseAccountFiles();
+          if (ReadBytes("DATA/TITHORA.DAT") != data) throw std::runtime_error("written");
+        }
+      },
+      -1);
+  EXPECT_TRUE(made);
+}
+
 // What the records of a data file on disk are: accounts, free records the
 // chain from the header reaches (the chain sound: inside the file, no
 // loop, as long as its count), and the others.

@@ -72,15 +72,15 @@ TEST(Privacy, TheFilesTheProgramMakesAreItsOwnersAlone) {
   ASSERT_TRUE(LogOffAndQuit(session));
 }
 
-TEST(Privacy, APipeInThePlaceOfAnAccountFileIsAMissingFileNeverAHang) {
-  for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"}) {
+TEST(Privacy, APipeInThePlaceOfAnAccountFileIsNamedNeverWaitedFor) {
+  for (const std::string name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"}) {
     SCOPED_TRACE(name);
     TestDirectory program;
     WriteInstallation(program.Path);
     fs::remove(program.Path + "/" + name);
     ASSERT_EQ(::mkfifo((program.Path + "/" + name).c_str(), 0600), 0);
     Session session(TithoraIn(program.Path));
-    ASSERT_TRUE(LogOnTo(session, "pews", "DATA FILES NOT FOUND"));
+    ASSERT_TRUE(LogOnTo(session, "pews", name + " IS A PIPE - Reset File Path (Y/N)?"));
   }
 }
 
