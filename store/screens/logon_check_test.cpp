@@ -415,5 +415,40 @@ TEST_F(RecordsAccountedTest, ARecordOfDamagedStatusIsNamedByItsNumber) {
   EXPECT_TRUE(IndexesInStep());
 }
 
+// A kept year's folder whose data file is cut short: the damage is named
+// in the words of tithora-export, nothing in the folder is written, and
+// the data path question follows, so that nothing is read from it.
+TEST_F(RecordsAccountedTest, AKeptYearCutShortIsNamedAndNothingIsReadFromIt) {
+  std::filesystem::create_directory("DATA/Y2025");
+  for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"})
+    std::filesystem::copy_file(std::string("DATA/") + name, std::string("DATA/Y2025/") + name);
+  std::vector<uint8_t> data = ReadBytes("DATA/Y2025/TITHORA.DAT");
+  data.resize(3 * kAccountRecordLength - 100);
+  WriteBytes("DATA/Y2025/TITHORA.DAT", data);
+  shell::DataPath = "DATA\\Y2025\\";
+  for (bool supervisor : {false, true}) {
+    SCOPED_TRACE(supervisor ? "supervisor" : "user");
+    shell::IsSupervisor = supervisor;
+    host::headless::Reset();
+    host::headless::TypeSnapshot();
+    host::headless::Type(' ');
+    host::headless::TypeSnapshot();
+    host::headless::Type('N');
+    try {
+      CheckAccountFiles();
+      ADD_FAILURE() << "the log-on went on";
+    } catch (const host::headless::ProgramEnded& end) {
+      EXPECT_EQ(end.ExitCode, 253);
+    }
+    ASSERT_EQ(host::headless::SnapshotCount(), 2);
+    EXPECT_TRUE(SnapshotShows(0, "DATA FILE DAMAGED"));
+    EXPECT_TRUE(SnapshotShows(0, "TITHORA.DAT ends in part of a record: it was cut short."));
+    EXPECT_TRUE(SnapshotShows(0, "nothing is read or printed from them."));
+    EXPECT_TRUE(SnapshotShows(1, "DATA FILE DAMAGED - Reset File Path (Y/N)? "));
+    EXPECT_FALSE(DataFileOpen || NameIndexOpen || NumberIndexOpen);
+    EXPECT_EQ(ReadBytes("DATA/Y2025/TITHORA.DAT"), data);
+  }
+}
+
 }  // namespace
 }  // namespace store::testing
