@@ -227,4 +227,8 @@ int DosErrorCode(int errnoValue) {
   }
 }
 
+int DiskErrorCode(int errnoValue, int diskError) {
+  return errnoValue == 0 || errnoValue == EIO ? diskError : DosErrorCode(errnoValue);
+}
+
 }  // namespace host

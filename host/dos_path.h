@@ -90,4 +90,9 @@ bool ChangeDosDirectory(std::string_view dosName);
 // for a full disk).
 int DosErrorCode(int errnoValue);
 
+// The same for a failed transfer, commit or rename of a file: a disk error
+// (EIO) and a transfer cut short (errno 0) are diskError, the disk read
+// (100) or write (101) error, whose text names the disk.
+int DiskErrorCode(int errnoValue, int diskError);
+
 }  // namespace host

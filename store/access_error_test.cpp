@@ -124,6 +124,27 @@ TEST_F(AccessErrorTest, FileAndKeyLengthErrors) {
   }
 }
 
+// A disk error (EIO) of a write or a commit is the layer's disk write
+// error on the file concerned, never "File access denied".
+TEST_F(AccessErrorTest, ADiskErrorIsTheDiskWriteErrorOfTheFileNamed) {
+  const std::vector<uint8_t> record(775, 0);
+  const std::function<void(DataFileControl&)> calls[] = {
+      [&](DataFileControl& file) { PutRec(file, 1, record); },
+      [&](DataFileControl& file) { FlushFile(file); },
+  };
+  for (const auto& call : calls) {
+    DataFileControl file;
+    MakeFile(file, "TITHORA.DAT", 775);
+    std::string report;
+    testing::ArmDiskCallFault(1, testing::DiskCallFault::Fail, EIO);
+    RunToFatalError([&] { call(file); }, report);
+    testing::ArmDiskCallFault(0, testing::DiskCallFault::None);
+    EXPECT_NE(report.find("\nError 101: Disk write error\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("File: TITHORA.DAT\n"), std::string::npos) << report;
+    if (file.Fd >= 0) CloseFileWithoutWriting(file);
+  }
+}
+
 // Writes fail once the file's handle only reads.
 void BreakWrites(DataFileControl& file) {
   int readOnly = ::open(std::filesystem::absolute("TITHORA.NAM").c_str(), O_RDONLY);

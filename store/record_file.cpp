@@ -28,18 +28,12 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
   return static_cast<off_t>(n) * static_cast<off_t>(file.RecordLength);
 }
 
-// A transfer cut short (errno 0) and a disk error (EIO) are the layer's
-// own read or write error; the others the operating system's.
-int ErrorOfTransfer(int errnoValue, int transferError) {
-  return errnoValue == 0 || errnoValue == EIO ? transferError : host::DosErrorCode(errnoValue);
-}
-
 [[noreturn]] void IoFailure(const DataFileControl& file, int32_t n, int shortTransferError) {
-  FatalError(ErrorOfTransfer(errno, shortTransferError), file.FileName, n);
+  FatalError(host::DiskErrorCode(errno, shortTransferError), file.FileName, n);
 }
 
 [[noreturn]] void WriteFailure(const DataFileControl& file, int32_t n) {
-  DiskWriteFailed(ErrorOfTransfer(errno, host::kDiskWriteError), file.FileName, n);
+  DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, n);
 }
 
 // errno is 0 after a transfer cut short by the end of the file or a full
@@ -159,7 +153,7 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
   struct stat status;
   if (::fstat(fd, &status) != 0) refuse(host::DosErrorCode(errno));
   if (status.st_size >= kHeaderFieldsLength) {
-    if (!ReadAt(file, 0, header, sizeof header)) refuse(ErrorOfTransfer(errno, host::kDiskReadError));
+    if (!ReadAt(file, 0, header, sizeof header)) refuse(host::DiskErrorCode(errno, host::kDiskReadError));
     if (GetUint16(header + 12) != recordLength) refuse(mismatchError);
   }
   // Shorter than its header record (empty, or cut short): no file of the
@@ -271,7 +265,7 @@ void WriteHeaderFields(DataFileControl& file) {
 }
 
 void CommitFile(const DataFileControl& file) {
-  if (::fdatasync(file.Fd) != 0) DiskWriteFailed(ErrorOfTransfer(errno, host::kDiskWriteError), file.FileName, 0);
+  if (::fdatasync(file.Fd) != 0) DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, 0);
 }
 
 void CloseHandle(DataFileControl& file) {
