@@ -179,7 +179,10 @@ TEST(CutFileNameTest, TheDosNameIsCutTo66Characters) {
 }
 
 TEST_F(DosPathTest, FilesAndDirectoriesAreMadePrivateToTheirOwner) {
+  // Whatever the umask: one that takes the owner's rights away too.
+  const mode_t umask = ::umask(0277);
   ASSERT_TRUE(host::MakeDosDirectory("GIFTS"));
+  ::umask(umask);
   ASSERT_TRUE(CreateDosFile("GIFTS\\TITHORA.DAT"));
   EXPECT_EQ(fs::status(work_ / "GIFTS").permissions(), fs::perms::owner_all);
   EXPECT_EQ(fs::status(work_ / "GIFTS/TITHORA.DAT").permissions(), fs::perms::owner_read | fs::perms::owner_write);
