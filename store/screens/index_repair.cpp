@@ -49,10 +49,11 @@ void Say(const RepairWindow& window, int row, std::string_view text) {
 }
 
 // The system's words for why a new index could not be made, below the
-// failure text.
-void SayWhy(const RepairWindow& window, int row, int accessStatus) {
+// failure text; a directory in the place of its temporary file is named.
+void SayWhy(const RepairWindow& window, int row, int accessStatus, int error, std::string_view newFileName) {
   std::string_view text = ErrorText(accessStatus);
-  Say(window, row, text.empty() ? "Error " + std::to_string(accessStatus) : "Reason: " + std::string(text));
+  if (error == EISDIR) Say(window, row, "Reason: a directory " + std::string(newFileName));
+  else Say(window, row, text.empty() ? "Error " + std::to_string(accessStatus) : "Reason: " + std::string(text));
 }
 
 // Opens one new index; false, after the beep, the failure text and its
@@ -61,12 +62,13 @@ bool StartIndex(const RepairWindow& window, AccountIndex which, bool& openFlag, 
                 std::string_view opening, std::string_view failure) {
   Say(window, row, opening);
   StartIndexRebuild(which, shell::DataPath);
+  const int error = errno;
   openFlag = AccessOK;
   if (openFlag) return true;
   const int status = AccessStatus;
   kit::ErrorBeep();
   Say(window, row + 1, failure);
-  SayWhy(window, row + 2, status);
+  SayWhy(window, row + 2, status, error, which == AccountIndex::Name ? kNewNameIndexFileName : kNewNumberIndexFileName);
   return false;
 }
 

@@ -235,7 +235,7 @@ TEST_F(RepairTest, ARepairThatCannotFinishLeavesTheSessionAsItWasAndSaysWhy) {
     int bells = host::headless::BellCount();
     Repair();
     EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row, static_cast<int>(std::string(c.Text).size())), c.Text);
-    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row + 1, 26), "Reason: File access denied");
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row + 1, 31), "Reason: a directory " + std::string(c.Blocked));
     EXPECT_GT(host::headless::BellCount(), bells);
     // The old indexes, open under their own names: a look-up as a browse
     // makes it finds the account, with no fatal error.
