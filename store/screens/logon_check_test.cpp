@@ -42,6 +42,22 @@ class LogOnCheckTest : public FilesTest {
   }
 };
 
+bool SnapshotShows(int snapshot, std::string_view text) {
+  for (int row = 1; row <= 25; ++row)
+    if (host::headless::SnapshotTextAt(snapshot, 1, row, 80).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The check, answered N at the data path question: the program ends.
+void ExpectTheProgramEndsAtTheDataPathQuestion() {
+  try {
+    CheckAccountFiles();
+    ADD_FAILURE() << "the log-on went on";
+  } catch (const host::headless::ProgramEnded& end) {
+    EXPECT_EQ(end.ExitCode, 253);
+  }
+}
+
 TEST_F(LogOnCheckTest, EscOrTheRightButtonAtTheDataFilesQuestionKeepsYesAndOpensTheDataPathScreen) {
   for (int key : {int(host::KeyEsc), int(host::KeyRightButton)}) {
     shell::DataPath = "NOWHERE\\";
@@ -179,22 +195,15 @@ TEST_F(LogOnCheckTest, AHostileObjectInThePlaceOfAnAccountFileIsNamedAndNeverWri
       host::headless::Type(' ');
       EXPECT_TRUE(CheckAccountFiles());
       ASSERT_EQ(host::headless::SnapshotCount(), 2);
-      EXPECT_NE(host::headless::SnapshotTextAt(0, 1, 10, 80).find(std::string(c.Name) + " IS A LINK"), std::string::npos);
-      EXPECT_NE(host::headless::SnapshotTextAt(1, 1, 10, 80).find("Index files missing or corrupted."), std::string::npos);
+      EXPECT_TRUE(SnapshotShows(0, std::string(c.Name) + " IS A LINK"));
+      EXPECT_TRUE(SnapshotShows(1, "Index files missing or corrupted."));
       EXPECT_FALSE(NumberIndexOpen);
       CloseAccountFiles();
     } else {
       host::headless::Type('N');
-      try {
-        CheckAccountFiles();
-        ADD_FAILURE() << "the log-on went on";
-      } catch (const host::headless::ProgramEnded& end) {
-        EXPECT_EQ(end.ExitCode, 253);
-      }
+      ExpectTheProgramEndsAtTheDataPathQuestion();
       ASSERT_EQ(host::headless::SnapshotCount(), 1);
-      EXPECT_NE(host::headless::SnapshotTextAt(0, 1, 7, 80).find(std::string(c.Said) + " - Reset File Path (Y/N)? "),
-                std::string::npos)
-          << host::headless::SnapshotTextAt(0, 1, 7, 80);
+      EXPECT_TRUE(SnapshotShows(0, std::string(c.Said) + " - Reset File Path (Y/N)? "));
     }
     EXPECT_EQ(ReadBytes("ELSEWHERE"), target);
     struct stat status {};
@@ -278,12 +287,6 @@ RecordCensus CountRecords(const std::string& path) {
   }
   std::sort(census.EnvelopeNumbers.begin(), census.EnvelopeNumbers.end());
   return census;
-}
-
-bool SnapshotShows(int snapshot, std::string_view text) {
-  for (int row = 1; row <= 25; ++row)
-    if (host::headless::SnapshotTextAt(snapshot, 1, row, 80).find(text) != std::string::npos) return true;
-  return false;
 }
 
 class RecordsAccountedTest : public LogOnCheckTest {
@@ -434,12 +437,7 @@ TEST_F(RecordsAccountedTest, AKeptYearCutShortIsNamedAndNothingIsReadFromIt) {
     host::headless::Type(' ');
     host::headless::TypeSnapshot();
     host::headless::Type('N');
-    try {
-      CheckAccountFiles();
-      ADD_FAILURE() << "the log-on went on";
-    } catch (const host::headless::ProgramEnded& end) {
-      EXPECT_EQ(end.ExitCode, 253);
-    }
+    ExpectTheProgramEndsAtTheDataPathQuestion();
     ASSERT_EQ(host::headless::SnapshotCount(), 2);
     EXPECT_TRUE(SnapshotShows(0, "DATA FILE DAMAGED"));
     EXPECT_TRUE(SnapshotShows(0, "TITHORA.DAT ends in part of a record: it was cut short."));
