@@ -185,7 +185,8 @@ TEST_F(ShellTest, ADamagedPasswordIsNamedAtTheNextLogOnOfTheOtherLevel) {
     SCOPED_TRACE(c.Typed);
     ASSERT_TRUE(host::HashPassword("pews", shell::UserPasswordHash));
     ASSERT_TRUE(host::HashPassword("organ", shell::SupervisorPasswordHash));
-    EXPECT_TRUE(host::PasswordHashSound(shell::UserPasswordHash) && host::PasswordHashSound(shell::SupervisorPasswordHash));
+    EXPECT_TRUE(host::PasswordHashSound(shell::UserPasswordHash));
+    EXPECT_TRUE(host::PasswordHashSound(shell::SupervisorPasswordHash));
     // Bytes without an end, and a hash whose name is broken.
     if (c.Room == Damaged::User) shell::UserPasswordHash.fill('A');
     if (c.Room == Damaged::Supervisor) shell::SupervisorPasswordHash[1] = 'X';

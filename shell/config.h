@@ -94,8 +94,9 @@ struct ConfigFileResult {
 // the disk, and that file is renamed over the old one, whose directory is
 // committed then.  NotCreated when the new file cannot be made or put in
 // place (a write-protected disk or file, a directory, a device or a
-// symbolic link of that name, the link with Error ELOOP); the old file then stays as it was, as it does after WriteFailed
-// and CloseFailed, but for a WriteFailed of the commit of the directory,
+// symbolic link of that name, the link with Error ELOOP); the old file
+// then stays as it was, as it does after WriteFailed and CloseFailed, but
+// for a WriteFailed of the commit of the directory,
 // which comes after the new file has taken the old one's place.  The new
 // file keeps the old one's permissions.
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record);

@@ -71,8 +71,10 @@ std::string AccountFileName(const std::string& dataPath, const char* baseName) {
 std::string AccountFileProblem(const std::string& dataPath, const char* baseName) {
   const std::string name = host::CutFileName(AccountFileName(dataPath, baseName));
   const std::string path = host::HostPath(name);
+  const std::string diskError = "DISK ERROR ON " + std::string(baseName);
   struct stat status;
-  if (path.empty() || ::lstat(path.c_str(), &status) != 0) return errno == EIO ? "DISK ERROR ON " + std::string(baseName) : "";
+  if (path.empty()) return "";
+  if (::lstat(path.c_str(), &status) != 0) return errno == EIO ? diskError : "";
   const std::string is = std::string(baseName) + " IS ";
   if (S_ISLNK(status.st_mode)) return is + "A LINK";
   if (S_ISDIR(status.st_mode)) return is + "A DIRECTORY";
@@ -80,7 +82,7 @@ std::string AccountFileProblem(const std::string& dataPath, const char* baseName
   if (S_ISSOCK(status.st_mode)) return is + "A SOCKET";
   if (!S_ISREG(status.st_mode)) return is + "A DEVICE";
   const int fd = host::OpenDosFile(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == EIO ? "DISK ERROR ON " + std::string(baseName) : is + "UNREADABLE";
+  if (fd < 0) return errno == EIO ? diskError : is + "UNREADABLE";
   ::close(fd);
   if (status.st_size == 0) return is + "EMPTY";
   if (status.st_size < kAccountRecordLength && std::string_view(baseName) == kDataFileName) return is + "CUT SHORT";
