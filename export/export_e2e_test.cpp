@@ -283,9 +283,9 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
                 "size; See TACCESS.ERR for more information)\n",
        true},
       {"a header cut short", header({0xFF, 0xFF}), {"sundays"}, 1,
-       fatal + "TITHORA.DAT (" + Dir() + "/TITHORA.DAT), record 0: damaged or unreadable (error 100: Disk read error; See TACCESS.ERR for more "
-                "information)\n",
-       true},
+       prefix + "TITHORA.DAT (" + Dir() + "/TITHORA.DAT) is damaged: shorter than its header record\n"},
+      {"an empty data file", header({}), {"sundays"}, 1,
+       prefix + "TITHORA.DAT (" + Dir() + "/TITHORA.DAT) is damaged: shorter than its header record\n"},
       {"a data file that has lost accounts the indexes name", cut(3 * 775, true), {"accounts"}, 1,
        prefix + "2 accounts named by the index files are gone from the data file TITHORA.DAT. A backup or a kept "
                 "year is the way back.\n"},

@@ -135,7 +135,7 @@ std::string HostPath(std::string_view dosName) {
 }
 
 int OpenRegularFile(const std::string& hostPath, int flags, int mode) {
-  if ((flags & O_CREAT) != 0) flags |= O_NOFOLLOW;
+  if ((flags & O_CREAT) != 0 || (flags & O_ACCMODE) != O_RDONLY) flags |= O_NOFOLLOW;
   int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK, mode);
   if (fd < 0) return -1;
   struct stat status;
@@ -183,7 +183,16 @@ std::string DosNameWithHostPath(std::string_view dosName) {
 
 int OpenDosFile(std::string_view dosName, int flags, int mode) { return OpenRegularFile(HostPath(dosName), flags, mode); }
 bool MakeDosDirectory(std::string_view dosName) {
-  return ::mkdir(HostPath(dosName).c_str(), kPrivateDirectoryMode) == 0;
+  const std::string path = HostPath(dosName);
+  if (::mkdir(path.c_str(), kPrivateDirectoryMode) != 0) return false;
+  // 0700 whatever the umask took away, set through the new directory
+  // itself, never through a link put in its place.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const bool set = fd >= 0 && ::fchmod(fd, kPrivateDirectoryMode) == 0;
+  const int savedErrno = errno;
+  if (fd >= 0) ::close(fd);
+  errno = savedErrno;
+  return set;
 }
 bool RemoveDosFile(std::string_view dosName) { return ::unlink(HostPath(dosName).c_str()) == 0; }
 bool RenameDosFile(std::string_view from, std::string_view to) {
@@ -225,6 +234,10 @@ int DosErrorCode(int errnoValue) {
     case ENOSPC: case EDQUOT: case EFBIG: return kDiskWriteError;  // a full disk
     default: return 5;
   }
+}
+
+int DiskErrorCode(int errnoValue, int diskError) {
+  return errnoValue == 0 || errnoValue == EIO ? diskError : DosErrorCode(errnoValue);
 }
 
 }  // namespace host

@@ -22,9 +22,9 @@
 //     directories 0700): they hold the donors' names and gifts.
 //   - A file is opened without blocking, so that a named pipe or a device
 //     put in its place cannot hang the program, and must then be a regular
-//     file; a file opened to be created never follows a symbolic link at
-//     its last component, so that a link put there cannot make the program
-//     write over the file it points to.
+//     file; a file opened to be written or created never follows a
+//     symbolic link at its last component, so that a link put there cannot
+//     make the program write over the file it points to.
 #pragma once
 
 #include <cerrno>
@@ -50,7 +50,8 @@ constexpr int kPrivateDirectoryMode = 0700;
 constexpr int kNotRegularFileErrno = ENXIO;
 
 // open(2) of a host path as every file of the programs is opened: without
-// blocking, with O_NOFOLLOW when O_CREAT is given, checked to be a regular
+// blocking, with O_NOFOLLOW when it is opened to be written or created
+// (O_WRONLY, O_RDWR or O_CREAT), checked to be a regular
 // file (else -1 with errno kNotRegularFileErrno or EISDIR), and left in
 // blocking mode.  A symbolic link refused at the last component is ELOOP.
 int OpenRegularFile(const std::string& hostPath, int flags, int mode = kPrivateFileMode);
@@ -88,5 +89,10 @@ bool ChangeDosDirectory(std::string_view dosName);
 // found, 4 too many open files, 5 access denied, ..., 101 disk write error
 // for a full disk).
 int DosErrorCode(int errnoValue);
+
+// The same for a failed transfer, commit or rename of a file: a disk error
+// (EIO) and a transfer cut short (errno 0) are diskError, the disk read
+// (100) or write (101) error, whose text names the disk.
+int DiskErrorCode(int errnoValue, int diskError);
 
 }  // namespace host

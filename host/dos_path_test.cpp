@@ -179,7 +179,10 @@ TEST(CutFileNameTest, TheDosNameIsCutTo66Characters) {
 }
 
 TEST_F(DosPathTest, FilesAndDirectoriesAreMadePrivateToTheirOwner) {
+  // Whatever the umask: one that takes the owner's rights away too.
+  const mode_t umask = ::umask(0277);
   ASSERT_TRUE(host::MakeDosDirectory("GIFTS"));
+  ::umask(umask);
   ASSERT_TRUE(CreateDosFile("GIFTS\\TITHORA.DAT"));
   EXPECT_EQ(fs::status(work_ / "GIFTS").permissions(), fs::perms::owner_all);
   EXPECT_EQ(fs::status(work_ / "GIFTS/TITHORA.DAT").permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -202,7 +205,8 @@ TEST_F(DosPathTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
       {"PIPE", O_RDWR, host::kNotRegularFileErrno},
       {"PIPE", O_WRONLY, host::kNotRegularFileErrno},
       {"FOLDER", O_RDONLY, EISDIR},
-      {"DEVICE", O_RDWR, host::kNotRegularFileErrno},
+      {"DEVICE", O_RDONLY, host::kNotRegularFileErrno},
+      {"DEVICE", O_RDWR, ELOOP},  // a link, never followed for writing
   };
   for (const Case& c : cases) {
     errno = 0;
@@ -212,12 +216,14 @@ TEST_F(DosPathTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   EXPECT_NE(host::FileFailureText(host::kNotRegularFileErrno).find("named pipe"), std::string::npos);
 }
 
-TEST_F(DosPathTest, AFileIsNeverCreatedThroughASymbolicLink) {
+TEST_F(DosPathTest, AFileIsNeverCreatedOrWrittenThroughASymbolicLink) {
   MakeFile(work_ / "target", "kept");
   fs::create_symlink(work_ / "target", work_ / "TACCESS.ERR");
-  errno = 0;
-  EXPECT_EQ(host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC), -1);
-  EXPECT_EQ(errno, ELOOP);
+  for (int flags : {O_WRONLY | O_CREAT | O_TRUNC, O_RDWR, O_WRONLY}) {
+    errno = 0;
+    EXPECT_EQ(host::OpenDosFile("TACCESS.ERR", flags), -1) << flags;
+    EXPECT_EQ(errno, ELOOP) << flags;
+  }
   EXPECT_EQ(ReadDosFile("target"), "kept");
   // An existing file is still read through a link.
   EXPECT_EQ(ReadDosFile("TACCESS.ERR"), "kept");

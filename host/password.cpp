@@ -72,6 +72,17 @@ bool HashPassword(std::string_view password, PasswordRoom& room) {
   return true;
 }
 
+bool PasswordHashSound(const PasswordRoom& room) {
+  if (!SodiumReady()) return false;
+  const auto* end = std::find(room.begin(), room.end(), uint8_t{0});
+  if (end == room.end() || end == room.begin() || std::any_of(end, room.end(), [](uint8_t b) { return b != 0; }))
+    return false;
+  const char* hash = reinterpret_cast<const char*>(room.data());
+  return WithinModerateCost(std::string_view(hash, static_cast<size_t>(end - room.begin()))) &&
+         crypto_pwhash_str_needs_rehash(hash, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) !=
+             -1;
+}
+
 bool PasswordMatches(const PasswordRoom& room, std::string_view typed) {
   if (!SodiumReady()) return false;
   const auto* end = std::find(room.begin(), room.end(), uint8_t{0});

@@ -34,6 +34,11 @@ bool IsValidPassword(std::string_view password);
 // little memory).
 [[nodiscard]] bool HashPassword(std::string_view password, PasswordRoom& room);
 
+// True when the room holds a hash text as HashPassword writes it (one
+// that some password can match): false for a damaged room, which no
+// password opens.
+bool PasswordHashSound(const PasswordRoom& room);
+
 // True when the typed text is the password whose hash the room holds.
 bool PasswordMatches(const PasswordRoom& room, std::string_view typed);
 

@@ -18,6 +18,7 @@
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
 #include "host/io.h"
+#include "host/run_time_errors.h"
 #include "shell/leftover_files.h"
 #include "store/access_error.h"
 #include "store/account_files.h"
@@ -180,7 +181,10 @@ int OpenAccountData(const std::string& dataPath, std::string& problem) {
   store::OpenFileForReading(store::AccountDataFile, dosName, store::kAccountRecordLength);
   if (!store::AccessOK) {
     ::close(fd);
-    problem = Unopenable(dosName, store::AccessStatus);
+    // A file shorter than its header record opens as none.
+    problem = store::AccessStatus == host::kDiskReadError
+                  ? host::DosNameWithHostPath(dosName) + " is damaged: shorter than its header record"
+                  : Unopenable(dosName, store::AccessStatus);
     return host::kExitExportFailed;
   }
   lockFd = fd;

@@ -10,11 +10,13 @@
 #include "kit/key_help.h"
 #include "kit/line_input.h"
 #include "kit/text.h"
+#include "kit/wait.h"
 #include "kit/window.h"
 #include "shell/background.h"
 #include "shell/color_scheme.h"
 #include "shell/config.h"
 #include "shell/end_program.h"
+#include "shell/program_window.h"
 #include "shell/session.h"
 
 namespace program {
@@ -46,6 +48,31 @@ void DrawTitleWindow() {
   centred(15, "Press Alt X to Quit");
 }
 
+// After a good log-on: the password of the other level that no password
+// can open any more (its hash in TITHORA.CFG damaged) is said, so that it
+// does not pass for three wrong tries.
+void NameDamagedPasswordOfTheOtherLevel() {
+  const bool supervisor = shell::IsSupervisor;
+  if (host::PasswordHashSound(supervisor ? shell::UserPasswordHash : shell::SupervisorPasswordHash)) return;
+  const std::string lines[] = {
+      supervisor ? "The user password kept in TITHORA.CFG is damaged:"
+                 : "The supervisory password kept in TITHORA.CFG is",
+      supervisor ? "no password opens the user level.  Set a new one"
+                 : "damaged: no password opens the supervisory level.",
+      supervisor ? "with \"change User password\" (Maintenance Menu)."
+                 : "Call the supervisor: a backup of TITHORA.CFG, or",
+      supervisor ? "" : "a new installation, brings it back.",
+  };
+  kit::ErrorBeep();
+  shell::PushProgramWindow(11, 7, 68, 15, " PASSWORD DAMAGED ");
+  const uint8_t text = shell::WindowTextAttribute();
+  int row = 10;
+  for (const std::string& line : lines) kit::WriteText(13, row++, line, text);
+  kit::WriteCentredBetween(11, 68, 15, " Press any key ", text);
+  kit::WaitForAnyKey();
+  kit::PopWindow();
+}
+
 }  // namespace
 
 void TitleScreen() {
@@ -59,7 +86,10 @@ void TitleScreen() {
   }
   kit::PopWindow();
   for (int attempt = 1; attempt <= kTries; ++attempt) {
-    if (AskPassword()) return;
+    if (AskPassword()) {
+      NameDamagedPasswordOfTheOtherLevel();
+      return;
+    }
     kit::ErrorBeep();
   }
   shell::EndProgram(host::kExitInvalidPassword);

@@ -7,7 +7,8 @@
 namespace program {
 
 // Returns only after a successful log-on, with IsSupervisor set; otherwise
-// ends the program with 0 (Alt X) or 255 (three wrong passwords).
+// ends the program with 0 (Alt X) or 255 (three wrong passwords).  A
+// damaged password of the other level is said after the log-on.
 void TitleScreen();
 
 // Asks for the password; true when it is one of the two.  Sets IsSupervisor.

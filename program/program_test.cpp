@@ -197,6 +197,48 @@ TEST_F(ShellTest, KeysTypedAheadOfTheTitleScreenAreDiscarded) {
   EXPECT_EQ(host::headless::PendingKeys(), 0);
 }
 
+// A password hash damaged in TITHORA.CFG opens nothing: the next good
+// log-on of the other level says so, and sound ones say nothing.
+TEST_F(ShellTest, ADamagedPasswordIsNamedAtTheNextLogOnOfTheOtherLevel) {
+  enum class Damaged { None, User, Supervisor };
+  struct Case {
+    const char* Typed;
+    Damaged Room;
+    const char* Said;  // empty: no notice
+  };
+  const Case cases[] = {
+      {"organ", Damaged::User, "The user password kept in TITHORA.CFG is damaged:"},
+      {"pews", Damaged::Supervisor, "The supervisory password kept in TITHORA.CFG is"},
+      {"organ", Damaged::None, ""},
+      {"pews", Damaged::None, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    ASSERT_TRUE(host::HashPassword("pews", shell::UserPasswordHash));
+    ASSERT_TRUE(host::HashPassword("organ", shell::SupervisorPasswordHash));
+    EXPECT_TRUE(host::PasswordHashSound(shell::UserPasswordHash));
+    EXPECT_TRUE(host::PasswordHashSound(shell::SupervisorPasswordHash));
+    // Bytes without an end, and a hash whose name is broken.
+    if (c.Room == Damaged::User) shell::UserPasswordHash.fill('A');
+    if (c.Room == Damaged::Supervisor) shell::SupervisorPasswordHash[1] = 'X';
+    host::headless::Reset();
+    host::headless::Type(host::KeyF10);
+    host::headless::TypeText(c.Typed);
+    host::headless::Type(KeyEnter);
+    host::headless::TypeSnapshot();
+    host::headless::Type(' ');
+    program::TitleScreen();
+    const std::string said = c.Said;
+    if (said.empty()) {
+      EXPECT_EQ(host::headless::SnapshotCount(), 0) << "a notice waited for a key";
+      continue;
+    }
+    ASSERT_EQ(host::headless::SnapshotCount(), 1);
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 13, 10, static_cast<int>(said.size())), said);
+    EXPECT_EQ(host::headless::PendingKeys(), 0);
+  }
+}
+
 TEST_F(ShellTest, TheExitHandlerShowsTheTextOfTheCodeAndWaitsOnlyForOtherCodes) {
   // Line: how the line on the standard error at the end begins.
   struct Case {

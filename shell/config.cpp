@@ -67,11 +67,14 @@ std::string ConfigFailure(const std::string& what, int errnoValue) {
          host::FileFailureText(errnoValue);
 }
 
-void ShowUnableToSave() {
+// A symbolic link in the place of the file is named under the message.
+void ShowUnableToSave(int error) {
   const uint8_t yellowOnBlack = kit::Attr(kit::Yellow, kit::Black);
+  const bool link = error == ELOOP;
   kit::ErrorBeep();
-  kit::PushWindow({5, 5, 34, 7, kit::Frame::Double, yellowOnBlack, yellowOnBlack});
+  kit::PushWindow({5, 5, 34, link ? 8 : 7, kit::Frame::Double, yellowOnBlack, yellowOnBlack});
   kit::WriteText(6, 6, "UNABLE TO SAVE CONFIGURATION", yellowOnBlack);
+  if (link) kit::WriteText(6, 7, kConfigIsALink, yellowOnBlack);
   kit::TimedWait(5000);
   kit::PopWindow();
 }
@@ -103,15 +106,12 @@ bool WriteConfigRecord(int fd, const ConfigRecord& record) {
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record) {
   std::string path = host::HostPath(fileName);
   if (path.empty()) return {ConfigFileWrite::NotCreated, ENOENT};
-  // A symbolic link stays: the file it names is replaced.
-  if (char* target = ::realpath(path.c_str(), nullptr)) {
-    path = target;
-    std::free(target);
-  }
-  // Only a file that may be written is replaced: never a directory or a
-  // device of that name.
+  // Only a file that may be written is replaced: never a directory, a
+  // device or a symbolic link of that name (the rename would put the file
+  // in the link's place, or write it where the link points).
   struct stat old;
-  bool replacing = ::stat(path.c_str(), &old) == 0;
+  bool replacing = ::lstat(path.c_str(), &old) == 0;
+  if (replacing && S_ISLNK(old.st_mode)) return {ConfigFileWrite::NotCreated, ELOOP};
   if (replacing && !S_ISREG(old.st_mode)) return {ConfigFileWrite::NotCreated, EACCES};
   if (replacing && ::access(path.c_str(), W_OK) != 0) return {ConfigFileWrite::NotCreated, errno};
 
@@ -171,7 +171,7 @@ void SaveConfig() {
   ConfigFileResult result = WriteConfigFile(kConfigFileName, Config);
   switch (result.Outcome) {
     case ConfigFileWrite::Written: break;
-    case ConfigFileWrite::NotCreated: ShowUnableToSave(); break;
+    case ConfigFileWrite::NotCreated: ShowUnableToSave(result.Error); break;
     case ConfigFileWrite::WriteFailed:
       host::SetEndMessage(ConfigFailure("cannot save", result.Error != 0 ? result.Error : ENOSPC));
       host::Halt(host::kDiskWriteError);

@@ -93,12 +93,17 @@ struct ConfigFileResult {
 // into a new file beside it (the name with ".tmp" added), is committed to
 // the disk, and that file is renamed over the old one, whose directory is
 // committed then.  NotCreated when the new file cannot be made or put in
-// place (a write-protected disk or file, a directory or a device of that
-// name); the old file then stays as it was, as it does after WriteFailed
-// and CloseFailed, but for a WriteFailed of the commit of the directory,
+// place (a write-protected disk or file, a directory, a device or a
+// symbolic link of that name, the link with Error ELOOP); the old file
+// then stays as it was, as it does after WriteFailed and CloseFailed, but
+// for a WriteFailed of the commit of the directory,
 // which comes after the new file has taken the old one's place.  The new
 // file keeps the old one's permissions.
 ConfigFileResult WriteConfigFile(std::string_view fileName, const ConfigRecord& record);
+
+// The line under "UNABLE TO SAVE CONFIGURATION" when a symbolic link is
+// in the place of the file.
+constexpr char kConfigIsALink[] = "TITHORA.CFG IS A LINK";
 
 // The record as read, and the working values.
 extern ConfigRecord Config;

@@ -112,10 +112,11 @@ class ConfigFileTest : public ::testing::Test {
     std::ofstream file(work_ / "TITHORA.CFG", std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  std::vector<uint8_t> ConfigFileBytes() {
-    std::ifstream file(work_ / "TITHORA.CFG", std::ios::binary);
+  static std::vector<uint8_t> ReadFileBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
+  std::vector<uint8_t> ConfigFileBytes() { return ReadFileBytes(work_ / "TITHORA.CFG"); }
   static int ExitCodeOf(void (*operation)()) {
     try {
       operation();
@@ -215,7 +216,7 @@ TEST_F(ConfigFileTest, AFailingWriteEndsTheProgramWithDiskWriteError101AndLeaves
   EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()), 1) << "no file left beside it";
 }
 
-TEST_F(ConfigFileTest, ASaveReplacesTheFileWholeKeepingItsPermissionsAndLinks) {
+TEST_F(ConfigFileTest, ASaveReplacesTheFileWholeKeepingItsPermissionsAndRefusesALink) {
   // What a stopped save left beside the file is no obstacle.
   {
     std::ofstream stale(work_ / "TITHORA.CFG.tmp");
@@ -230,16 +231,26 @@ TEST_F(ConfigFileTest, ASaveReplacesTheFileWholeKeepingItsPermissionsAndLinks) {
   shell::SaveConfig();
   EXPECT_EQ(fs::status(work_ / "TITHORA.CFG").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-  // A symbolic link stays; the file it names is replaced.
+  // A symbolic link is refused in words; neither it nor the file it names
+  // is touched.
   fs::create_directory(work_ / "elsewhere");
   fs::rename(work_ / "TITHORA.CFG", work_ / "elsewhere" / "TITHORA.CFG");
+  fs::permissions(work_ / "elsewhere" / "TITHORA.CFG", fs::perms::owner_read | fs::perms::owner_write |
+                                                           fs::perms::group_read | fs::perms::others_read);
+  const std::vector<uint8_t> target = ReadFileBytes(work_ / "elsewhere" / "TITHORA.CFG");
   fs::create_symlink(work_ / "elsewhere" / "TITHORA.CFG", work_ / "TITHORA.CFG");
   shell::Config.ChurchCity = "Shelbyville";
+  host::headless::TypeSnapshot();
   shell::SaveConfig();
+  ASSERT_EQ(host::headless::SnapshotCount(), 1);
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 6, 6, 28), "UNABLE TO SAVE CONFIGURATION");
+  EXPECT_EQ(host::headless::SnapshotTextAt(0, 6, 7, 21), "TITHORA.CFG IS A LINK");
   EXPECT_TRUE(fs::is_symlink(work_ / "TITHORA.CFG"));
+  EXPECT_EQ(ReadFileBytes(work_ / "elsewhere" / "TITHORA.CFG"), target);
+  EXPECT_EQ(fs::status(work_ / "elsewhere" / "TITHORA.CFG").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(fs::exists(work_ / "TITHORA.CFG.tmp"));
   EXPECT_FALSE(fs::exists(work_ / "elsewhere" / "TITHORA.CFG.tmp"));
-  EXPECT_EQ(shell::DecodeConfig(std::span<const uint8_t, shell::kConfigRecordSize>(ConfigFileBytes())).ChurchCity,
-            "Shelbyville");
 }
 
 TEST_F(ConfigFileTest, AFileThatCannotBeCreatedShowsTheMessageAndKeepsTheChangeInMemory) {

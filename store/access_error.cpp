@@ -3,6 +3,7 @@
 #include "store/access_error.h"
 
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ constexpr size_t kMaxNamedScopes = 8;
 std::array<const char*, kMaxNamedScopes> scopeNames{};
 int scopeDepth = 0;
 bool fatalErrorUnderWay = false;
+int diskWriteFailureCatches = 0;
 FatalErrorDisplay fatalErrorDisplay = nullptr;
 
 struct ErrorEntry {
@@ -70,7 +72,7 @@ const char* ScopeName(int depth) {
 
 // Writes the report; false when TACCESS.ERR cannot be written.
 bool WriteReportFile(const std::string& report) {
-  int fd = host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC);
+  int fd = host::OpenDosFile("TACCESS.ERR", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return false;
   bool written = host::WriteAll(fd, {reinterpret_cast<const uint8_t*>(report.data()), report.size()});
   bool closed = ::close(fd) == 0;
@@ -143,9 +145,19 @@ void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   host::Halt(host::kExitNormal);
 }
 
+DiskWriteFailureCatch::DiskWriteFailureCatch() { ++diskWriteFailureCatches; }
+DiskWriteFailureCatch::~DiskWriteFailureCatch() { --diskWriteFailureCatches; }
+
+void DiskWriteFailed(int errorNumber, std::string_view fileName, int32_t record) {
+  if (diskWriteFailureCatches == 0 || fatalErrorUnderWay) FatalError(errorNumber, fileName, record);
+  AccessStatus = errorNumber;
+  throw DiskWriteFailure{errorNumber, std::string(fileName), errno != 0 ? errno : ENOSPC};
+}
+
 void ResetErrorState() {
   scopeDepth = 0;
   fatalErrorUnderWay = false;
+  diskWriteFailureCatches = 0;
 }
 
 }  // namespace store

@@ -71,6 +71,30 @@ struct OperationScope {
 // keeps the first report.
 [[noreturn]] void FatalError(int errorNumber, std::string_view fileName, int32_t record);
 
+// A write, a commit or a rename that failed while a task catches such
+// failures (DiskWriteFailureCatch): a task that can keep the old files in
+// use (its new files are still under temporary names) says the failure
+// in words instead of ending the program.  Errno is the operating
+// system's (ENOSPC for a write that took nothing).
+struct DiskWriteFailure {
+  int ErrorNumber;
+  std::string FileName;
+  int Errno;
+};
+
+// While one is alive, DiskWriteFailed throws DiskWriteFailure.
+struct DiskWriteFailureCatch {
+  DiskWriteFailureCatch();
+  ~DiskWriteFailureCatch();
+  DiskWriteFailureCatch(const DiskWriteFailureCatch&) = delete;
+  DiskWriteFailureCatch& operator=(const DiskWriteFailureCatch&) = delete;
+};
+
+// The failure of a write, a commit or a rename, errno as the failing call
+// left it: thrown as DiskWriteFailure while a task catches such failures,
+// else the fatal error.
+[[noreturn]] void DiskWriteFailed(int errorNumber, std::string_view fileName, int32_t record);
+
 // The lines of TACCESS.ERR for an error, as written by FatalError; the
 // operation names are those of the scopes now open.
 std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t record);

@@ -95,9 +95,6 @@ TEST_F(AccessErrorTest, FileAndKeyLengthErrors) {
        "OpenIndex"},
       {[&] { DeleteRec(file, 1); }, "103: File not open", "DeleteRec"},
       {[&] { FlushIndex(index); }, "103: File not open", "FlushIndex"},
-      {[&] { OpenFile(file, "SHORT.DAT", 775); }, "100: Disk read error", "OpenFile"},
-      {[&] { OpenIndex(index, "SHORT.NBR", 4, false); }, "100: Disk read error", "OpenIndex"},
-      {[&] { OpenIndex(index, "EMPTY.NBR", 4, false); }, "100: Disk read error", "OpenIndex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Error);
@@ -110,6 +107,41 @@ TEST_F(AccessErrorTest, FileAndKeyLengthErrors) {
     EXPECT_EQ(host::headless::TextAt(8, 20, static_cast<int>(c.Error.size())), c.Error);
     EXPECT_EQ(file.Fd, -1) << "a refused file is left closed";
     EXPECT_EQ(index.File.Fd, -1) << "a refused file is left closed";
+  }
+
+  // A file shorter than its header record is none of the layer's: it does
+  // not open, with the disk read error as its status, for the caller to
+  // name as damage.
+  const std::function<void()> shortOpens[] = {[&] { OpenFile(file, "SHORT.DAT", 775); },
+                                              [&] { OpenIndex(index, "SHORT.NBR", 4, false); },
+                                              [&] { OpenIndex(index, "EMPTY.NBR", 4, false); }};
+  for (const auto& open : shortOpens) {
+    open();
+    EXPECT_FALSE(AccessOK);
+    EXPECT_EQ(AccessStatus, 100);
+    EXPECT_EQ(file.Fd, -1);
+    EXPECT_EQ(index.File.Fd, -1);
+  }
+}
+
+// A disk error (EIO) of a write or a commit is the layer's disk write
+// error on the file concerned, never "File access denied".
+TEST_F(AccessErrorTest, ADiskErrorIsTheDiskWriteErrorOfTheFileNamed) {
+  const std::vector<uint8_t> record(775, 0);
+  const std::function<void(DataFileControl&)> calls[] = {
+      [&](DataFileControl& file) { PutRec(file, 1, record); },
+      [&](DataFileControl& file) { FlushFile(file); },
+  };
+  for (const auto& call : calls) {
+    DataFileControl file;
+    MakeFile(file, "TITHORA.DAT", 775);
+    std::string report;
+    testing::ArmDiskCallFault(1, testing::DiskCallFault::Fail, EIO);
+    RunToFatalError([&] { call(file); }, report);
+    testing::ArmDiskCallFault(0, testing::DiskCallFault::None);
+    EXPECT_NE(report.find("\nError 101: Disk write error\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("File: TITHORA.DAT\n"), std::string::npos) << report;
+    if (file.Fd >= 0) CloseFileWithoutWriting(file);
   }
 }
 

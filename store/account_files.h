@@ -27,6 +27,12 @@ namespace store {
 // flushing them writes nothing.
 extern bool AccountFilesReadOnly;
 
+// True while the account files are open for reading only because they
+// cannot be opened for writing (read-only files, a read-only mount) but
+// can be read: as for a kept year, closing or flushing them writes nothing,
+// and the log-on makes the session one that only looks.
+extern bool AccountFilesWriteProtected;
+
 extern bool DataFileOpen;
 extern bool NameIndexOpen;
 extern bool NumberIndexOpen;
@@ -36,6 +42,14 @@ extern bool NumberIndexOpen;
 // would change them refuse with this text.
 extern bool DataDirectoryReadOnly;
 constexpr char kReadOnlyRefusal[] = "DATA DIRECTORY READ-ONLY";
+
+// Why an account file of the data path (TITHORA.DAT, .NAM or .NBR) that
+// is there cannot be used, in capitals for the log-on's window:
+// "TITHORA.DAT IS A PIPE" (a link, a directory, a device, a socket),
+// "... IS UNREADABLE", "... IS EMPTY", "... IS CUT SHORT", "DISK ERROR
+// ON TITHORA.DAT"; empty when it is not there, or can be read (a file
+// that can only be read is no problem here: it opens to be looked at).
+std::string AccountFileProblem(const std::string& dataPath, const char* baseName);
 
 // The data path followed by a file name.
 std::string AccountFileName(const std::string& dataPath, const char* baseName);
@@ -49,6 +63,10 @@ void OpenAccountFiles(const std::string& dataPath);
 
 // Closes each file whose open flag is true, in the same order.
 void CloseAccountFiles();
+
+// Closes the name index and the number index, when open, as
+// CloseAccountFiles does (writing nothing to files opened for reading).
+void CloseAccountIndexes();
 
 // Flushes the data file, then the name index, then the number index; then
 // the mark of index changes not yet on disk goes.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/dos_path.h"
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 
 namespace store {
@@ -17,7 +18,7 @@ namespace {
 std::string markName;  // empty: no mark is kept
 bool markSet = false;
 
-[[noreturn]] void MarkFailure() { FatalError(host::DosErrorCode(errno), markName, 0); }
+[[noreturn]] void MarkFailure() { DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), markName, 0); }
 
 }  // namespace
 

@@ -17,6 +17,10 @@ std::vector<std::string> DataGoneLines(const StepFindings& findings);
 // The same lines as one sentence, for a message on one line.
 std::string DataGoneSentence(const StepFindings& findings);
 
+// Free records off the free list of the data file, put back on it (the
+// lines at most 56 characters).
+std::vector<std::string> RecordsOffListLines(int64_t count);
+
 // The free list of the data file found damaged and rebuilt.
 constexpr char kFreeListRebuiltLine1[] = "The list of free records of TITHORA.DAT";
 constexpr char kFreeListRebuiltLine2[] = "was damaged: it has been rebuilt, and";

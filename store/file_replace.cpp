@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "host/dos_path.h"
+#include "host/run_time_errors.h"
 #include "store/access_error.h"
 
 namespace store {
@@ -15,7 +16,7 @@ void RenameOver(DataFileControl& file, std::string_view finalName) {
   std::string target = host::CutFileName(finalName);
   if (file.WriteFailure != 0) return;
   if (!host::RenameDosFile(file.FileName, target)) {
-    if (!file.KeepWriteFailure) FatalError(host::DosErrorCode(errno), file.FileName, 0);
+    if (!file.KeepWriteFailure) DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, 0);
     file.WriteFailure = errno;
     return;
   }
@@ -24,7 +25,8 @@ void RenameOver(DataFileControl& file, std::string_view finalName) {
 
 void CommitDirectoryOf(std::string_view fileName) {
   OperationScope scope("FlushFile");
-  if (!host::SyncDosDirectoryOf(fileName)) FatalError(host::DosErrorCode(errno), host::CutFileName(fileName), 0);
+  if (!host::SyncDosDirectoryOf(fileName))
+    DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), host::CutFileName(fileName), 0);
 }
 
 void CommitDirectoryOf(DataFileControl& file) {

@@ -24,8 +24,9 @@ endif()
 # What the tests of the account files share: a fresh working directory per
 # test, with the fatal error shown in its window; the files' bytes and an
 # independent reader of index files.
-add_library(store_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/store_test_support.cpp)
-target_link_libraries(store_test_support PUBLIC store_files store_screens_test_support GTest::gtest)
+add_library(store_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/store_test_support.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/disk_call_faults.cpp)
+target_link_libraries(store_test_support PUBLIC store_files store_screens_test_support GTest::gtest ${CMAKE_DL_LIBS})
 
 add_executable(store_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/access_error_test.cpp

@@ -88,6 +88,24 @@ void ReopenIndex(AccountIndex which, std::string_view dataPath) {
   OpenIndex(*files.Index, name, files.KeyLength, files.AllowDuplicates);
 }
 
+void GiveUpIncompleteRebuilds(std::string_view dataPath, bool& nameOpen, bool& numberOpen) {
+  detail::ForgetRepairCache();
+  for (AccountIndex which : {AccountIndex::Name, AccountIndex::Number}) {
+    IndexFiles files = FilesOf(which);
+    DataFileControl& file = files.Index->File;
+    const std::string realName = host::CutFileName(InDirectory(dataPath, files.FileName));
+    bool& open = which == AccountIndex::Name ? nameOpen : numberOpen;
+    open = file.Fd >= 0 && file.FileName == realName;
+    if (open) continue;
+    if (file.Fd >= 0) {
+      const std::string newName = file.FileName;
+      detail::CloseHandle(file);
+      RemoveStaleFile(newName);
+    }
+    file.FileName = realName;
+  }
+}
+
 void AbandonIndexRebuild(AccountIndex which) {
   IndexFiles files = FilesOf(which);
   detail::ReleaseFromRepairCache(files.Index->File);

@@ -44,6 +44,14 @@ void CompleteIndexRebuilds(std::string_view dataPath);
 // control naming it).
 void AbandonIndexRebuild(AccountIndex which);
 
+// After a write, commit or rename of a rebuild failed (DiskWriteFailure):
+// pages still held are forgotten, and each index whose file is still under
+// its temporary name is closed without a byte more written and removed,
+// its control naming the real file; one already renamed over the real
+// file is whole there (written and committed before the renames) and
+// stays open.  nameOpen and numberOpen tell which stay open.
+void GiveUpIncompleteRebuilds(std::string_view dataPath, bool& nameOpen, bool& numberOpen);
+
 // Opens NameIndex or NumberIndex, which must be closed, under its real
 // name in dataPath again, as after a rebuild that could not be finished;
 // AccessOK tells (false also for a header that does not fit).

@@ -87,6 +87,8 @@ struct DataScan {
   int32_t Records = 0;
   int64_t Accounts = 0;
   int64_t FreeRecords = 0;
+  int64_t DamagedRecords = 0;
+  std::vector<int32_t> FirstDamagedRecords;
   uint64_t NameSum = 0;
   uint64_t NumberSum = 0;
 };
@@ -96,8 +98,14 @@ DataScan ScanAccounts(int fd, int32_t records, uint64_t salt) {
   scan.Records = records;
   char name[kNameKeyLength], number[kNumberKeyLength];
   scan.Read = ScanData(fd, records, [&](int32_t r, const uint8_t* bytes) {
-    if (GetInt32(bytes) != 0) {
+    const int32_t status = GetInt32(bytes);
+    if (status == -1 || (status >= 1 && status < records)) {
       ++scan.FreeRecords;
+      return;
+    }
+    if (status != 0) {
+      if (scan.FirstDamagedRecords.size() < StepFindings::kDamagedRecordsNamed) scan.FirstDamagedRecords.push_back(r);
+      ++scan.DamagedRecords;
       return;
     }
     ++scan.Accounts;
@@ -109,18 +117,19 @@ DataScan ScanAccounts(int fd, int32_t records, uint64_t salt) {
   return scan;
 }
 
-// The chain from head runs through free records to its end, count long.
-// A chain longer than there are free records runs in a loop.
-bool FreeListSound(int fd, int32_t records, int32_t head, int32_t count, int64_t freeRecords) {
+// The chain from head runs through free records to its end, count long:
+// its length, or -1 when it does not.  A chain longer than there are free
+// records runs in a loop.
+int64_t SoundFreeListLength(int fd, int32_t records, int32_t head, int32_t count, int64_t freeRecords) {
   int64_t length = 0;
   for (int32_t n = head; n != -1;) {
-    if (n < 1 || n >= records || ++length > freeRecords) return false;
+    if (n < 1 || n >= records || ++length > freeRecords) return -1;
     uint8_t link[4];
-    if (!host::ReadAllAt(fd, link, static_cast<off_t>(n) * kAccountRecordLength)) return false;
+    if (!host::ReadAllAt(fd, link, static_cast<off_t>(n) * kAccountRecordLength)) return -1;
     n = GetInt32(link);
-    if (n == 0) return false;  // the record holds an account
+    if (n == 0) return -1;  // the record holds an account
   }
-  return length == count;
+  return length == count ? length : -1;
 }
 
 // An index file as its header and size give it, mapped into memory for
@@ -354,7 +363,12 @@ StepFindings CheckAccountFilesStep(int dataFd, int nameFd, int numberFd) {
     findings.FreeListSound = false;
     return findings;
   }
-  findings.FreeListSound = FreeListSound(dataFd, records, GetInt32(header + 0), GetInt32(header + 4), data.FreeRecords);
+  const int64_t listed =
+      SoundFreeListLength(dataFd, records, GetInt32(header + 0), GetInt32(header + 4), data.FreeRecords);
+  findings.FreeListSound = listed >= 0;
+  if (findings.FreeListSound) findings.RecordsOffList = data.FreeRecords - listed;
+  findings.DamagedRecords = data.DamagedRecords;
+  findings.FirstDamagedRecords = data.FirstDamagedRecords;
 
   IndexFile names, numbers;
   if (ReadIndexFile(nameFd, kNameKeyLength, true, names)) {

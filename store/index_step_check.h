@@ -16,9 +16,17 @@
 // that refers to a free record, or to an account of another key, is only
 // an index that lags (a kill in the middle of a change).
 //
+// Every record of the data file from 1 on is an account (first 4 bytes
+// 0) or a free record (first 4 bytes a chain link: -1 or a record of the
+// file past the header).  A record whose first 4 bytes are neither is
+// damaged: named by its number, it is no account and no free record.
+//
 // The free list of the data file is sound when the chain from
-// FreeListHead runs through free records of the file (first 4 bytes not
-// 0) to its end, each once, FreeCount records long.
+// FreeListHead runs through free records of the file to its end, each
+// once, FreeCount records long.  Free records that a sound chain does not
+// reach are off the list: a kill between the two writes of a delete (the
+// record, then the header) or of an add (the header, then the record)
+// leaves one so; they are put back on it.
 //
 // Cost: one read of the data file in record order, in blocks, and
 // one walk of each index reading each page once, with no look-up per entry
@@ -39,7 +47,9 @@
 // or flushed).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace store {
 
@@ -52,9 +62,15 @@ struct StepFindings {
   // either index.
   int64_t AccountsGone = 0;
   bool FreeListSound = true;
+  // Free records the sound free list does not reach.
+  int64_t RecordsOffList = 0;
+  // Records neither accounts nor free, and the numbers of the first few.
+  int64_t DamagedRecords = 0;
+  std::vector<int32_t> FirstDamagedRecords;
+  static constexpr size_t kDamagedRecordsNamed = 8;
 
   bool IndexesInStep() const { return NameIndexInStep && NumberIndexInStep; }
-  bool DataGone() const { return DataCutShort || AccountsGone > 0; }
+  bool DataGone() const { return DataCutShort || AccountsGone > 0 || DamagedRecords > 0; }
 };
 
 // Checks the data file open as dataFd against the name index nameFd and

@@ -50,7 +50,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool mayBeMissing,
     ::close(in);
     return Failed(problem, "cannot read " + name, error);
   }
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (out < 0) {
     int error = errno;
     ::close(in);
@@ -79,10 +79,28 @@ bool CopyFile(const std::string& from, const std::string& to, bool mayBeMissing,
   return whole;
 }
 
+// Sets the mode of a folder through a descriptor of the folder itself: a
+// symbolic link of that name is refused (ELOOP), never followed.
+bool SetFolderMode(const fs::path& folder, mode_t mode) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool set = ::fchmod(fd, mode) == 0;
+  int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return set;
+}
+
 void RemoveFolder(const fs::path& folder) {
   std::error_code ignored;
+  // A symbolic link of that name goes itself; what it points to is left
+  // as it is.
+  if (fs::is_symlink(fs::symlink_status(folder, ignored))) {
+    fs::remove(folder, ignored);
+    return;
+  }
   // A read-only folder lets no file go until it may be written again.
-  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+  SetFolderMode(folder, S_IRWXU);
   fs::remove_all(folder, ignored);
 }
 
@@ -157,8 +175,12 @@ bool KeepYear(const std::string& dataPath, int year, std::string& folderName, st
   }
   const fs::path partial = directory / (yearName + kPartialSuffix);
   RemoveFolder(partial);
-  if (::mkdir(partial.c_str(), S_IRWXU) != 0)
-    return Failed(problem, "cannot make " + partial.filename().string(), errno);
+  // The folder is its owner's alone whatever the umask.
+  if (::mkdir(partial.c_str(), S_IRWXU) != 0 || !SetFolderMode(partial, S_IRWXU)) {
+    int error = errno;
+    RemoveFolder(partial);
+    return Failed(problem, "cannot make " + partial.filename().string(), error);
+  }
   bool done = true;
   for (const char* name : kKeptFiles) {
     std::string from = host::HostPath(dataPath + name);
@@ -174,7 +196,7 @@ bool KeepYear(const std::string& dataPath, int year, std::string& folderName, st
   const std::string partialName = partial.filename().string();
   done = done && (host::SyncDirectoryOf((partial / kDataFileName).string()) ||
                   Failed(problem, "cannot commit " + partialName, errno));
-  done = done && (::chmod(partial.c_str(), S_IRUSR | S_IXUSR) == 0 ||
+  done = done && (SetFolderMode(partial, S_IRUSR | S_IXUSR) ||
                   Failed(problem, "cannot make " + partialName + " read-only", errno));
   done = done && (::rename(partial.c_str(), kept.c_str()) == 0 ||
                   Failed(problem, "cannot rename " + partialName, errno));

@@ -94,7 +94,16 @@ TEST_F(KeptYearTest, PartialCopiesGoAndKeptYearsStay) {
   fs::permissions("DATA/Y2026.TMP", fs::perms::owner_read | fs::perms::owner_exec);
   fs::create_directory("DATA/y2024.tmp");
   fs::create_directory("DATA/OTHER.TMP");
+  // A link named like a partial copy goes, and what it names is left with
+  // its files and its mode.
+  fs::create_directory("ELSEWHERE");
+  WriteBytes("ELSEWHERE/KEEP", {4, 5, 6});
+  fs::permissions("ELSEWHERE", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directory_symlink(directory_ / "ELSEWHERE", "DATA/Y1999.TMP");
   RemovePartialKeptYears("DATA\\");
+  EXPECT_FALSE(fs::exists(fs::symlink_status("DATA/Y1999.TMP")));
+  EXPECT_EQ(fs::status("ELSEWHERE").permissions(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(ReadBytes("ELSEWHERE/KEEP"), (std::vector<uint8_t>{4, 5, 6}));
   EXPECT_FALSE(fs::exists("DATA/Y2026.TMP"));
   EXPECT_FALSE(fs::exists("DATA/y2024.tmp"));
   EXPECT_TRUE(fs::exists("DATA/OTHER.TMP"));

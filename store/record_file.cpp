@@ -29,12 +29,14 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
 }
 
 [[noreturn]] void IoFailure(const DataFileControl& file, int32_t n, int shortTransferError) {
-  FatalError(errno != 0 ? host::DosErrorCode(errno) : shortTransferError, file.FileName, n);
+  FatalError(host::DiskErrorCode(errno, shortTransferError), file.FileName, n);
 }
 
-// A write or commit of the file failed: fatal, or kept (KeepWriteFailure).
+// A write or commit of the file failed: kept in the file (KeepWriteFailure),
+// else the disk write failure of the layer (fatal, or thrown to a task
+// that catches it).
 void WriteFailed(DataFileControl& file, int32_t n) {
-  if (!file.KeepWriteFailure) IoFailure(file, n, host::kDiskWriteError);
+  if (!file.KeepWriteFailure) DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, n);
   file.WriteFailure = errno != 0 ? errno : ENOSPC;
 }
 
@@ -153,12 +155,19 @@ bool OpenRecordFile(DataFileControl& file, std::string_view fileName, uint16_t r
   };
   uint8_t header[kHeaderFieldsLength];
   struct stat status;
-  if (!ReadAt(file, 0, header, sizeof header) || ::fstat(fd, &status) != 0)
-    refuse(errno != 0 ? host::DosErrorCode(errno) : host::kDiskReadError);
-  if (GetUint16(header + 12) != recordLength) refuse(mismatchError);
-  std::memcpy(file.HeaderOnDisk.data(), header, kHeaderFieldsLength);
-  // The header record cut short.
-  if (status.st_size < recordLength) refuse(host::kDiskReadError);
+  if (::fstat(fd, &status) != 0) refuse(host::DosErrorCode(errno));
+  if (status.st_size >= kHeaderFieldsLength) {
+    if (!ReadAt(file, 0, header, sizeof header)) refuse(host::DiskErrorCode(errno, host::kDiskReadError));
+    if (GetUint16(header + 12) != recordLength) refuse(mismatchError);
+    std::memcpy(file.HeaderOnDisk.data(), header, kHeaderFieldsLength);
+  }
+  // Shorter than its header record (empty, or cut short): no file of the
+  // layer, said by the caller as damage.
+  if (status.st_size < recordLength) {
+    CloseHandle(file);
+    AccessStatus = host::kDiskReadError;
+    return false;
+  }
   file.RecordLength = recordLength;
   file.FreeListHead = GetInt32(header + 0);
   file.FreeCount = GetInt32(header + 4);
@@ -273,10 +282,7 @@ void WriteHeaderIfChanged(DataFileControl& file) {
 
 void CommitFile(DataFileControl& file) {
   if (file.WriteFailure != 0) return;
-  if (::fdatasync(file.Fd) != 0) {
-    if (!file.KeepWriteFailure) FatalError(host::DosErrorCode(errno), file.FileName, 0);
-    file.WriteFailure = errno;
-  }
+  if (::fdatasync(file.Fd) != 0) WriteFailed(file, 0);
 }
 
 void CloseHandle(DataFileControl& file) {

@@ -81,7 +81,8 @@ void RequireOpen(const DataFileControl& file);
 bool CreateRecordFile(DataFileControl& file, std::string_view fileName, uint16_t recordLength);
 
 // Opens an existing file and reads its header; false, with AccessStatus
-// set, when it cannot be opened.  A header RecordLength other than the one
+// set, when it cannot be opened, and with AccessStatus 100 (disk read
+// error) when it is shorter than its header record.  A header RecordLength other than the one
 // expected is the fatal error mismatchError.  A file opened read-only
 // (readOnly) can only be read: a write to it fails as on a write-protected
 // disk.

@@ -59,6 +59,20 @@ int RunToFatalError(const std::function<void()>& body, std::string& report);
 // of the files open that the body uses.
 bool RunInChildKilledAfter(const std::function<void()>& body, long microseconds, long* took = nullptr);
 
+// The calls of this process that change what a disk holds: pwrite and a
+// write to a regular file, fsync and fdatasync, rename, ftruncate.  A test
+// that links these sees each of them pass through DiskCallSeen, in order,
+// and may stop the process at the nth (SIGKILL before the call is made, as
+// a kill or a power cut would) or make the nth fail with an errno (ENOSPC,
+// EIO) without its being made.  Counting starts afresh at each arming.
+enum class DiskCall { Write, Sync, Rename, Truncate };
+enum class DiskCallFault { None, Kill, Fail };
+void ArmDiskCallFault(long nth, DiskCallFault fault, int errnoValue = 0);
+// The calls seen since the last arming.
+long DiskCallsSeen();
+// Called before each call (and before the fault acts); nullptr for none.
+void WatchDiskCalls(std::function<void(DiskCall)> watcher);
+
 // The 775 bytes of an account: RecordStatus 0, the envelope number and
 // last name, and 2.00 as both weekly pledges and as every gift of both
 // funds.

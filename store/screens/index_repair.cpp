@@ -8,6 +8,7 @@
 #include "store/screens/index_repair.h"
 
 #include <array>
+#include <cerrno>
 #include <string>
 
 #include "host/screen.h"
@@ -18,6 +19,7 @@
 #include "shell/config.h"
 #include "shell/program_window.h"
 #include "store/access_error.h"
+#include "store/account_file_names.h"
 #include "store/account_files.h"
 #include "store/change_mark.h"
 #include "store/index_rebuild.h"
@@ -47,10 +49,11 @@ void Say(const RepairWindow& window, int row, std::string_view text) {
 }
 
 // The system's words for why a new index could not be made, below the
-// failure text.
-void SayWhy(const RepairWindow& window, int row, int accessStatus) {
+// failure text; a directory in the place of its temporary file is named.
+void SayWhy(const RepairWindow& window, int row, int accessStatus, int error, std::string_view newFileName) {
   std::string_view text = ErrorText(accessStatus);
-  Say(window, row, text.empty() ? "Error " + std::to_string(accessStatus) : "Reason: " + std::string(text));
+  if (error == EISDIR) Say(window, row, "Reason: a directory " + std::string(newFileName));
+  else Say(window, row, text.empty() ? "Error " + std::to_string(accessStatus) : "Reason: " + std::string(text));
 }
 
 // Opens one new index; false, after the beep, the failure text and its
@@ -59,12 +62,13 @@ bool StartIndex(const RepairWindow& window, AccountIndex which, bool& openFlag, 
                 std::string_view opening, std::string_view failure) {
   Say(window, row, opening);
   StartIndexRebuild(which, shell::DataPath);
+  const int error = errno;
   openFlag = AccessOK;
   if (openFlag) return true;
   const int status = AccessStatus;
   kit::ErrorBeep();
   Say(window, row + 1, failure);
-  SayWhy(window, row + 2, status);
+  SayWhy(window, row + 2, status, error, which == AccountIndex::Name ? kNewNameIndexFileName : kNewNumberIndexFileName);
   return false;
 }
 
@@ -88,21 +92,55 @@ bool RebuildBothIndexes(const RepairWindow& window) {
     EnterKeysOfRecord(r, record);
   }
   if (last >= 1) CurrentAccount = DecodeAccount(record);
-  Say(window, 11, "Successful completion.....");
   CompleteIndexRebuilds(shell::DataPath);
   // Both indexes are on the disk and in step with the data file.
   ClearIndexChangeMark();
+  Say(window, 11, "Successful completion.....");
   return true;
 }
 
+// "TITHORA.NBR not saved: disk full": the file and the failure, in the 33
+// places of a line.
+std::string NotSavedLine(const DiskWriteFailure& failure) {
+  std::string name = failure.FileName.substr(failure.FileName.find_last_of("\\/:") + 1);
+  // A new index is named by the file it was to replace.
+  if (name == kNewNameIndexFileName) name = kNameIndexFileName;
+  if (name == kNewNumberIndexFileName) name = kNumberIndexFileName;
+  std::string why = failure.Errno == ENOSPC || failure.Errno == EDQUOT || failure.Errno == EFBIG ? "disk full"
+                    : failure.Errno == EIO                                                     ? "disk error"
+                                                                   : "error " + std::to_string(failure.ErrorNumber);
+  return name + " not saved: " + why;
+}
+
+// The old indexes closed and the rebuild, with a failure to write, commit
+// or rename said on the window: the new files are given up, and the files
+// under the real names stay in use.
+bool RebuildOrSayWhyNot(const RepairWindow& window, bool& notSaved) {
+  try {
+    DiskWriteFailureCatch catchFailures;
+    if (NameIndexOpen) CloseIndex(NameIndex);
+    NameIndexOpen = false;
+    if (NumberIndexOpen) CloseIndex(NumberIndex);
+    NumberIndexOpen = false;
+    return RebuildBothIndexes(window);
+  } catch (const DiskWriteFailure& failure) {
+    GiveUpIncompleteRebuilds(shell::DataPath, NameIndexOpen, NumberIndexOpen);
+    kit::ErrorBeep();
+    Say(window, 11, NotSavedLine(failure));
+    notSaved = true;
+    return false;
+  }
+}
+
 // After a rebuild that could not be finished: the indexes that were open
-// before are opened again, whole on the disk since they were closed.
+// before, and are not open now, are opened again, whole on the disk since
+// they were closed.
 void ReopenOldIndexes(bool nameWasOpen, bool numberWasOpen) {
-  if (nameWasOpen) {
+  if (nameWasOpen && !NameIndexOpen) {
     ReopenIndex(AccountIndex::Name, shell::DataPath);
     NameIndexOpen = AccessOK;
   }
-  if (numberWasOpen) {
+  if (numberWasOpen && !NumberIndexOpen) {
     ReopenIndex(AccountIndex::Number, shell::DataPath);
     NumberIndexOpen = AccessOK;
   }
@@ -113,13 +151,10 @@ void ReopenOldIndexes(bool nameWasOpen, bool numberWasOpen) {
 bool RepairIndexes() {
   RepairWindow window = PushRepairWindow();
   const bool nameWasOpen = NameIndexOpen, numberWasOpen = NumberIndexOpen;
-  if (NameIndexOpen) CloseIndex(NameIndex);
-  NameIndexOpen = false;
-  if (NumberIndexOpen) CloseIndex(NumberIndex);
-  NumberIndexOpen = false;
-  const bool rebuilt = RebuildBothIndexes(window);
+  bool notSaved = false;
+  const bool rebuilt = RebuildOrSayWhyNot(window, notSaved);
   if (!rebuilt) ReopenOldIndexes(nameWasOpen, numberWasOpen);
-  Say(window, 12, "Press any key.....");
+  Say(window, 12, notSaved ? "Old files in use. Press any key." : "Press any key.....");
   kit::WaitForAnyKey();
   kit::PopWindow();
   return rebuilt;

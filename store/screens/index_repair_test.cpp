@@ -3,6 +3,7 @@
 // any moment, and the log-on check with damaged or missing indexes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -234,7 +235,7 @@ TEST_F(RepairTest, ARepairThatCannotFinishLeavesTheSessionAsItWasAndSaysWhy) {
     int bells = host::headless::BellCount();
     Repair();
     EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row, static_cast<int>(std::string(c.Text).size())), c.Text);
-    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row + 1, 26), "Reason: File access denied");
+    EXPECT_EQ(host::headless::SnapshotTextAt(0, 25, c.Row + 1, 31), "Reason: a directory " + std::string(c.Blocked));
     EXPECT_GT(host::headless::BellCount(), bells);
     // The old indexes, open under their own names: a look-up as a browse
     // makes it finds the account, with no fatal error.
@@ -255,6 +256,92 @@ TEST_F(RepairTest, ARepairThatCannotFinishLeavesTheSessionAsItWasAndSaysWhy) {
     EXPECT_TRUE(ReadBytes(kNumberIndexFileName) == oldNumbers);
     EXPECT_FALSE(fs::is_regular_file(kNewNameIndexFileName) || fs::is_regular_file(kNewNumberIndexFileName));
     fs::remove(c.Blocked);
+  }
+}
+
+// The screen's row 11 from column 25, as the display holds it now.
+std::string RowElevenNow() {
+  std::string text;
+  for (int column = 25; column <= 57; ++column) text += static_cast<char>(host::CellAt(column, 11).Character);
+  return text;
+}
+
+// Each write, commit and rename of the repair failed in turn, with a full
+// disk and a disk error: the window says which file was not saved and
+// why, never "Successful completion.....", and the session goes on with
+// the files under the real names (each old or whole rebuilt, open, no new
+// file left).  In the run that nothing stops, "Successful completion....."
+// is on the display at none of the disk calls: it is drawn after the last
+// rename and the last commit of the directory.
+TEST_F(RepairTest, AFailingWriteCommitOrRenameIsSaidAndTheOldFilesStayInUse) {
+  WriteAccounts({{"1", "Ash"}, {"2", "Birch"}, {"3", "Cedar"}});
+  const std::vector<uint8_t> newNames = InsertedKeyByKey(true), newNumbers = InsertedKeyByKey(false);
+  FlushAccountFiles();
+  const std::vector<uint8_t> oldNames = ReadBytes(kNameIndexFileName), oldNumbers = ReadBytes(kNumberIndexFileName);
+  struct Seen {
+    testing::DiskCall Call;
+    bool SuccessShown;
+  };
+  std::vector<Seen> seen;
+  bool watching = false;
+  struct StopWatching {
+    ~StopWatching() {
+      testing::WatchDiskCalls(nullptr);
+      testing::ArmDiskCallFault(0, testing::DiskCallFault::None);
+    }
+  } stopWatching;
+  testing::WatchDiskCalls([&](testing::DiskCall call) {
+    if (watching) seen.push_back({call, RowElevenNow().starts_with("Successful completion")});
+  });
+  int failures = 0;
+  for (long nth = 1;; ++nth) {
+    for (int error : {ENOSPC, EIO}) {
+      SCOPED_TRACE("disk call " + std::to_string(nth) + " failing with " + std::to_string(error));
+      CloseAccountFiles();
+      WriteBytes(kNameIndexFileName, oldNames);
+      WriteBytes(kNumberIndexFileName, oldNumbers);
+      WriteBytes(kIndexChangeMarkFileName, {});
+      OpenAccountFiles("");
+      ASSERT_TRUE(DataFileOpen && NameIndexOpen && NumberIndexOpen);
+      host::headless::Reset();
+      seen.clear();
+      testing::ArmDiskCallFault(nth, testing::DiskCallFault::Fail, error);
+      watching = true;
+      Repair();
+      watching = false;
+      const bool failed = testing::DiskCallsSeen() >= nth;
+      testing::ArmDiskCallFault(0, testing::DiskCallFault::None);
+      ASSERT_EQ(host::headless::SnapshotCount(), 1);
+      const std::string row11 = host::headless::SnapshotTextAt(0, 25, 11, 33);
+      const std::string row12 = host::headless::SnapshotTextAt(0, 25, 12, 32);
+      for (const Seen& call : seen) EXPECT_FALSE(call.SuccessShown) << "success drawn before a disk call";
+      EXPECT_TRUE(NameIndexOpen && NumberIndexOpen);
+      CloseAccountFiles();
+      EXPECT_FALSE(fs::exists(kNewNameIndexFileName) || fs::exists(kNewNumberIndexFileName));
+      const std::vector<uint8_t> names = ReadBytes(kNameIndexFileName), numbers = ReadBytes(kNumberIndexFileName);
+      if (!failed) {
+        EXPECT_EQ(row11.substr(0, 26), "Successful completion.....");
+        EXPECT_TRUE(names == newNames && numbers == newNumbers);
+        EXPECT_FALSE(fs::exists(kIndexChangeMarkFileName));
+        int renames = 0;
+        for (const Seen& call : seen) renames += call.Call == testing::DiskCall::Rename;
+        EXPECT_EQ(renames, 2);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().Call, testing::DiskCall::Sync) << "the directory committed last";
+        EXPECT_GE(failures, 6);
+        return;
+      }
+      ++failures;
+      const std::string why = error == ENOSPC ? "disk full" : "disk error";
+      EXPECT_TRUE(row11 == "TITHORA.NAM not saved: " + why + std::string(10 - why.size(), ' ') ||
+                  row11 == "TITHORA.NBR not saved: " + why + std::string(10 - why.size(), ' ') ||
+                  row11 == "TITHORA.CHG not saved: " + why + std::string(10 - why.size(), ' '))
+          << row11;
+      EXPECT_EQ(row12, "Old files in use. Press any key.");
+      EXPECT_TRUE(names == oldNames || names == newNames);
+      EXPECT_TRUE(numbers == oldNumbers || numbers == newNumbers);
+      ASSERT_LT(nth, 100);
+    }
   }
 }
 

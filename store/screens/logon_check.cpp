@@ -2,6 +2,7 @@
 #include "store/screens/logon_check.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dos_path.h"
@@ -34,11 +35,28 @@ namespace {
 // The widest line of a notice.
 constexpr int kNoticeWidth = 56;
 
-// Esc, like Enter, takes the answer shown.
-bool AskToResetDataPath() {
+// Esc, like Enter, takes the answer shown.  The question begins with why
+// it is asked: the data files not found, or what is wrong with one that is
+// there ("TITHORA.DAT IS A PIPE").
+bool AskToResetDataPath(const std::string& problem) {
   char answer = 'Y';
-  kit::ReadYesNo({17, 7, "DATA FILES NOT FOUND - Reset File Path (Y/N)? ", 1, kit::Frame::Double}, answer);
+  const std::string prompt = (problem.empty() ? "DATA FILES NOT FOUND" : problem) + " - Reset File Path (Y/N)? ";
+  const int column = problem.empty() ? 17 : 40 - static_cast<int>(prompt.size() + 4) / 2;
+  kit::ReadYesNo({column, 7, prompt, 1, kit::Frame::Double}, answer);
   return answer == 'Y';
+}
+
+// The first of the account files that are not open whose problem can be
+// named (account_files.h); empty when they are only not there.
+std::string ProblemOfFilesNotOpen() {
+  const std::pair<bool, const char*> files[] = {
+      {DataFileOpen, kDataFileName}, {NameIndexOpen, kNameIndexFileName}, {NumberIndexOpen, kNumberIndexFileName}};
+  for (const auto& [open, name] : files) {
+    if (open) continue;
+    std::string problem = AccountFileProblem(shell::DataPath, name);
+    if (!problem.empty()) return problem;
+  }
+  return {};
 }
 
 // A window of lines under a title, centred, until a key.
@@ -66,13 +84,6 @@ void ShowIndexWarning() {
   kit::PopWindow();
 }
 
-void CloseIndexes() {
-  if (NameIndexOpen) CloseIndex(NameIndex);
-  NameIndexOpen = false;
-  if (NumberIndexOpen) CloseIndex(NumberIndex);
-  NumberIndexOpen = false;
-}
-
 // The index file is there, but its header does not fit: the open left it
 // closed.
 bool HeaderDamaged(const char* baseName, int keyLength) {
@@ -83,16 +94,58 @@ bool HeaderDamaged(const char* baseName, int keyLength) {
 // here on, so that a user is asked for the data path instead of going on
 // with indexes out of step.
 void RebuildIndexes() {
-  if (!RepairIndexes()) CloseIndexes();
+  if (!RepairIndexes()) CloseAccountIndexes();
+}
+
+std::string HostDataDirectory() {
+  std::string directory = host::HostPath(AccountFileName(shell::DataPath, kDataFileName));
+  return directory.substr(0, directory.rfind('/') + 1);
 }
 
 void SayReadOnly() {
-  std::string directory = host::HostPath(AccountFileName(shell::DataPath, kDataFileName));
-  directory = directory.substr(0, directory.rfind('/') + 1);
   kit::ErrorBeep();
-  ShowNotice(" DATA DIRECTORY READ-ONLY ", {"The data directory cannot be written:", directory,
+  ShowNotice(" DATA DIRECTORY READ-ONLY ", {"The data directory cannot be written:", HostDataDirectory(),
                                            "the accounts may be looked at, but nothing can be",
                                            "added or changed until it can be written again."});
+}
+
+// The account files can be read but not opened for writing (read-only
+// files, a read-only mount).
+void SayFilesReadOnly() {
+  kit::ErrorBeep();
+  ShowNotice(" DATA DIRECTORY READ-ONLY ", {"TITHORA.DAT IS READ-ONLY: the account files of",
+                                           HostDataDirectory(),
+                                           "cannot be written.  The accounts may be looked at,",
+                                           "but nothing can be added or changed until they",
+                                           "can be written again."});
+}
+
+// The part of the check that reads only, for account files that cannot be
+// written (a kept year, write-protected files): damage is named, nothing
+// is mended.  Data gone is said with the words of tithora-export, and
+// nothing is to be read from the files then: the result is false, with
+// the question's reason in problem.  Indexes out of step count as missing.
+bool LookOnlyCheck(std::string& problem) {
+  const StepFindings findings = CheckAccountFilesStep(AccountDataFile.Fd, NameIndexOpen ? NameIndex.File.Fd : -1,
+                                                      NumberIndexOpen ? NumberIndex.File.Fd : -1);
+  if (findings.DataGone()) {
+    std::vector<std::string> lines = DataGoneLines(findings);
+    lines.push_back("");
+    lines.push_back("These files cannot be written: nothing is mended,");
+    lines.push_back("and nothing is read or printed from them.");
+    kit::ErrorBeep();
+    ShowNotice(" DATA FILE DAMAGED ", lines);
+    problem = "DATA FILE DAMAGED";
+    return false;
+  }
+  if (NameIndexOpen && NumberIndexOpen && !findings.IndexesInStep()) {
+    kit::ErrorBeep();
+    ShowNotice(" INDEX FILES OUT OF STEP ", {"The index files do not match TITHORA.DAT, and these",
+                                            "files cannot be written: the indexes are not used."});
+    CloseAccountIndexes();
+    problem = "INDEX FILES OUT OF STEP";
+  }
+  return true;
 }
 
 // Data gone from the data file.  A supervisor is told what is gone; the
@@ -113,7 +166,10 @@ bool NameDataGone(const StepFindings& findings) {
   std::vector<std::string> kept;
   lines.push_back("");
   if (KeepIndexesAside(shell::DataPath, kept)) {
-    if (!findings.FreeListSound) RebuildFreeList(AccountDataFile);
+    // Damaged records become free records, so that every record is an
+    // account or on the free list.
+    if (!findings.FreeListSound || findings.RecordsOffList > 0 || findings.DamagedRecords > 0)
+      RebuildFreeList(AccountDataFile);
     if (findings.DataCutShort) DropPartialRecord(AccountDataFile);
     std::string names;
     for (const std::string& name : kept) names += (names.empty() ? "" : " and ") + name;
@@ -121,6 +177,7 @@ bool NameDataGone(const StepFindings& findings) {
       lines.push_back("The old index files are kept aside as");
       lines.push_back(names + ";");
     }
+    if (findings.DamagedRecords > 0) lines.push_back("The damaged records are made free records, and");
     lines.push_back("the index files are rebuilt from the accounts left.");
     ShowNotice(" DATA FILE DAMAGED ", lines);
     RebuildIndexes();
@@ -128,7 +185,7 @@ bool NameDataGone(const StepFindings& findings) {
     lines.push_back("The old index files could not be kept aside, so");
     lines.push_back("they are not rebuilt and count as missing.");
     ShowNotice(" DATA FILE DAMAGED ", lines);
-    CloseIndexes();
+    CloseAccountIndexes();
   }
   return true;
 }
@@ -151,6 +208,10 @@ bool MendOrNameDamage() {
     rebuild = true;
     kit::ErrorBeep();
     ShowNotice(" DATA FILE MENDED ", {kFreeListRebuiltLine1, kFreeListRebuiltLine2, kFreeListRebuiltLine3});
+  } else if (findings.RecordsOffList > 0) {
+    RebuildFreeList(AccountDataFile);
+    kit::ErrorBeep();
+    ShowNotice(" DATA FILE MENDED ", RecordsOffListLines(findings.RecordsOffList));
   }
   if (rebuild && namesThere && numbersThere) RebuildIndexes();
   return true;
@@ -169,20 +230,34 @@ bool CheckAccountFiles() {
     OpenAccountFiles(shell::DataPath);
     // Indexes that a program killed in a task, or damage, may have put out
     // of step with the data file are rebuilt, whatever the level; damage
-    // is named or mended.  A kept year is never written: it was whole and
-    // in step when kept.
+    // is named or mended.  Files that cannot be written (a kept year, or
+    // write-protected files) are checked, never mended.
     DataDirectoryReadOnly = false;
-    if (DataFileOpen && !AccountFilesReadOnly && !MendOrNameDamage()) {
+    std::string problem;
+    bool usable = true;
+    if (DataFileOpen && (AccountFilesReadOnly || AccountFilesWriteProtected)) {
+      if (AccountFilesWriteProtected) {
+        DataDirectoryReadOnly = true;
+        SayFilesReadOnly();
+      }
+      usable = LookOnlyCheck(problem);
+    } else if (DataFileOpen && !MendOrNameDamage()) {
       CloseAccountFiles();
       return false;
     }
-    if (DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
+    if (usable && DataFileOpen && (shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen))) break;
+    if (problem.empty()) problem = ProblemOfFilesNotOpen();
     CloseAccountFiles();
     kit::ErrorBeep();
-    if (!AskToResetDataPath()) shell::EndProgram(host::kExitDataFilesMissing);
+    if (!AskToResetDataPath(problem)) shell::EndProgram(host::kExitDataFilesMissing);
     shell::SetDataPath();
   }
   if (!shell::IsSupervisor || (NameIndexOpen && NumberIndexOpen)) return true;
+  // An index file that is there but cannot be used is named first.
+  if (const std::string problem = ProblemOfFilesNotOpen(); !problem.empty()) {
+    kit::ErrorBeep();
+    kit::ErrorBox(problem);
+  }
   kit::ErrorBeep();
   ShowIndexWarning();
   return true;

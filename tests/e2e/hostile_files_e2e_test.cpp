@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/e2e_test_support.h"
 
@@ -72,15 +73,15 @@ TEST(Privacy, TheFilesTheProgramMakesAreItsOwnersAlone) {
   ASSERT_TRUE(LogOffAndQuit(session));
 }
 
-TEST(Privacy, APipeInThePlaceOfAnAccountFileIsAMissingFileNeverAHang) {
-  for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"}) {
+TEST(Privacy, APipeInThePlaceOfAnAccountFileIsNamedNeverWaitedFor) {
+  for (const std::string name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"}) {
     SCOPED_TRACE(name);
     TestDirectory program;
     WriteInstallation(program.Path);
     fs::remove(program.Path + "/" + name);
     ASSERT_EQ(::mkfifo((program.Path + "/" + name).c_str(), 0600), 0);
     Session session(TithoraIn(program.Path));
-    ASSERT_TRUE(LogOnTo(session, "pews", "DATA FILES NOT FOUND"));
+    ASSERT_TRUE(LogOnTo(session, "pews", name + " IS A PIPE - Reset File Path (Y/N)?"));
   }
 }
 
@@ -114,6 +115,48 @@ TEST(Privacy, APipeOrALinkWhereTheProgramMakesAFileIsRefused) {
     EXPECT_TRUE(session.WaitForText("TITHORA.EXE: the account files' fatal error 5: File access denied in"));
     EXPECT_EQ(ReadText(program.Path + "/target"), "kept");
   }
+}
+
+// Symbolic links to files elsewhere (another user's, say) in the places of
+// TITHORA.CFG and TITHORA.DAT: the church data is not saved through the
+// first, the log-on names the second, and neither target changes a byte
+// or its mode.
+TEST(Privacy, NothingIsWrittenThroughALinkToAFileElsewhere) {
+  TestDirectory program, elsewhere;
+  WriteInstallation(program.Path);
+  for (const char* name : {"TITHORA.CFG", "TITHORA.DAT"}) {
+    fs::rename(program.Path + "/" + name, elsewhere.Path + "/" + name);
+    fs::permissions(elsewhere.Path + "/" + name, fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink(elsewhere.Path + "/" + name, program.Path + "/" + name);
+  }
+  const std::string config = ReadText(elsewhere.Path + "/TITHORA.CFG"), data = ReadText(elsewhere.Path + "/TITHORA.DAT");
+  Session session(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOnTo(session, "organ", "TITHORA.DAT IS A LINK - Reset File Path (Y/N)?"));
+  session.Type("N");
+  EXPECT_EQ(session.WaitForExit(), 253);
+
+  fs::remove(program.Path + "/TITHORA.DAT");
+  fs::copy_file(elsewhere.Path + "/TITHORA.DAT", program.Path + "/TITHORA.DAT");
+  fs::permissions(program.Path + "/TITHORA.DAT", fs::perms::owner_read | fs::perms::owner_write);
+  Session again(TithoraIn(program.Path));
+  ASSERT_TRUE(LogOnTo(again, "organ", "Supervisory Menu"));
+  again.Type("m");
+  ASSERT_TRUE(again.WaitForText("Maintenance Menu"));
+  again.Type("c");
+  ASSERT_TRUE(again.WaitForTextAt(33, 7, " CHURCH DATA "));
+  again.Keys({"M-d"});
+  again.Type("Grace Chapel");
+  again.Keys({"F10"});
+  ASSERT_TRUE(again.WaitForText("TITHORA.CFG IS A LINK"));
+  EXPECT_TRUE(again.Capture().Contains("UNABLE TO SAVE CONFIGURATION"));
+  for (const auto& [name, bytes] : {std::pair{"TITHORA.CFG", &config}, std::pair{"TITHORA.DAT", &data}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadText(elsewhere.Path + "/" + name), *bytes);
+    EXPECT_EQ(fs::status(elsewhere.Path + "/" + name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  }
+  EXPECT_TRUE(fs::is_symlink(program.Path + "/TITHORA.CFG"));
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST(IndexRepair, ARepairThatCannotFinishLeavesTheOldIndexesForTheBrowse) {
   ASSERT_TRUE(session.WaitForTextAt(25, 12, "Press any key....."));
   Screen s = session.Capture();
   EXPECT_EQ(s.Text(25, 10, 22), "Can't open TITHORA.NBR") << s.Dump();
-  EXPECT_EQ(s.Text(25, 11, 26), "Reason: File access denied");
+  EXPECT_EQ(s.Text(25, 11, 31), "Reason: a directory TEMPNBR.NDX");
   session.Keys({"Space"});
   ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
   session.Type("b");
