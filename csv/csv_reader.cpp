@@ -1,0 +1,199 @@
+// The CSV reader: the encoding, the separator, then row by row.
+#include "csv/csv_reader.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace csv {
+namespace {
+
+constexpr char kQuote = '"';
+
+// The code points of Windows-1252 0x80..0x9F; the five bytes it leaves
+// undefined keep the C1 control of their own number.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Whether the whole file is well-formed UTF-8 (shortest forms, no
+// surrogates, nothing above U+10FFFF), read in blocks.
+bool IsUtf8Throughout(std::FILE* file, bool& readFailed) {
+  std::array<unsigned char, 1 << 16> block;
+  int pending = 0;         // continuation bytes still owed
+  unsigned char low = 0x80, high = 0xBF;  // the range of the next one
+  size_t n;
+  while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) {
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned char b = block[i];
+      if (pending > 0) {
+        if (b < low || b > high) return false;
+        low = 0x80, high = 0xBF;
+        --pending;
+        continue;
+      }
+      if (b < 0x80) continue;
+      if (b >= 0xC2 && b <= 0xDF) {
+        pending = 1;
+      } else if (b >= 0xE0 && b <= 0xEF) {
+        pending = 2;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+      } else if (b >= 0xF0 && b <= 0xF4) {
+        pending = 3;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+      } else {
+        return false;
+      }
+    }
+  }
+  readFailed = std::ferror(file) != 0;
+  return pending == 0;
+}
+
+// The separator of the header line: the one of comma, semicolon and tab
+// found most often outside quotes.  The file is left where it was.
+char FindSeparator(std::FILE* file) {
+  const long start = std::ftell(file);
+  int commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false, seenText = false;
+  for (int c; (c = getc_unlocked(file)) != EOF;) {
+    if (c == kQuote) quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\r' || c == '\n') {
+      if (seenText) break;  // blank lines before the header are passed over
+      continue;
+    }
+    seenText = true;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  std::clearerr(file);
+  std::fseek(file, start, SEEK_SET);
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+}  // namespace
+
+std::string Utf8FromWindows1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      AppendUtf8(out, b < 0xA0 ? kWindows1252High[b - 0x80] : char32_t{b});
+    }
+  }
+  return out;
+}
+
+bool StartCsv(std::FILE* file, CsvReader& reader, std::string& problem) {
+  reader = CsvReader{};
+  reader.File = file;
+  bool readFailed = false;
+  const bool utf8 = IsUtf8Throughout(file, readFailed);
+  if (readFailed || std::fseek(file, 0, SEEK_SET) != 0) {
+    problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  reader.Encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+  if (utf8) {
+    unsigned char mark[3];
+    if (std::fread(mark, 1, 3, file) != 3 || std::memcmp(mark, "\xEF\xBB\xBF", 3) != 0) std::fseek(file, 0, SEEK_SET);
+  }
+  reader.Separator = FindSeparator(file);
+  return true;
+}
+
+RowRead ReadRow(CsvReader& reader, std::vector<std::string>& fields, std::string& problem) {
+  std::FILE* file = reader.File;
+  for (;;) {
+    fields.clear();
+    reader.RowLine = reader.NextLine;
+    std::string field;
+    bool quoted = false;       // inside a quoted field
+    bool wasQuoted = false;    // the field began with a quote
+    bool anything = false;     // the row holds a character
+    int c = getc_unlocked(file);
+    if (c == EOF) {
+      if (std::ferror(file)) {
+        problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
+        return RowRead::Broken;
+      }
+      return RowRead::End;
+    }
+    auto endField = [&] {
+      fields.push_back(reader.Encoding == TextEncoding::Utf8 ? std::move(field) : Utf8FromWindows1252(field));
+      field.clear();
+      wasQuoted = false;
+    };
+    for (;; c = getc_unlocked(file)) {
+      if (c == EOF) {
+        if (quoted) {
+          problem = "a quoted field begun on line " + std::to_string(reader.RowLine) + " is never closed";
+          return RowRead::Broken;
+        }
+        break;
+      }
+      if (quoted) {
+        if (c == kQuote) {
+          const int next = getc_unlocked(file);
+          if (next == kQuote) {
+            field += kQuote;
+          } else {
+            quoted = false;
+            if (next != EOF) ungetc(next, file);
+          }
+          continue;
+        }
+        if (c == '\n') ++reader.NextLine;
+        field += static_cast<char>(c);
+        continue;
+      }
+      if (c == '\r' || c == '\n') {
+        if (c == '\r') {
+          const int next = getc_unlocked(file);
+          if (next != '\n' && next != EOF) ungetc(next, file);
+        }
+        ++reader.NextLine;
+        break;
+      }
+      anything = true;
+      if (c == reader.Separator) {
+        endField();
+      } else if (c == kQuote && field.empty() && !wasQuoted) {
+        quoted = wasQuoted = true;
+      } else {
+        field += static_cast<char>(c);
+      }
+    }
+    if (!anything) continue;  // a blank line
+    endField();
+    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    if (fields.empty()) continue;  // separators alone
+    return RowRead::Row;
+  }
+}
+
+}  // namespace csv
