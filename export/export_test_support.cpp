@@ -100,9 +100,16 @@ std::string ReadText(const std::filesystem::path& path) {
 
 }  // namespace
 
-ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments) {
+ExportRun RunProgram(const std::string& program, const std::string& directory,
+                     std::initializer_list<std::string> arguments, const std::string& fakeTime) {
   std::filesystem::path outPath = std::filesystem::temp_directory_path() / ("export-run-" + std::to_string(getpid()));
-  std::string command = "cd " + ShellQuote(directory) + " && timeout 60 " + ShellQuote(TITHORA_EXPORT_EXE);
+  // ASan accepts libfaketime ahead of its runtime only when told, and its
+  // leak check cannot stop the world under libfaketime.
+  std::string clock = fakeTime.empty() ? std::string()
+                                       : "FAKETIME=" + ShellQuote("@" + fakeTime) +
+                                             " LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1'"
+                                             " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0:detect_leaks=0\" ";
+  std::string command = "cd " + ShellQuote(directory) + " && " + clock + "timeout 60 " + ShellQuote(program);
   for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
   command += " >" + ShellQuote(outPath.string() + ".out") + " 2>" + ShellQuote(outPath.string() + ".err");
   ExportRun run;
@@ -113,6 +120,10 @@ ExportRun RunExport(const std::string& directory, std::initializer_list<std::str
   std::filesystem::remove(outPath.string() + ".out");
   std::filesystem::remove(outPath.string() + ".err");
   return run;
+}
+
+ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments) {
+  return RunProgram(TITHORA_EXPORT_EXE, directory, arguments);
 }
 
 }  // namespace exporter::testing

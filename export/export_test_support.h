@@ -52,4 +52,9 @@ class ExportFixture : public store::testing::FilesTest {
 // the shell); a run that takes more than a minute is ended (status 124).
 ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments);
 
+// The same of any program; with fakeTime ("2026-12-22 10:00:00") on that
+// clock (libfaketime preloaded).
+ExportRun RunProgram(const std::string& program, const std::string& directory,
+                     std::initializer_list<std::string> arguments, const std::string& fakeTime = "");
+
 }  // namespace exporter::testing

@@ -7,6 +7,7 @@
 #include "host/dos_path.h"
 #include "host/exit.h"
 #include "host/exit_codes.h"
+#include "installation/installation.h"
 #include "store/access_error.h"
 
 namespace exporter {
@@ -14,7 +15,7 @@ namespace exporter {
 void ShowFatalErrorLine(int errorNumber, std::string_view fileName, int32_t record, bool reportWritten) {
   std::string place =
       fileName.empty() ? std::string() : host::DosNameWithHostPath(fileName) + ", record " + std::to_string(record) + ": ";
-  std::fprintf(stderr, "tithora-export: %sdamaged or unreadable (error %s; %s)\n", place.c_str(),
+  std::fprintf(stderr, "%s: %sdamaged or unreadable (error %s; %s)\n", installation::ToolName.c_str(), place.c_str(),
                store::ErrorLine(errorNumber).c_str(), std::string(store::ReportFileLine(reportWritten)).c_str());
   host::Halt(host::kExitExportFailed);
 }

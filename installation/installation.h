@@ -20,6 +20,12 @@
 namespace installation {
 
 constexpr char kInUseMessage[] = "the data files are in use by TITHORA.EXE: log off first";
+// What an exclusive lock refused says: a reading tool may hold it too.
+constexpr char kInUseForChangeMessage[] =
+    "the data files are in use by TITHORA.EXE or another tool: log off (or let it end) first";
+
+// The tool's name, for the words that tell where to run it.
+extern std::string ToolName;
 
 // Reads TITHORA.CFG of the working directory.  False, with the reason in
 // problem, when it is missing, unreadable or shorter than its record.
@@ -48,7 +54,12 @@ void ComputeCalendarOfRecords(const std::string& dataPath);
 // damaged header is the fatal error of the file layer.  A data file that
 // has lost accounts the index files still name, or is cut short, is
 // refused with the words the log-on says (store/damage_words.h).
-int OpenAccountData(const std::string& dataPath, std::string& problem);
+//
+// A tool that changes the accounts (tithora-import) takes the exclusive
+// lock instead, as TITHORA.EXE does, so that neither a logged-on program
+// nor a reading tool is at work on the files meanwhile.
+enum class DataLock { Shared, Exclusive };
+int OpenAccountData(const std::string& dataPath, std::string& problem, DataLock lock = DataLock::Shared);
 
 // Lets the data file and its lock go.
 void CloseAccountData();
