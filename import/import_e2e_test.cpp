@@ -3,11 +3,15 @@
 // logged-on TITHORA.EXE.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include "export/export_test_support.h"
@@ -253,6 +257,76 @@ TEST_F(ImportRuns, AKeptYearAndAnUncertainYearAreRefused) {
   run = Import(kept.Path() + "/Y2025", {"gifts", "gifts.csv"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err, "tithora-import: a kept year is only read: import into the installation's own records\n");
+}
+
+// The tool started in a directory on the test's clock and killed (SIGKILL)
+// after the microseconds given, or let run to its end when negative.
+// Returns how long it ran.
+long RunKilledAfter(const std::string& directory, const std::vector<std::string>& arguments, long microseconds) {
+  std::string command = "cd '" + directory + "' && FAKETIME='@" + kClock +
+                        "' LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1'"
+                        " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0:detect_leaks=0\" exec '" +
+                        TITHORA_IMPORT_EXE + "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " >/dev/null 2>&1";
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (microseconds >= 0) {
+    ::usleep(static_cast<useconds_t>(microseconds));
+    ::kill(child, SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// Killed at moments spread over its whole length, an import leaves the
+// records as they were or as imported, never half; whoever takes the lock
+// next finds the journal in step with them (the dry run is refused exactly
+// when the file went in) and no data gone.
+TEST_F(ImportRuns, AKillAtAnyMomentLeavesTheRecordsAsTheyWereOrAsImported) {
+  Installation church(2026);
+  const std::string dir = church.Path();
+  std::string csv = "Envelope Number,Last Name,First Name,General Fund Pledge,General Fund 2026-01-04\n";
+  for (int i = 1; i <= 6000; ++i)
+    csv += std::to_string(i) + ",Name" + std::to_string(i % 97) + ",First,5.00," + std::to_string(i % 50) + ".25\n";
+  WriteText(dir + "/../many.csv", csv);
+  const std::string file = fs::canonical(dir + "/../many.csv").string();
+  const std::vector<std::string> files = {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR"};
+  std::map<std::string, std::vector<uint8_t>> old;
+  for (const std::string& name : files) old[name] = ReadBytes(dir + "/" + name);
+  auto restore = [&] {
+    for (const std::string& name : files) store::testing::WriteBytes(dir + "/" + name, old[name]);
+    for (const char* name : {"IMPORTS.LOG", "TEMPIMP.LOG", "TEMPFUND.DBF", "TEMPNAM.NDX", "TEMPNBR.NDX"})
+      fs::remove(dir + "/" + std::string(name));
+  };
+  const long took = RunKilledAfter(dir, {"accounts", file}, -1);
+  const std::vector<uint8_t> imported = church.DataFile();
+  ASSERT_NE(imported, old["TITHORA.DAT"]);
+  int oldSeen = 0, newSeen = 0;
+  for (int i = 0; i <= 20; ++i) {
+    restore();
+    const long at = took * i / 20;
+    SCOPED_TRACE("killed after " + std::to_string(at) + " us");
+    RunKilledAfter(dir, {"accounts", file}, at);
+    const std::vector<uint8_t> data = church.DataFile();
+    const bool asImported = data == imported;
+    ASSERT_TRUE(asImported || data == old["TITHORA.DAT"]);
+    (asImported ? newSeen : oldSeen)++;
+    ExportRun dry = Import(dir, {"accounts", "--dry-run", file});
+    EXPECT_EQ(dry.Status, asImported ? 1 : 0) << dry.Err;
+    if (asImported) {
+      EXPECT_NE(dry.Err.find("was imported before"), std::string::npos) << dry.Err;
+    }
+    EXPECT_FALSE(church.Check().DataGone());
+  }
+  EXPECT_GT(oldSeen, 0);
+  EXPECT_GT(newSeen, 0);
 }
 
 TEST(ImportLock, RefusedWhileTithoraIsLoggedOn) {
