@@ -16,6 +16,7 @@
 #include "host/program_arguments.h"
 #include "import/columns.h"
 #include "import/import_run.h"
+#include "installation/backup_archive.h"
 
 namespace importer {
 namespace {
@@ -189,6 +190,11 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
     problem = arguments.Command + " takes one file";
     return false;
   }
+  if (arguments.Command == "restore" && (!arguments.Import.Columns.empty() || arguments.Import.DryRun ||
+                                        arguments.Import.Again || arguments.Import.DecimalComma)) {
+    problem = "restore takes no options but -C DIR";
+    return false;
+  }
   if (arguments.Command != "gifts" && (byFundGiven || byNameGiven)) {
     problem = "--fund and --by-name are options of gifts";
     return false;
@@ -223,7 +229,15 @@ int RunCommandLine(int argc, const char* const* argv) {
     std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgram, arguments.Directory->c_str(), std::strerror(errno));
     return host::kExitImportRefused;
   }
-  if (arguments.Command == "restore") return WrongArguments("restore is not built yet");
+  if (arguments.Command == "restore") {
+    const int status = installation::RestoreBackup(import.File, problem);
+    if (status != host::kExitNormal) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+      return status;
+    }
+    std::printf("%s restored\n", import.ShownName.c_str());
+    return host::kExitNormal;
+  }
   import.Kind = arguments.Command == "accounts" ? ImportKind::Accounts : ImportKind::Gifts;
   return RunImport(import);
 }

@@ -329,6 +329,80 @@ TEST_F(ImportRuns, AKillAtAnyMomentLeavesTheRecordsAsTheyWereOrAsImported) {
   EXPECT_GT(newSeen, 0);
 }
 
+// Every file of a directory tree, by its path below it, with its bytes.
+std::map<std::string, std::vector<uint8_t>> TreeOf(const std::string& directory) {
+  std::map<std::string, std::vector<uint8_t>> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(directory))
+    if (entry.is_regular_file()) tree[fs::relative(entry.path(), directory).string()] = ReadBytes(entry.path().string());
+  return tree;
+}
+
+TEST_F(ImportRuns, ABackupRestoresByteForByteAndADamagedOrForeignArchiveChangesNothing) {
+  Installation church(2026);
+  const std::string dir = church.Path();
+  WriteText(dir + "/people.csv", "Envelope Number,Last Name\n12,Smith\n13,Lee\n");
+  ASSERT_EQ(Import(dir, {"accounts", "people.csv"}).Status, 0);
+  fs::remove(dir + "/people.csv");
+  WriteText(dir + "/STATEMNT.TXT", "Thank you for your faithful giving.\r\n");
+  fs::create_directory(dir + "/Y2025");
+  for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR", "TITHORA.YR"})
+    fs::copy_file(dir + "/" + name, dir + "/Y2025/" + name);
+  const auto tree = TreeOf(dir);
+  const std::string archive = fs::path(dir).parent_path().string() + "/backup-test-" + std::to_string(::getpid()) + ".tar.gz";
+
+  ExportRun backup = Export(dir, {"backup", "-o", archive});
+  ASSERT_EQ(backup.Status, 0) << backup.Err;
+  struct stat status {};
+  ASSERT_EQ(::stat(archive.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  e2e::TestDirectory empty;
+  ExportRun restore = Import(empty.Path, {"restore", archive});
+  ASSERT_EQ(restore.Status, 0) << restore.Err;
+  EXPECT_EQ(TreeOf(empty.Path), tree);
+
+  // Over the installation: what it replaces is kept aside.
+  WriteText(dir + "/STATEMNT.TXT", "changed\n");
+  restore = Import(dir, {"restore", archive});
+  ASSERT_EQ(restore.Status, 0) << restore.Err;
+  EXPECT_EQ(ReadBytes(dir + "/STATEMNT.TXT"), tree.at("STATEMNT.TXT"));
+  EXPECT_EQ(ReadBytes(dir + "/STATEMNT.TXT.before-restore"), std::vector<uint8_t>({'c', 'h', 'a', 'n', 'g', 'e', 'd', '\n'}));
+  EXPECT_EQ(ReadBytes(dir + "/TITHORA.DAT.before-restore"), tree.at("TITHORA.DAT"));
+  EXPECT_TRUE(fs::exists(dir + "/Y2025.before-restore/TITHORA.DAT"));
+
+  // A damaged copy (one byte of the data changed inside the compressed
+  // stream, or the archive cut short) and a foreign archive change nothing.
+  std::vector<uint8_t> bytes = ReadBytes(archive);
+  std::vector<uint8_t> flipped = bytes;
+  flipped[flipped.size() / 2] ^= 0x20;
+  std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+  e2e::TestDirectory other;
+  WriteText(other.Path + "/notes.txt", "not a backup\n");
+  ASSERT_EQ(std::system(("tar czf '" + other.Path + "/foreign.tar.gz' -C '" + other.Path + "' notes.txt").c_str()), 0);
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    const char* Words;
+  };
+  const Case cases[] = {
+      {"flipped", flipped, "is damaged"},
+      {"cut", cut, "is damaged"},
+      {"foreign", ReadBytes(other.Path + "/foreign.tar.gz"), "is no backup of tithora-export backup (it holds notes.txt)"},
+  };
+  for (const Case& c : cases) {
+    e2e::TestDirectory target;
+    WriteText(target.Path + "/keep.txt", "mine\n");
+    store::testing::WriteBytes(target.Path + "/archive.tar.gz", c.Bytes);
+    const auto before = TreeOf(target.Path);
+    ExportRun run = Import(target.Path, {"restore", "archive.tar.gz"});
+    EXPECT_EQ(run.Status, 1) << c.Name;
+    EXPECT_NE(run.Err.find(c.Words), std::string::npos) << c.Name << ": " << run.Err;
+    EXPECT_NE(run.Err.find("nothing was restored"), std::string::npos) << c.Name;
+    EXPECT_EQ(TreeOf(target.Path), before) << c.Name;
+  }
+  fs::remove(archive);
+}
+
 TEST(ImportLock, RefusedWhileTithoraIsLoggedOn) {
   e2e::TestDirectory installation;
   e2e::WriteInstallation(installation.Path);
