@@ -33,21 +33,35 @@ void AppendUtf8(std::string& out, char32_t code) {
 
 // Whether the whole file is well-formed UTF-8 (shortest forms, no
 // surrogates, nothing above U+10FFFF), read in blocks.
-bool IsUtf8Throughout(std::FILE* file, bool& readFailed) {
+bool IsUtf8Throughout(std::FILE* file, bool& readFailed, const std::function<void(const char*, size_t)>& seen) {
   std::array<unsigned char, 1 << 16> block;
   int pending = 0;         // continuation bytes still owed
   unsigned char low = 0x80, high = 0xBF;  // the range of the next one
   size_t n;
+  bool utf8 = true;
   while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) {
-    for (size_t i = 0; i < n; ++i) {
+    if (seen) seen(reinterpret_cast<const char*>(block.data()), n);
+    for (size_t i = 0; utf8 && i < n; ++i) {
       const unsigned char b = block[i];
       if (pending > 0) {
-        if (b < low || b > high) return false;
+        if (b < low || b > high) {
+          utf8 = false;
+          break;
+        }
         low = 0x80, high = 0xBF;
         --pending;
         continue;
       }
-      if (b < 0x80) continue;
+      if (b < 0x80) {
+        // Eight bytes at a time while they are ASCII.
+        while (i + 8 < n) {
+          uint64_t word;
+          std::memcpy(&word, block.data() + i + 1, 8);
+          if ((word & 0x8080808080808080ull) != 0) break;
+          i += 8;
+        }
+        continue;
+      }
       if (b >= 0xC2 && b <= 0xDF) {
         pending = 1;
       } else if (b >= 0xE0 && b <= 0xEF) {
@@ -59,16 +73,17 @@ bool IsUtf8Throughout(std::FILE* file, bool& readFailed) {
         if (b == 0xF0) low = 0x90;
         if (b == 0xF4) high = 0x8F;
       } else {
-        return false;
+        utf8 = false;
       }
     }
   }
   readFailed = std::ferror(file) != 0;
-  return pending == 0;
+  return utf8 && pending == 0;
 }
 
 // The separator of the header line: the one of comma, semicolon and tab
-// found most often outside quotes.  The file is left where it was.
+// found most often outside quotes.  The file is left where it was (the
+// reader's block is not yet in use).
 char FindSeparator(std::FILE* file) {
   const long start = std::ftell(file);
   int commas = 0, semicolons = 0, tabs = 0;
@@ -108,11 +123,12 @@ std::string Utf8FromWindows1252(std::string_view text) {
   return out;
 }
 
-bool StartCsv(std::FILE* file, CsvReader& reader, std::string& problem) {
+bool StartCsv(std::FILE* file, CsvReader& reader, std::string& problem,
+              const std::function<void(const char*, size_t)>& seen) {
   reader = CsvReader{};
   reader.File = file;
   bool readFailed = false;
-  const bool utf8 = IsUtf8Throughout(file, readFailed);
+  const bool utf8 = IsUtf8Throughout(file, readFailed, seen);
   if (readFailed || std::fseek(file, 0, SEEK_SET) != 0) {
     problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
     return false;
@@ -126,30 +142,56 @@ bool StartCsv(std::FILE* file, CsvReader& reader, std::string& problem) {
   return true;
 }
 
+namespace {
+
+constexpr int kEnd = -1;
+constexpr int kReadFailed = -2;
+
+// The next byte of the file, through the reader's block.
+int NextByte(CsvReader& reader) {
+  if (reader.At == reader.End) {
+    if (reader.Block.empty()) reader.Block.resize(1 << 16);
+    reader.At = 0;
+    reader.End = std::fread(reader.Block.data(), 1, reader.Block.size(), reader.File);
+    if (reader.End == 0) return std::ferror(reader.File) ? kReadFailed : kEnd;
+  }
+  return static_cast<unsigned char>(reader.Block[reader.At++]);
+}
+
+// Puts the byte just taken back.
+void TakeBack(CsvReader& reader) { --reader.At; }
+
+}  // namespace
+
 RowRead ReadRow(CsvReader& reader, std::vector<std::string>& fields, std::string& problem) {
-  std::FILE* file = reader.File;
   for (;;) {
-    fields.clear();
     reader.RowLine = reader.NextLine;
-    std::string field;
+    size_t count = 0;          // fields of the row so far
     bool quoted = false;       // inside a quoted field
     bool wasQuoted = false;    // the field began with a quote
     bool anything = false;     // the row holds a character
-    int c = getc_unlocked(file);
-    if (c == EOF) {
-      if (std::ferror(file)) {
+    auto field = [&]() -> std::string& {
+      if (count == fields.size()) fields.emplace_back();
+      return fields[count];
+    };
+    field().clear();
+    auto endField = [&] {
+      if (reader.Encoding == TextEncoding::Windows1252) fields[count] = Utf8FromWindows1252(fields[count]);
+      ++count;
+      field().clear();
+      wasQuoted = false;
+    };
+    int c = NextByte(reader);
+    if (c == kEnd) {
+      fields.clear();
+      return RowRead::End;
+    }
+    for (;; c = NextByte(reader)) {
+      if (c == kReadFailed) {
         problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
         return RowRead::Broken;
       }
-      return RowRead::End;
-    }
-    auto endField = [&] {
-      fields.push_back(reader.Encoding == TextEncoding::Utf8 ? std::move(field) : Utf8FromWindows1252(field));
-      field.clear();
-      wasQuoted = false;
-    };
-    for (;; c = getc_unlocked(file)) {
-      if (c == EOF) {
+      if (c == kEnd) {
         if (quoted) {
           problem = "a quoted field begun on line " + std::to_string(reader.RowLine) + " is never closed";
           return RowRead::Broken;
@@ -158,40 +200,56 @@ RowRead ReadRow(CsvReader& reader, std::vector<std::string>& fields, std::string
       }
       if (quoted) {
         if (c == kQuote) {
-          const int next = getc_unlocked(file);
+          const int next = NextByte(reader);
           if (next == kQuote) {
-            field += kQuote;
+            fields[count] += kQuote;
           } else {
             quoted = false;
-            if (next != EOF) ungetc(next, file);
+            if (next >= 0) TakeBack(reader);
           }
           continue;
         }
         if (c == '\n') ++reader.NextLine;
-        field += static_cast<char>(c);
+        fields[count] += static_cast<char>(c);
         continue;
       }
       if (c == '\r' || c == '\n') {
         if (c == '\r') {
-          const int next = getc_unlocked(file);
-          if (next != '\n' && next != EOF) ungetc(next, file);
+          const int next = NextByte(reader);
+          if (next != '\n' && next >= 0) TakeBack(reader);
         }
         ++reader.NextLine;
         break;
       }
       anything = true;
+      // The run of plain bytes that follows, taken at once: most of a file.
+      if (c != reader.Separator && c != kQuote) {
+        std::string& text = fields[count];
+        const size_t begin = reader.At - 1;
+        size_t end = reader.At;
+        const char* block = reader.Block.data();
+        while (end < reader.End) {
+          const char b = block[end];
+          if (b == reader.Separator || b == '\r' || b == '\n' || b == kQuote) break;
+          ++end;
+        }
+        text.append(block + begin, end - begin);
+        reader.At = end;
+        continue;
+      }
       if (c == reader.Separator) {
         endField();
-      } else if (c == kQuote && field.empty() && !wasQuoted) {
+      } else if (c == kQuote && fields[count].empty() && !wasQuoted) {
         quoted = wasQuoted = true;
       } else {
-        field += static_cast<char>(c);
+        fields[count] += static_cast<char>(c);
       }
     }
     if (!anything) continue;  // a blank line
     endField();
-    while (!fields.empty() && fields.back().empty()) fields.pop_back();
-    if (fields.empty()) continue;  // separators alone
+    while (count > 0 && fields[count - 1].empty()) --count;
+    if (count == 0) continue;  // separators alone
+    fields.resize(count);
     return RowRead::Row;
   }
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,25 @@ struct CsvReader {
   int64_t RowLine = 0;
   // The line the reader stands on.
   int64_t NextLine = 1;
+  // The bytes read from the file and not yet taken.
+  std::vector<char> Block;
+  size_t At = 0;
+  size_t End = 0;
 };
 
 // Starts reading a file open for reading at its start, which must be
 // seekable: its encoding is found by a pass over it, then its separator
 // from the header line.  False, with the reason in problem, when it cannot
 // be read.
-bool StartCsv(std::FILE* file, CsvReader& reader, std::string& problem);
+// Each block of that pass is handed to seen, when given, so that a caller
+// can take the file's digest without reading it once more.
+bool StartCsv(std::FILE* file, CsvReader& reader, std::string& problem,
+              const std::function<void(const char*, size_t)>& seen = {});
 
 enum class RowRead { Row, End, Broken };
 
-// The next row that is not blank, its fields in UTF-8.  Broken, with the
+// The next row that is not blank, its fields in UTF-8 (the strings of
+// fields are reused from row to row).  Broken, with the
 // reason in problem, for a quoted field that is never closed or a file
 // that cannot be read.
 RowRead ReadRow(CsvReader& reader, std::vector<std::string>& fields, std::string& problem);

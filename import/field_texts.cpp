@@ -57,7 +57,41 @@ bool ReadNumber(std::string_view text, int& value) {
 
 }  // namespace
 
+// The amount of a plain text of at most 15 digits, with a point and one or
+// two decimals or none, and an optional minus ("1234.50", "-3"), without a
+// string: the exact whole number of hundredths or tenths divided by its
+// power of ten is the double nearest to the decimal, as the reading of the
+// text gives it.  False for any other text.
+bool ReadPlainAmount(std::string_view text, char point, double& value) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  i += negative;
+  int64_t whole = 0;
+  int digits = 0, decimals = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == point && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (!IsDigit(c)) return false;
+    whole = whole * 10 + (c - '0');
+    ++digits;
+    if (decimals >= 0) ++decimals;
+  }
+  if (digits == 0 || digits > 15 || decimals == 0 || decimals > 2) return false;
+  constexpr double kPowers[] = {1, 10, 100};
+  const double magnitude = static_cast<double>(whole) / kPowers[decimals < 0 ? 0 : decimals];
+  value = negative && whole != 0 ? -magnitude : magnitude;
+  return true;
+}
+
 bool ReadAmount(std::string_view text, bool decimalComma, double& value, std::string& why) {
+  if (text.empty() || (!decimalComma && text == "0.00")) {
+    value = 0;
+    return true;
+  }
+  if (ReadPlainAmount(text, decimalComma ? ',' : '.', value)) return true;
   std::string_view rest = Trimmed(text);
   bool negative = false;
   if (rest.size() >= 2 && rest.front() == '(' && rest.back() == ')') {

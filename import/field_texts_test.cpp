@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
 #include "calendar/calendar.h"
+#include "figures/amount_text.h"
 #include "installation/installation_test_support.h"
 
 namespace importer {
@@ -42,6 +46,23 @@ TEST(FieldTexts, AmountsInTheFormsSpreadsheetsWriteThem) {
   double value;
   ReadAmount("9999999999999999999999999999999999999999", false, value, why);
   EXPECT_EQ(why, "is more than an amount of the records can hold");
+}
+
+// The short way for plain amounts gives the very double the reading of a
+// typed amount gives.
+TEST(FieldTexts, PlainAmountsReadAsTypedAmountsRead) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int64_t> cents(-100'000'000'00, 100'000'000'00);
+  for (int i = 0; i < 20000; ++i) {
+    const double amount = static_cast<double>(cents(random)) / 100;
+    for (const std::string& text : {figures::TwoDecimalText(amount), figures::TwoDecimalText(amount).substr(0, 5),
+                                    std::to_string(cents(random) / 10) + "." + std::to_string(i % 10)}) {
+      double typed = 0, read = 1;
+      std::string why;
+      ASSERT_EQ(figures::ParseAmount(text, typed), ReadAmount(text, false, read, why)) << text;
+      ASSERT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(typed)) << text;
+    }
+  }
 }
 
 TEST(FieldTexts, NamesInThePcCharacterSet) {

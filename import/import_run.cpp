@@ -61,24 +61,26 @@ std::optional<int> CertainRecordsYear(const std::string& dataPath, std::string& 
   return year;
 }
 
-// The SHA-256 of the file as lower-case hexadecimal.
-bool FileDigest(std::FILE* file, std::string& digest) {
-  crypto_hash_sha256_state state;
-  crypto_hash_sha256_init(&state);
-  std::array<unsigned char, 1 << 16> block;
-  size_t n;
-  while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) crypto_hash_sha256_update(&state, block.data(), n);
-  if (std::ferror(file) || std::fseek(file, 0, SEEK_SET) != 0) return false;
-  std::array<unsigned char, crypto_hash_sha256_BYTES> hash;
-  crypto_hash_sha256_final(&state, hash.data());
-  std::array<char, 2 * crypto_hash_sha256_BYTES + 1> hex;
-  sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-  digest = hex.data();
-  return true;
-}
+// The file's digest for the journal: BLAKE2b of 256 bits, as lower-case
+// hexadecimal, taken while the reader's first pass goes through the file.
+struct FileDigest {
+  crypto_generichash_state State;
+  FileDigest() { crypto_generichash_init(&State, nullptr, 0, kDigestBytes); }
+  void Add(const char* bytes, size_t size) {
+    crypto_generichash_update(&State, reinterpret_cast<const unsigned char*>(bytes), size);
+  }
+  std::string Hex() {
+    std::array<unsigned char, kDigestBytes> hash;
+    crypto_generichash_final(&State, hash.data(), hash.size());
+    std::array<char, 2 * kDigestBytes + 1> hex;
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    return hex.data();
+  }
+  static constexpr size_t kDigestBytes = 32;
+};
 
 // The journal line of an earlier import of the same bytes, or empty.
-//   2027-01-04 21:40:00  gifts  <sha256>  rows 12  general 120.00  building 30.00  giving.csv
+//   2027-01-04 21:40:00  gifts  <digest>  rows 12  general 120.00  building 30.00  giving.csv
 std::string EarlierImport(const std::string& journal, const std::string& digest) {
   size_t begin = 0;
   while (begin < journal.size()) {
@@ -126,8 +128,15 @@ struct Tally {
 // and, for --by-name, by last and first name; -1 where two accounts share
 // one.
 struct AccountFinder {
-  std::unordered_map<std::string, int32_t> ByEnvelope;
+  std::unordered_map<uint32_t, int32_t> ByEnvelope;
   std::unordered_map<std::string, int32_t> ByName;
+
+  // The NumberKey's four characters packed into a word.
+  static uint32_t EnvelopeKey(std::string_view envelopeNumber) {
+    uint32_t packed = 0;
+    for (char c : store::MakeKey(envelopeNumber, store::kNumberKeyKind)) packed = packed << 8 | static_cast<uint8_t>(c);
+    return packed;
+  }
 
   static std::string NameKey(const std::string& last, const std::string& first) {
     std::string key = last + '\0' + first;
@@ -136,7 +145,8 @@ struct AccountFinder {
     return key;
   }
 
-  void Enter(std::unordered_map<std::string, int32_t>& map, const std::string& key, int32_t r) {
+  template <typename Key>
+  void Enter(std::unordered_map<Key, int32_t>& map, const Key& key, int32_t r) {
     auto [at, added] = map.emplace(key, r);
     if (!added) at->second = -1;
   }
@@ -173,7 +183,7 @@ class ImportRun {
   std::vector<Column> columns_;
   AccountFinder finder_;
   // Envelope keys of the accounts this file adds, with the line of each.
-  std::unordered_map<std::string, int64_t> addedKeys_;
+  std::unordered_map<uint32_t, int64_t> addedKeys_;
   // Old accounts as the import changes them, by record, written at the end.
   std::unordered_map<int32_t, store::AccountRecord> changed_;
   store::DataFileControl newFile_;
@@ -181,11 +191,13 @@ class ImportRun {
   std::vector<BadField> bad_;
   Tally tally_;
   std::string digest_;
+  int sundaysOfYear_ = 0;
+  size_t envelopeAt_ = 0;  // the column of the envelope number
 };
 
 void ImportRun::FindAccounts() {
   installation::ForEachAccount([&](int32_t r, const store::AccountRecord& account) {
-    finder_.Enter(finder_.ByEnvelope, store::MakeKey(account.EnvelopeNumber, store::kNumberKeyKind), r);
+    finder_.Enter(finder_.ByEnvelope, AccountFinder::EnvelopeKey(account.EnvelopeNumber), r);
     finder_.Enter(finder_.ByName, AccountFinder::NameKey(account.LastName, account.FirstName), r);
   });
 }
@@ -267,22 +279,20 @@ void ImportRun::TakeAccountRow(const std::vector<std::string>& fields) {
       Bad(column, fields[i], why);
       continue;
     }
-    if (amount != 0 && column.Sunday > SundaysOfRecordsYear()) {
+    if (amount != 0 && column.Sunday > sundaysOfYear_) {
       Bad(column, fields[i], "is a gift of Sunday 53, and " + std::to_string(calendar::RecordsYear) + " has 52 Sundays");
       continue;
     }
     gifts[static_cast<size_t>(column.Sunday)][column.Kind == Field::GeneralOfSunday ? kGeneral : kBuilding] = amount;
     anyGift = anyGift || amount != 0;
   }
-  const Column* envelopeColumn = nullptr;
-  size_t envelopeAt = 0;
-  for (size_t i = 0; i < columns_.size(); ++i)
-    if (columns_[i].Kind == Field::Envelope) envelopeColumn = &columns_[i], envelopeAt = i;
+  const Column* envelopeColumn = &columns_[envelopeAt_];
+  const size_t envelopeAt = envelopeAt_;
   if (read.EnvelopeNumber.empty()) {
     if (bad_.size() == badBefore) Bad(*envelopeColumn, "", "is empty: every account has an envelope number");
     return;
   }
-  const std::string key = store::MakeKey(read.EnvelopeNumber, store::kNumberKeyKind);
+  const uint32_t key = AccountFinder::EnvelopeKey(read.EnvelopeNumber);
   const std::string& envelopeText = envelopeAt < fields.size() ? fields[envelopeAt] : read.EnvelopeNumber;
   if (auto earlier = addedKeys_.find(key); earlier != addedKeys_.end()) {
     Bad(*envelopeColumn, envelopeText, "is the envelope number of line " + std::to_string(earlier->second) + " too");
@@ -330,7 +340,8 @@ void ImportRun::TakeAccountRow(const std::vector<std::string>& fields) {
     return;
   }
   if (anyGift)
-    for (int s = 1; s <= store::kLastSunday; ++s) Count(s, gifts[static_cast<size_t>(s)]);
+    for (int s = 1; s <= store::kLastSunday; ++s)
+      if (gifts[static_cast<size_t>(s)] != GiftPair{}) Count(s, gifts[static_cast<size_t>(s)]);
   store::PutRec(newFile_, nextRecord_++, bytes);
   ++tally_.Added;
 }
@@ -358,7 +369,7 @@ std::optional<int32_t> ImportRun::AccountOfRow(const std::vector<std::string>& f
       BadRow("names no envelope number");
       return std::nullopt;
     }
-    auto held = finder_.ByEnvelope.find(store::MakeKey(envelope, store::kNumberKeyKind));
+    auto held = finder_.ByEnvelope.find(AccountFinder::EnvelopeKey(envelope));
     if (held == finder_.ByEnvelope.end()) {
       Bad(*envelopeColumn, envelopeText, envelope.empty() ? "is empty: the gift names no account" : "is the envelope number of no account");
       return std::nullopt;
@@ -570,7 +581,10 @@ int ImportRun::Run() {
   calendar::ComputeCalendar();
   calendar::SetRecordsYear(static_cast<uint16_t>(*year));
 
-  if (!FileDigest(file, digest_)) return Refuse("cannot read " + options_.ShownName + ": " + std::strerror(errno));
+  FileDigest digest;
+  if (!csv::StartCsv(file, reader_, problem, [&digest](const char* bytes, size_t n) { digest.Add(bytes, n); }))
+    return Refuse(options_.ShownName + " " + problem);
+  digest_ = digest.Hex();
   std::string journal;
   if (!store::ReadImportJournal(dataPath_, journal))
     return Refuse("cannot read the journal " +
@@ -580,7 +594,6 @@ int ImportRun::Run() {
     return Refuse(options_.ShownName + " was imported before (" + earlier.substr(0, 19) +
                   "): --again imports it once more");
 
-  if (!csv::StartCsv(file, reader_, problem)) return Refuse(options_.ShownName + " " + problem);
   std::vector<std::string> fields;
   csv::RowRead read = csv::ReadRow(reader_, fields, problem);
   if (read == csv::RowRead::Broken) return Refuse(options_.ShownName + ": " + problem);
@@ -620,6 +633,9 @@ int ImportRun::Run() {
     if (!used && column.Kind != Field::ToDate) tally_.PassedOver.push_back(column.Header);
   }
 
+  sundaysOfYear_ = SundaysOfRecordsYear();
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].Kind == Field::Envelope) envelopeAt_ = i;
   FindAccounts();
   store::StartNewDataFile(newFile_, dataPath_);
   if (!store::AccessOK)
