@@ -147,15 +147,19 @@ namespace {
 constexpr int kEnd = -1;
 constexpr int kReadFailed = -2;
 
-// The next byte of the file, through the reader's block.
-int NextByte(CsvReader& reader) {
-  if (reader.At == reader.End) {
-    if (reader.Block.empty()) reader.Block.resize(1 << 16);
-    reader.At = 0;
-    reader.End = std::fread(reader.Block.data(), 1, reader.Block.size(), reader.File);
-    if (reader.End == 0) return std::ferror(reader.File) ? kReadFailed : kEnd;
-  }
+// The block refilled from the file; its first byte, or kEnd, kReadFailed.
+[[gnu::noinline]] int Refill(CsvReader& reader) {
+  if (reader.Block.empty()) reader.Block.resize(1 << 16);
+  reader.At = 0;
+  reader.End = std::fread(reader.Block.data(), 1, reader.Block.size(), reader.File);
+  if (reader.End == 0) return std::ferror(reader.File) ? kReadFailed : kEnd;
   return static_cast<unsigned char>(reader.Block[reader.At++]);
+}
+
+// The next byte of the file, through the reader's block.
+inline int NextByte(CsvReader& reader) {
+  if (reader.At < reader.End) return static_cast<unsigned char>(reader.Block[reader.At++]);
+  return Refill(reader);
 }
 
 // Puts the byte just taken back.

@@ -31,14 +31,15 @@
 #include "store/index_rebuild.h"
 #include "store/kept_year.h"
 #include "store/new_year_files.h"
+#include "store/record_file.h"
 #include "store/records_year.h"
 
 namespace importer {
 namespace {
 
 constexpr char kProgram[] = "tithora-import";
-constexpr int kGeneral = 0;
-constexpr int kBuilding = 1;
+constexpr size_t kGeneral = 0;
+constexpr size_t kBuilding = 1;
 
 using Record = std::array<uint8_t, store::kAccountRecordSize>;
 
@@ -167,6 +168,8 @@ class ImportRun {
   void BadRow(const std::string& why) { bad_.push_back({reader_.RowLine, "", "", why}); }
   void FindAccounts();
   void CopyOldRecords();
+  void Append(std::span<const uint8_t, store::kAccountRecordSize> record);
+  void WritePending();
   void TakeAccountRow(const std::vector<std::string>& fields);
   void TakeGiftRow(const std::vector<std::string>& fields);
   std::optional<int32_t> AccountOfRow(const std::vector<std::string>& fields);
@@ -188,6 +191,10 @@ class ImportRun {
   std::unordered_map<int32_t, store::AccountRecord> changed_;
   store::DataFileControl newFile_;
   int32_t nextRecord_ = 0;
+  // Records of the new file not yet written, from pendingFirst_ on.
+  static constexpr size_t kPendingRecords = 256;
+  std::vector<uint8_t> pending_;
+  int32_t pendingFirst_ = 0;
   std::vector<BadField> bad_;
   Tally tally_;
   std::string digest_;
@@ -202,22 +209,37 @@ void ImportRun::FindAccounts() {
   });
 }
 
+void ImportRun::Append(std::span<const uint8_t, store::kAccountRecordSize> record) {
+  if (pending_.empty()) pendingFirst_ = nextRecord_;
+  pending_.insert(pending_.end(), record.begin(), record.end());
+  ++nextRecord_;
+  if (pending_.size() == kPendingRecords * store::kAccountRecordSize) WritePending();
+}
+
+void ImportRun::WritePending() {
+  if (pending_.empty()) return;
+  // In one transfer: the new file is written in record order.
+  store::detail::WriteRecords(newFile_, pendingFirst_,
+                              static_cast<int32_t>(pending_.size() / store::kAccountRecordSize), pending_.data());
+  pending_.clear();
+}
+
 void ImportRun::CopyOldRecords() {
   Record record{};
   const int32_t records = store::FileRecordCount(store::AccountDataFile);
+  nextRecord_ = 1;
   for (int32_t r = 1; r < records; ++r) {
     store::GetRec(store::AccountDataFile, r, record);
-    store::PutRec(newFile_, r, record);
+    Append(record);
   }
-  nextRecord_ = records;
 }
 
 void ImportRun::Count(int sunday, const GiftPair& gift) {
-  for (int fund : {kGeneral, kBuilding}) {
-    if (gift[static_cast<size_t>(fund)] == 0) continue;
-    tally_.Sums[static_cast<size_t>(sunday)][static_cast<size_t>(fund)] += gift[static_cast<size_t>(fund)];
-    ++tally_.Counts[static_cast<size_t>(sunday)][static_cast<size_t>(fund)];
-    ++tally_.Gifts;
+  for (size_t fund : {kGeneral, kBuilding}) {
+    const bool given = gift[fund] != 0;
+    tally_.Sums[static_cast<size_t>(sunday)][fund] += gift[fund];
+    tally_.Counts[static_cast<size_t>(sunday)][fund] += given;
+    tally_.Gifts += given;
   }
 }
 
@@ -342,7 +364,7 @@ void ImportRun::TakeAccountRow(const std::vector<std::string>& fields) {
   if (anyGift)
     for (int s = 1; s <= store::kLastSunday; ++s)
       if (gifts[static_cast<size_t>(s)] != GiftPair{}) Count(s, gifts[static_cast<size_t>(s)]);
-  store::PutRec(newFile_, nextRecord_++, bytes);
+  Append(bytes);
   ++tally_.Added;
 }
 
@@ -483,6 +505,7 @@ std::string ImportRun::JournalLine() const {
 }
 
 bool ImportRun::PutInPlace(const std::string& journalText, std::string& problem) {
+  WritePending();
   Record bytes;
   for (const auto& [r, account] : changed_) {
     const bool encoded = store::EncodeAccount(account, bytes);
