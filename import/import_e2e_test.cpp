@@ -406,6 +406,7 @@ TEST_F(ImportRuns, ABackupRestoresByteForByteAndADamagedOrForeignArchiveChangesN
 TEST(ImportLock, RefusedWhileTithoraIsLoggedOn) {
   e2e::TestDirectory installation;
   e2e::WriteInstallation(installation.Path);
+  ASSERT_EQ(Export(installation.Path, {"backup", "-o", "before.tar.gz"}).Status, 0);
   e2e::Session session(e2e::TithoraIn(installation.Path));
   ASSERT_TRUE(e2e::LogOn(session, "pews"));
   ASSERT_TRUE(session.WaitForText("User Main Menu"));
@@ -417,6 +418,12 @@ TEST(ImportLock, RefusedWhileTithoraIsLoggedOn) {
   EXPECT_EQ(run.Err,
             "tithora-import: the data files are in use by TITHORA.EXE or another tool: log off (or let it end) first\n");
   EXPECT_EQ(ReadBytes(installation.Path + "/TITHORA.DAT"), before);
+  // Nor is a backup taken or put back meanwhile.
+  EXPECT_EQ(Export(installation.Path, {"backup", "-o", "during.tar.gz"}).Status, 2);
+  EXPECT_FALSE(fs::exists(installation.Path + "/during.tar.gz"));
+  run = Import(installation.Path, {"restore", "before.tar.gz"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_FALSE(fs::exists(installation.Path + "/TITHORA.DAT.before-restore"));
 
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitForText(e2e::kLogOnPrompt));
