@@ -74,12 +74,11 @@ bool ReadPlainAmount(std::string_view text, char point, double& value) {
       decimals = 0;
       continue;
     }
-    if (!IsDigit(c)) return false;
+    if (!IsDigit(c) || ++digits > 15) return false;
     whole = whole * 10 + (c - '0');
-    ++digits;
     if (decimals >= 0) ++decimals;
   }
-  if (digits == 0 || digits > 15 || decimals == 0 || decimals > 2) return false;
+  if (digits == 0 || decimals == 0 || decimals > 2) return false;
   constexpr double kPowers[] = {1, 10, 100};
   const double magnitude = static_cast<double>(whole) / kPowers[decimals < 0 ? 0 : decimals];
   value = negative && whole != 0 ? -magnitude : magnitude;
