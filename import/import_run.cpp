@@ -118,9 +118,9 @@ struct Tally {
   std::array<std::array<int64_t, 2>, store::kFundRunLength> Counts{};
   std::vector<std::string> PassedOver;  // headers of no field
 
-  double Total(int fund) const {
+  double Total(size_t fund) const {
     double total = 0;
-    for (const auto& sunday : Sums) total += sunday[static_cast<size_t>(fund)];
+    for (const auto& sunday : Sums) total += sunday[fund];
     return total;
   }
 };
@@ -437,7 +437,7 @@ void ImportRun::TakeGiftRow(const std::vector<std::string>& fields) {
   std::optional<int32_t> account = AccountOfRow(fields);
   GiftPair gift{};
   int sunday = 0;
-  std::optional<int> fund;
+  std::optional<size_t> fund;
   double amount = 0;
   bool hasAmount = false;
   for (size_t i = 0; i < columns_.size() && i < fields.size(); ++i) {
@@ -485,7 +485,7 @@ void ImportRun::TakeGiftRow(const std::vector<std::string>& fields) {
     BadRow("gives no day: a date or a Sunday number");
     return;
   }
-  if (hasAmount) gift[static_cast<size_t>(*fund)] += amount;
+  if (hasAmount) gift[*fund] += amount;
   if (!AddToChanged(*account, sunday, gift)) {
     BadRow("the gifts of Sunday " + std::to_string(sunday) + " would grow beyond what the record can hold");
     return;
