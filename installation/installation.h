@@ -1,9 +1,9 @@
-// The installation that tithora-export reads: TITHORA.CFG of the working
-// directory and the data file its DataPath names, mapped onto the host as
-// TITHORA.EXE maps it.
+// The installation that tithora-export and tithora-import work on:
+// TITHORA.CFG of the working directory and the data file its DataPath
+// names, mapped onto the host as TITHORA.EXE maps it.
 //
-// The data file is only read, through the store's reader of account
-// records, as store::AccountDataFile.  While it is open here the tool holds
+// The data file is only read here, through the store's reader of account
+// records, as store::AccountDataFile (the import writes a new one aside).  While it is open here the tool holds
 // a shared advisory lock on it, taken before anything is read, so that
 // TITHORA.EXE cannot log on and change it half-way through the reading;
 // TITHORA.EXE holds the exclusive lock while it is logged on, and then
