@@ -8,7 +8,10 @@
 // own; their peak memory is the VmHWM of that process.  Each time is the
 // median of three runs; the ratio is the import's time divided by the
 // export's and the repair's together (the goal: at most 3), and the
-// import's peak memory is given at both sizes (the goal: flat in the rows).
+// import's peak memory is given at both sizes.  Then the gifts of the
+// 10,000 accounts are imported as rows of one gift each, of one Sunday and
+// of all 52 (10,000 and 520,000 rows), for the import's peak memory against
+// the number of rows (the goal: flat).
 //
 //   import_bench [directory]
 //
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_accounts.h"
 #include "bench/bench_support.h"
 #include "bench/giving_accounts.h"
 #include "calendar/calendar.h"
@@ -153,6 +157,29 @@ int main(int argc, char** argv) {
     const double exportMs = bench::Median(exports), repairMs = bench::Median(repairs), importMs = bench::Median(imports);
     std::printf("%-8d %10.1f %10.1f %10.1f %17.2f %15.1f %15.1f\n", count, exportMs, repairMs, importMs,
                 importMs / (exportMs + repairMs), exportPeak, importPeak);
+  }
+
+  // Gifts rows against memory: the 10,000 accounts given to on one Sunday,
+  // then on each of the 52, one row a gift.
+  std::printf("\n%-8s %10s %12s %15s\n", "gifts of", "rows", "import ms", "import VmHWM MB");
+  const fs::path target = fs::path(directory) / "target-10000";
+  fs::current_path(target);
+  for (int sundays : {1, 52}) {
+    const std::string csv = (fs::path(directory) / ("gifts-" + std::to_string(sundays) + ".csv")).string();
+    std::FILE* file = std::fopen(csv.c_str(), "w");
+    std::fputs("Envelope Number,Sunday,General,Building\n", file);
+    for (int s = 1; s <= sundays; ++s)
+      for (int i = 1; i <= 10000; ++i)
+        std::fprintf(file, "%s,%d,%d.%02d,0.00\n", bench::EnvelopeNumber(i).c_str(), s, i % 90, i % 100);
+    std::fclose(file);
+    std::array<double, kRuns> times{};
+    double peak = 0;
+    for (double& time : times) {
+      Run imported = RunTool({TITHORA_IMPORT_EXE, "gifts", "--again", csv});
+      time = imported.Milliseconds;
+      peak = std::max(peak, imported.PeakMegabytes);
+    }
+    std::printf("%-8d %10d %12.1f %15.1f\n", sundays, sundays * 10000, bench::Median(times), peak);
   }
   fs::current_path(base);
   fs::remove_all(directory);

@@ -242,6 +242,31 @@ TEST_F(ImportRuns, AnyBadRowChangesNothingAndEveryBadFieldIsNamed) {
   EXPECT_EQ(store::testing::CountedTextAt(after, store::kAccountRecordSize + store::kLastNameOffset), "Smith");
 }
 
+// More accounts than the import holds in memory at once, each given to
+// twice, far apart in the file: every gift lands, once.
+TEST_F(ImportRuns, GiftsToMoreAccountsThanAreHeldAtOnceAllLand) {
+  Installation church(2026);
+  const std::string dir = church.Path();
+  constexpr int kAccounts = 5000;
+  std::string people = "Envelope Number,Last Name\n", gifts = "Envelope Number,Sunday,General,Building\n";
+  for (int i = 1; i <= kAccounts; ++i) people += std::to_string(i) + ",Name" + std::to_string(i) + "\n";
+  for (int round = 0; round < 2; ++round)
+    for (int i = 1; i <= kAccounts; ++i) gifts += std::to_string(i) + ",3," + (round == 0 ? "1.25,0" : "0,2") + "\n";
+  WriteText(dir + "/people.csv", people);
+  WriteText(dir + "/gifts.csv", gifts);
+  ASSERT_EQ(Import(dir, {"accounts", "people.csv"}).Status, 0);
+  ExportRun run = Import(dir, {"gifts", "gifts.csv"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("total                    6250.00       10000.00\n"), std::string::npos) << run.Out;
+  for (int32_t r : {1, 2048, 4097, 5000}) {
+    EXPECT_EQ(church.Gift(r, store::kGeneralFundOffset, 3), 1.25) << r;
+    EXPECT_EQ(church.Gift(r, store::kBuildingFundOffset, 3), 2) << r;
+  }
+  ExportRun sundays = Export(dir, {"sundays"});
+  EXPECT_NE(sundays.Out.find("\r\n3,2026-01-18,5000,5000,6250.00,10000.00,16250.00\r\n"), std::string::npos)
+      << sundays.Out.substr(0, 400);
+}
+
 TEST_F(ImportRuns, AKeptYearAndAnUncertainYearAreRefused) {
   Installation church(0);  // no year file
   WriteText(church.Path() + "/gifts.csv", "Envelope Number,Sunday,General\n12,1,5\n");

@@ -170,6 +170,8 @@ class ImportRun {
   void CopyOldRecords();
   void Append(std::span<const uint8_t, store::kAccountRecordSize> record);
   void WritePending();
+  store::AccountRecord& Changed(int32_t r);
+  void WriteChanged();
   void TakeAccountRow(const std::vector<std::string>& fields);
   void TakeGiftRow(const std::vector<std::string>& fields);
   std::optional<int32_t> AccountOfRow(const std::vector<std::string>& fields);
@@ -187,7 +189,11 @@ class ImportRun {
   AccountFinder finder_;
   // Envelope keys of the accounts this file adds, with the line of each.
   std::unordered_map<uint32_t, int64_t> addedKeys_;
-  // Old accounts as the import changes them, by record, written at the end.
+  // Old accounts as the import changes them, by record: read from the new
+  // file, which holds every old record, and written back to it when they
+  // grow to kHeldAccounts and at the end, so that memory stays bounded
+  // however many rows change them.
+  static constexpr size_t kHeldAccounts = 4096;
   std::unordered_map<int32_t, store::AccountRecord> changed_;
   store::DataFileControl newFile_;
   int32_t nextRecord_ = 0;
@@ -232,6 +238,27 @@ void ImportRun::CopyOldRecords() {
     store::GetRec(store::AccountDataFile, r, record);
     Append(record);
   }
+  // The old records are read back from the new file as rows change them.
+  WritePending();
+}
+
+store::AccountRecord& ImportRun::Changed(int32_t r) {
+  if (auto held = changed_.find(r); held != changed_.end()) return held->second;
+  if (changed_.size() == kHeldAccounts) WriteChanged();
+  Record bytes;
+  store::GetRec(newFile_, r, bytes);
+  return changed_.emplace(r, store::DecodeAccount(bytes)).first->second;
+}
+
+void ImportRun::WriteChanged() {
+  Record bytes;
+  for (const auto& [r, account] : changed_) {
+    const bool encoded = store::EncodeAccount(account, bytes);
+    assert(encoded);  // every change was encoded when it was made
+    (void)encoded;
+    store::PutRec(newFile_, r, bytes);
+  }
+  changed_.clear();
 }
 
 void ImportRun::Count(int sunday, const GiftPair& gift) {
@@ -333,14 +360,9 @@ void ImportRun::TakeAccountRow(const std::vector<std::string>& fields) {
   if (bad_.size() != badBefore) return;
   if (held != finder_.ByEnvelope.end()) {
     // The fields given replace the account's; its gifts stay as they are.
-    auto [at, first] = changed_.try_emplace(held->second);
-    if (first) {
-      Record bytes;
-      store::GetRec(store::AccountDataFile, held->second, bytes);
-      at->second = store::DecodeAccount(bytes);
-    }
+    store::AccountRecord& account = Changed(held->second);
     // The fields were checked above: read again onto the account.
-    store::AccountRecord updated = at->second;
+    store::AccountRecord updated = account;
     ReadAccountFields(fields, columns_, updated, [](const Column&, const std::string&, const std::string&) {},
                       options_.DecimalComma);
     Record bytes;
@@ -348,7 +370,7 @@ void ImportRun::TakeAccountRow(const std::vector<std::string>& fields) {
       BadRow("the account's amounts do not fit the record");
       return;
     }
-    at->second = updated;
+    account = updated;
     ++tally_.Updated;
     return;
   }
@@ -416,19 +438,14 @@ std::optional<int32_t> ImportRun::AccountOfRow(const std::vector<std::string>& f
 }
 
 bool ImportRun::AddToChanged(int32_t r, int sunday, const GiftPair& gift) {
-  auto [at, first] = changed_.try_emplace(r);
-  if (first) {
-    Record bytes;
-    store::GetRec(store::AccountDataFile, r, bytes);
-    at->second = store::DecodeAccount(bytes);
-  }
+  store::AccountRecord& account = Changed(r);
   // Added as Sunday entry adds an envelope's amounts: the sum must fit.
-  store::AccountRecord updated = at->second;
+  store::AccountRecord updated = account;
   store::Gift(updated.GeneralFund, sunday) += gift[kGeneral];
   store::Gift(updated.BuildingFund, sunday) += gift[kBuilding];
   Record bytes;
   if (!store::EncodeAccount(updated, bytes)) return false;
-  at->second = updated;
+  account = updated;
   return true;
 }
 
@@ -506,13 +523,8 @@ std::string ImportRun::JournalLine() const {
 
 bool ImportRun::PutInPlace(const std::string& journalText, std::string& problem) {
   WritePending();
+  WriteChanged();
   Record bytes;
-  for (const auto& [r, account] : changed_) {
-    const bool encoded = store::EncodeAccount(account, bytes);
-    assert(encoded);  // every change was encoded when it was made
-    (void)encoded;
-    store::PutRec(newFile_, r, bytes);
-  }
   newFile_.NumberOfRecords = nextRecord_;
   // The journal's new text stands beside TEMPFUND.DBF before the data file
   // is renamed, and goes into place after it.
