@@ -48,7 +48,7 @@ constexpr char kUsage[] =
     "  --dry-run                 tells what would be done and writes nothing\n"
     "  --again                   imports a file the journal holds once more\n"
     "\n"
-    "tithora-import --help COMMAND tells more of each; tithora-import --version\n"
+    "tithora-import COMMAND --help tells more of each; tithora-import --version\n"
     "gives the version.\n";
 
 struct CommandHelp {
