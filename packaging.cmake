@@ -1,7 +1,8 @@
 # What an installation of the package holds beside the programs, and the
 # Debian package itself (cpack, run by scripts/package).
 #
-#   bin/tithora-install, bin/tithora-export    on the PATH
+#   bin/tithora-install, bin/tithora-export,   on the PATH
+#   bin/tithora-import
 #   lib/tithora/TITHORA.EXE                    linked into each installation
 #   share/man/man1/*.1.gz                      the manual pages
 #   share/doc/tithora/                         README.md.gz (the user's guide),
@@ -50,15 +51,18 @@ contribution analysis, printed statements and mailing labels, and the
 year-end reset.  It is a full-screen 80x25 text program for a terminal.
 .
 tithora-install makes an installation; tithora-export writes the records
-as CSV, the printed output as PDF and a chart of the year.")
+as CSV, the printed output as PDF, a chart of the year and backups;
+tithora-import brings accounts and gifts in from spreadsheets and online
+giving, and restores backups.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Tithora developers <tithora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The libraries from the programs themselves; the font that tithora-export
-# draws its pages and charts with, which no library names.
+# The libraries from the programs themselves (libarchive's among them, for
+# the backups, named too); the font that tithora-export draws its pages and
+# charts with, which no library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libarchive13")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

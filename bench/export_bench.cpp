@@ -22,8 +22,8 @@
 #include <functional>
 #include <string>
 
-#include "bench/bench_accounts.h"
 #include "bench/bench_support.h"
+#include "bench/giving_accounts.h"
 #include "calendar/calendar.h"
 #include "export/accounts_csv.h"
 #include "export/output.h"
@@ -37,44 +37,7 @@
 
 namespace {
 
-using bench::EnvelopeNumber;
-using bench::Mix;
-
 constexpr int kRuns = 5;
-
-// Gifts in whole dollars and in cents, a few Sundays missed, as a
-// congregation gives.  The accounts are added in envelope-number order, as
-// a congregation numbers its envelopes, or in an order unrelated to it.
-void WriteAccounts(int count, bool inEnvelopeOrder) {
-  const char* const names[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia"};
-  store::DataFileControl file;
-  store::MakeFile(file, "TITHORA.DAT", static_cast<int>(store::kAccountRecordSize));
-  std::array<uint8_t, store::kAccountRecordSize> bytes{};
-  for (int i = 1; i <= count; ++i) {
-    store::AccountRecord a;
-    // A permutation of 1..count: i * step mod count, step prime to count.
-    int number = inEnvelopeOrder ? i : static_cast<int>(static_cast<int64_t>(i) * 7919 % count) + 1;
-    a.EnvelopeNumber = EnvelopeNumber(number);
-    a.LastName = names[i % 8];
-    a.FirstName = "Member " + std::to_string(i);
-    a.Street = std::to_string(i % 900 + 1) + " Church Street";
-    a.City = "Maple Falls";
-    a.State = "OH";
-    a.Zip = "44101";
-    store::Pledge(a.GeneralFund) = static_cast<double>(Mix(static_cast<uint32_t>(i) * 7) % 60);
-    store::Pledge(a.BuildingFund) = static_cast<double>(Mix(static_cast<uint32_t>(i) * 11) % 15);
-    for (int s = 1; s <= calendar::CurrentSunday; ++s) {
-      uint32_t m = Mix(static_cast<uint32_t>(i * 64 + s));
-      if (m % 5 == 0) continue;
-      store::Gift(a.GeneralFund, s) = static_cast<double>(m % 9000) / 100;
-      store::Gift(a.BuildingFund, s) = m % 3 == 0 ? static_cast<double>(m % 25) : 0;
-    }
-    if (!store::EncodeAccount(a, bytes)) std::abort();
-    int32_t record = 0;
-    store::AddRec(file, record, bytes);
-  }
-  store::CloseFile(file);
-}
 
 // As tithora-export writes the result of a command to the file -o names.
 void WriteResult(const std::string& name, const std::function<void(const std::function<void(std::string_view)>&)>& make) {
@@ -142,7 +105,7 @@ int main(int argc, char** argv) {
   };
   for (Line line : {Line{5000, true}, Line{100000, true}, Line{100000, false}}) {
     int count = line.Count;
-    WriteAccounts(count, line.InEnvelopeOrder);
+    bench::WriteGivingAccounts(count, line.InEnvelopeOrder);
     double read = MedianMilliseconds([] {
       std::array<uint8_t, store::kAccountRecordSize> record{};
       uint32_t sum = 0;

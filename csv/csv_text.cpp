@@ -66,6 +66,11 @@ bool IsPlainAscii(std::string_view text) {
 
 }  // namespace
 
+void AppendUtf8(std::string& out, char32_t code) {
+  char bytes[3];
+  out.append(bytes, static_cast<size_t>(PutUtf8(bytes, code) - bytes));
+}
+
 std::string Utf8FromCp437(std::string_view text) {
   std::string out(3 * text.size(), '\0');
   char* end = out.data();

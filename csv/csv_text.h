@@ -21,6 +21,9 @@ namespace csv {
 // The UTF-8 form of a text in code page 437.
 std::string Utf8FromCp437(std::string_view text);
 
+// Appends the UTF-8 form of a character of the Basic Multilingual Plane.
+void AppendUtf8(std::string& out, char32_t code);
+
 // Appends the field of a text that is already UTF-8 and of the export's own
 // (a column name, a date), between quotes when it holds a comma, a quote or
 // a line break, quotes doubled.

@@ -29,6 +29,7 @@
 #include "host/shown_text.h"
 #include "host/io.h"
 #include "host/program_arguments.h"
+#include "installation/backup_archive.h"
 #include "installation/installation.h"
 #include "pages/pages_pdf.h"
 #include "store/kept_year.h"
@@ -53,6 +54,8 @@ constexpr char kUsage[] =
     "  years                       the records' year and the kept years\n"
     "  statements [--a4] [-o DIR]  every statement as a PDF of its own, and all\n"
     "                              of them in one\n"
+    "  backup -o FILE.tar.gz       the data directory and the installation's\n"
+    "                              files, for tithora-import restore\n"
     "\n"
     "--year YEAR reads the kept year YEAR (2026, or its folder, Y2026B)\n"
     "instead of the current one.\n"
@@ -103,6 +106,14 @@ constexpr CommandHelp kHelp[] = {
      "STATEMNT.TXT in the installation directory, when there is one, stands\n"
      "under each statement.  Without -o into statements-YEAR of the current\n"
      "directory.\n"},
+    {"backup",
+     "usage: tithora-export [-C DIR] backup -o FILE.tar.gz\n"
+     "\n"
+     "One archive of everything to keep: the data directory's account files,\n"
+     "year file, kept years and import journal, with the installation's\n"
+     "TITHORA.CFG and STATEMNT.TXT, read under the lock so that they agree,\n"
+     "and a manifest of their SHA-256 sums.  The archive is private (0600);\n"
+     "tithora-import restore checks it and puts it back.\n"},
     {"years",
      "usage: tithora-export [-C DIR] years [-o FILE]\n"
      "\n"
@@ -182,7 +193,7 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
     return false;
   }
   if (operands.size() == 2) arguments.PrinterFile = operands[1];
-  if (arguments.Year && (arguments.Command == "pdf" || arguments.Command == "years")) {
+  if (arguments.Year && (arguments.Command == "pdf" || arguments.Command == "years" || arguments.Command == "backup")) {
     problem = "--year is no option of " + arguments.Command;
     return false;
   }
@@ -231,7 +242,7 @@ int WithAccountData(const Arguments& arguments, Make make) {
   if (!DataPathOf(arguments, config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
   int status = installation::OpenAccountData(dataPath, problem);
   if (status != host::kExitNormal) return Fail(status, problem);
-  if (!installation::RecordsYearKnown(dataPath, problem)) {
+  if (!installation::CertainRecordsYear(dataPath, problem)) {
     installation::CloseAccountData();
     return Fail(host::kExitExportFailed, problem);
   }
@@ -258,7 +269,7 @@ int RunYears(const Arguments& arguments) {
   for (const auto& [path, folder] : years) {
     int status = installation::OpenAccountData(path, problem);
     if (status == host::kExitDataFilesInUse) return Fail(status, problem);
-    if (status == host::kExitNormal && !installation::RecordsYearKnown(path, problem)) {
+    if (status == host::kExitNormal && !installation::CertainRecordsYear(path, problem)) {
       installation::CloseAccountData();
       status = host::kExitExportFailed;
     }
@@ -335,8 +346,24 @@ std::optional<ChartFormat> ChartFormatOf(const Arguments& arguments) {
   return std::nullopt;
 }
 
+// The backup is read under the shared lock, so that no program changes the
+// files half-way through.
+int RunBackup(const Arguments& arguments) {
+  if (!arguments.Output) return WrongArguments("backup writes an archive: name it with -o FILE.tar.gz");
+  shell::ConfigRecord config;
+  std::string dataPath;
+  std::string problem;
+  if (!installation::FindInstallation(config, dataPath, problem)) return Fail(host::kExitExportFailed, problem);
+  int status = installation::OpenAccountData(dataPath, problem);
+  if (status != host::kExitNormal) return Fail(status, problem);
+  const bool written = installation::WriteBackup(dataPath, *arguments.Output, problem);
+  installation::CloseAccountData();
+  return written ? host::kExitNormal : Fail(host::kExitExportFailed, problem);
+}
+
 int RunCommand(const Arguments& arguments) {
   if (arguments.Command == "pdf") return RunPdf(arguments);
+  if (arguments.Command == "backup") return RunBackup(arguments);
   if (arguments.Command == "years") return RunYears(arguments);
   if (arguments.Command == "statements")
     return WithAccountData(arguments, [&](const shell::ConfigRecord& config) {

@@ -4,6 +4,7 @@
 //   tithora-export [-C DIR] sundays [-o FILE]
 //   tithora-export [-C DIR] pdf [LPT1] [--a4] [-o FILE.pdf]
 //   tithora-export [-C DIR] chart [-o FILE.png|FILE.svg|FILE.pdf]
+//   tithora-export [-C DIR] backup -o FILE.tar.gz
 //
 // The installation is the working directory, or DIR; FILE and a named LPT1
 // are taken from the directory the command was given in.  Without -o the

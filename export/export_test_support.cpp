@@ -97,10 +97,11 @@ std::string ReadText(const std::filesystem::path& path) {
 
 }  // namespace
 
-ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments, std::string_view date) {
+ExportRun RunProgram(const std::string& program, const std::string& directory,
+                     std::initializer_list<std::string> arguments, std::string_view date) {
   std::filesystem::path outPath = std::filesystem::temp_directory_path() / ("export-run-" + std::to_string(getpid()));
   std::string command =
-      "cd " + ShellQuote(directory) + " && timeout 60 " + e2e::TestClockCommand(date) + ShellQuote(TITHORA_EXPORT_EXE);
+      "cd " + ShellQuote(directory) + " && timeout 60 " + e2e::TestClockCommand(date) + ShellQuote(program);
   for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
   command += " >" + ShellQuote(outPath.string() + ".out") + " 2>" + ShellQuote(outPath.string() + ".err");
   ExportRun run;
@@ -111,6 +112,10 @@ ExportRun RunExport(const std::string& directory, std::initializer_list<std::str
   std::filesystem::remove(outPath.string() + ".out");
   std::filesystem::remove(outPath.string() + ".err");
   return run;
+}
+
+ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments, std::string_view date) {
+  return RunProgram(TITHORA_EXPORT_EXE, directory, arguments, date);
 }
 
 }  // namespace exporter::testing

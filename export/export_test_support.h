@@ -56,4 +56,8 @@ class ExportFixture : public store::testing::FilesTest {
 ExportRun RunExport(const std::string& directory, std::initializer_list<std::string> arguments,
                     std::string_view date = e2e::kTestDate);
 
+// The same of any program.
+ExportRun RunProgram(const std::string& program, const std::string& directory,
+                     std::initializer_list<std::string> arguments, std::string_view date = e2e::kTestDate);
+
 }  // namespace exporter::testing

@@ -8,6 +8,7 @@
 #include "host/exit.h"
 #include "host/exit_codes.h"
 #include "host/shown_text.h"
+#include "installation/installation.h"
 #include "store/access_error.h"
 
 namespace exporter {
@@ -16,7 +17,7 @@ void ShowFatalErrorLine(int errorNumber, std::string_view fileName, int32_t reco
   std::string place =
       fileName.empty() ? std::string()
                        : host::ShownText(host::DosNameWithHostPath(fileName)) + ", record " + std::to_string(record) + ": ";
-  std::fprintf(stderr, "tithora-export: %sdamaged or unreadable (error %s; %s)\n", place.c_str(),
+  std::fprintf(stderr, "%s: %sdamaged or unreadable (error %s; %s)\n", installation::ToolName.c_str(), place.c_str(),
                store::ErrorLine(errorNumber).c_str(), std::string(store::ReportFileLine(reportWritten)).c_str());
   host::Halt(host::kExitExportFailed);
 }

@@ -1,5 +1,6 @@
-// The exit codes of TITHORA.EXE, the installer and tithora-export, other
-// than the run-time error numbers (run_time_errors.h) and DOS error numbers.
+// The exit codes of TITHORA.EXE, the installer, tithora-export and
+// tithora-import, other than the run-time error numbers (run_time_errors.h)
+// and DOS error numbers.
 #pragma once
 
 namespace host {
@@ -25,6 +26,10 @@ constexpr int kExitWrongArguments = 64;
 // data directory.
 constexpr int kExitExportFailed = 1;
 constexpr int kExitDataFilesInUse = 2;
+// tithora-import: any refusal (bad rows, a file imported before, a kept
+// year, missing files), nothing changed; the lock held elsewhere is
+// kExitDataFilesInUse.
+constexpr int kExitImportRefused = 1;
 // install: a failure (the reason on the console), or the user's abort (the
 // end of the input, an answer that ends it).  A program logged on to the
 // target's data directory is kExitDataFilesInUse.

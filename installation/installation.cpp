@@ -73,10 +73,12 @@ bool DataGone(const std::string& dataPath, std::string& problem) {
 
 }  // namespace
 
+std::string ToolName = "tithora-export";
+
 bool ReadConfig(shell::ConfigRecord& config, std::string& problem) {
   if (host::DosFileExists(shell::kConfigFileName)) return ReadConfigFile(shell::kConfigFileName, config, problem);
   problem = host::DosNameWithHostPath(shell::kConfigFileName) + ": " + host::FileFailureText(ENOENT) +
-            ": run tithora-export in the directory of an installation, or name it with -C DIR";
+            ": run " + ToolName + " in the directory of an installation, or name it with -C DIR";
   return false;
 }
 
@@ -151,25 +153,25 @@ void ComputeCalendarOfRecords(const std::string& dataPath) {
                            store::IsKeptYearPath(dataPath));
 }
 
-bool RecordsYearKnown(const std::string& dataPath, std::string& problem) {
-  const store::YearFileState state = store::ReadRecordsYearState(dataPath, host::Now().Year).State;
-  if (state == store::YearFileState::Certain) return true;
-  problem = store::YearFileProblem(state) + " - log on to TITHORA.EXE as the supervisor to give the year";
-  return false;
+std::optional<int> CertainRecordsYear(const std::string& dataPath, std::string& problem) {
+  const store::RecordsYearReading reading = store::ReadRecordsYearState(dataPath, host::Now().Year);
+  if (reading.State == store::YearFileState::Certain) return reading.Year;
+  problem = store::YearFileProblem(reading.State) + " - log on to TITHORA.EXE as the supervisor to give the year";
+  return std::nullopt;
 }
 
-int OpenAccountData(const std::string& dataPath, std::string& problem) {
+int OpenAccountData(const std::string& dataPath, std::string& problem, DataLock lock) {
   const std::string dosName = host::CutFileName(store::AccountFileName(dataPath, store::kDataFileName));
   int fd = host::OpenDosFile(dosName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     problem = "cannot open " + host::DosNameWithHostPath(dosName) + ": " + host::FileFailureText(errno);
     return host::kExitExportFailed;
   }
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  if (::flock(fd, (lock == DataLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     int lockErrno = errno;
     ::close(fd);
     if (lockErrno == EWOULDBLOCK) {
-      problem = kInUseMessage;
+      problem = lock == DataLock::Shared ? kInUseMessage : kInUseForChangeMessage;
       return host::kExitDataFilesInUse;
     }
     problem = "cannot lock " + host::DosNameWithHostPath(dosName) + ": " + std::strerror(lockErrno);

@@ -1,9 +1,9 @@
-// The installation that tithora-export reads: TITHORA.CFG of the working
-// directory and the data file its DataPath names, mapped onto the host as
-// TITHORA.EXE maps it.
+// The installation that tithora-export and tithora-import work on:
+// TITHORA.CFG of the working directory and the data file its DataPath
+// names, mapped onto the host as TITHORA.EXE maps it.
 //
-// The data file is only read, through the store's reader of account
-// records, as store::AccountDataFile.  While it is open here the tool holds
+// The data file is only read here, through the store's reader of account
+// records, as store::AccountDataFile (the import writes a new one aside).  While it is open here the tool holds
 // a shared advisory lock on it, taken before anything is read, so that
 // TITHORA.EXE cannot log on and change it half-way through the reading;
 // TITHORA.EXE holds the exclusive lock while it is logged on, and then
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/config.h"
@@ -20,6 +21,12 @@
 namespace installation {
 
 constexpr char kInUseMessage[] = "the data files are in use by TITHORA.EXE: log off first";
+// What an exclusive lock refused says: a reading tool may hold it too.
+constexpr char kInUseForChangeMessage[] =
+    "the data files are in use by TITHORA.EXE or another tool: log off (or let it end) first";
+
+// The tool's name, for the words that tell where to run it.
+extern std::string ToolName;
 
 // Reads TITHORA.CFG of the working directory.  False, with the reason in
 // problem, when it is missing, unreadable or shorter than its record.
@@ -43,17 +50,22 @@ bool ChooseYear(const std::string& dataPath, const std::string& asked, std::stri
 // year counts as complete.
 void ComputeCalendarOfRecords(const std::string& dataPath);
 
-// True when the data path's year file names its year; else false, with
-// the log-on's words for the missing or damaged file in problem: the tools
-// never date gifts by a guess.
-bool RecordsYearKnown(const std::string& dataPath, std::string& problem);
+// The year the data path's year file names; none, with the log-on's words
+// for the missing or damaged file in problem: the tools never date gifts
+// by a guess.
+std::optional<int> CertainRecordsYear(const std::string& dataPath, std::string& problem);
 
 // Locks and opens the data file of the data path.  host::kExitNormal, or
 // kExitDataFilesInUse or kExitExportFailed with the reason in problem.  A
 // damaged header is the fatal error of the file layer.  A data file that
 // has lost accounts the index files still name, or is cut short, is
 // refused with the words the log-on says (store/damage_words.h).
-int OpenAccountData(const std::string& dataPath, std::string& problem);
+//
+// A tool that changes the accounts (tithora-import) takes the exclusive
+// lock instead, as TITHORA.EXE does, so that neither a logged-on program
+// nor a reading tool is at work on the files meanwhile.
+enum class DataLock { Shared, Exclusive };
+int OpenAccountData(const std::string& dataPath, std::string& problem, DataLock lock = DataLock::Shared);
 
 // Lets the data file and its lock go.
 void CloseAccountData();

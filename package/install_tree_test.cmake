@@ -1,7 +1,7 @@
 # The tree that `cmake --install` makes: run with -DBUILD_DIR=<build> and
 # -DSCRATCH=<directory>.  Installs under the prefix /opt/tithora into
 # DESTDIR=SCRATCH and compares every file and link with the tree the
-# package is made of: the three programs, the manual pages, the documents,
+# package is made of: the four programs, the manual pages, the documents,
 # and nothing of the tests, the benchmarks or the demo maker.
 file(REMOVE_RECURSE ${SCRATCH})
 set(ENV{DESTDIR} ${SCRATCH})
@@ -16,6 +16,7 @@ file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${SCRATCH} ${SCRATCH
 list(SORT installed)
 set(expected
   opt/tithora/bin/tithora-export
+  opt/tithora/bin/tithora-import
   opt/tithora/bin/tithora-install
   opt/tithora/lib/tithora/TITHORA.EXE
   opt/tithora/share/doc/tithora/LICENSE
@@ -24,6 +25,7 @@ set(expected
   opt/tithora/share/doc/tithora/copyright
   opt/tithora/share/man/man1/TITHORA.EXE.1.gz
   opt/tithora/share/man/man1/tithora-export.1.gz
+  opt/tithora/share/man/man1/tithora-import.1.gz
   opt/tithora/share/man/man1/tithora-install.1.gz
 )
 if(NOT installed STREQUAL expected)
@@ -31,7 +33,7 @@ if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "the installed tree holds\n  ${installed_lines}")
 endif()
 
-foreach(program bin/tithora-export bin/tithora-install lib/tithora/TITHORA.EXE)
+foreach(program bin/tithora-export bin/tithora-import bin/tithora-install lib/tithora/TITHORA.EXE)
   file(READ ${SCRATCH}/opt/tithora/${program} head LIMIT 4 HEX)
   if(NOT head STREQUAL "7f454c46")
     message(FATAL_ERROR "${program} is not a program")

@@ -6,6 +6,7 @@
 #include "host/dos_path.h"
 #include "shell/config.h"
 #include "store/account_file_names.h"
+#include "store/import_journal.h"
 #include "store/kept_year.h"
 #include "store/records_year.h"
 
@@ -31,9 +32,11 @@ const std::string kInstallationLeftovers[] = {
 void RemoveLeftoverFiles(const std::string& dataPath) {
   // A kept year's folder is never written.
   if (!store::IsKeptYearPath(dataPath)) {
-    // The new year's TEMPYEAR.YR is settled first: whether it goes into
-    // place depends on whether TEMPFUND.DBF is still there.
+    // The new year's TEMPYEAR.YR and an import's TEMPIMP.LOG are settled
+    // first: whether each goes into place depends on whether TEMPFUND.DBF
+    // is still there.
     store::SettleNewRecordsYear(dataPath);
+    store::SettleNewImportJournal(dataPath);
     for (const char* name : kDataDirectoryLeftovers) host::RemoveDosFile(dataPath + name);
     store::RemovePartialKeptYears(dataPath);
   }

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -31,6 +33,31 @@ TEST(LeftoverFiles, EveryTemporaryCopyGoesAndTheAccountFilesStay) {
   for (const char* name : leftovers) EXPECT_FALSE(fs::exists(base / name)) << name;
   fs::current_path(old);
   fs::remove_all(base);
+}
+
+// An import's new journal goes into place when its data file is in place
+// (TEMPFUND.DBF gone), and goes when the data file never got there.
+TEST(LeftoverFiles, AnImportsNewJournalFollowsItsDataFile) {
+  for (const bool dataFileInPlace : {true, false}) {
+    char pattern[] = "/tmp/tithora-leftover-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path base = pattern;
+    const fs::path old = fs::current_path();
+    fs::current_path(base);
+    std::ofstream("IMPORTS.LOG") << "old\n";
+    std::ofstream("TEMPIMP.LOG") << "old\nnew\n";
+    if (!dataFileInPlace) std::ofstream("TEMPFUND.DBF") << "x";
+
+    shell::RemoveLeftoverFiles("");
+
+    std::ifstream journal(base / "IMPORTS.LOG");
+    std::string text((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, dataFileInPlace ? "old\nnew\n" : "old\n") << dataFileInPlace;
+    EXPECT_FALSE(fs::exists(base / "TEMPIMP.LOG"));
+    EXPECT_FALSE(fs::exists(base / "TEMPFUND.DBF"));
+    fs::current_path(old);
+    fs::remove_all(base);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ constexpr char kNewRecordsYearFileName[] = "TEMPYEAR.YR";
 // the year in its place.
 constexpr char kSetAsideRecordsYearFileName[] = "OLDYEAR.YR";
 
+// The journal of the files tithora-import has brought in, and its new
+// text while an import is put in place (import_journal.h).
+constexpr char kImportJournalFileName[] = "IMPORTS.LOG";
+constexpr char kNewImportJournalFileName[] = "TEMPIMP.LOG";
+
 // Left while index changes are not yet on the disk (change_mark.h).
 constexpr char kIndexChangeMarkFileName[] = "TITHORA.CHG";
 

@@ -3,6 +3,7 @@
 add_library(store_year STATIC
   ${CMAKE_CURRENT_LIST_DIR}/records_year.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kept_year.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/import_journal.cpp
 )
 target_link_libraries(store_year PUBLIC host)
 

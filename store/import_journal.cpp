@@ -1,0 +1,72 @@
+// Reading, writing and settling the import journal.
+#include "store/import_journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <span>
+
+#include "host/dos_path.h"
+#include "host/io.h"
+#include "store/account_file_names.h"
+
+namespace store {
+namespace {
+
+std::string InDataPath(const std::string& dataPath, const char* baseName) {
+  return host::CutFileName(dataPath + baseName);
+}
+
+}  // namespace
+
+bool ReadImportJournal(const std::string& dataPath, std::string& text) {
+  text.clear();
+  const int fd = host::OpenDosFile(InDataPath(dataPath, kImportJournalFileName), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  char block[4096];
+  ssize_t n;
+  while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<size_t>(n));
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return n == 0;
+}
+
+bool PrepareNewImportJournal(const std::string& dataPath, const std::string& text) {
+  const std::string dosName = InDataPath(dataPath, kNewImportJournalFileName);
+  host::RemoveDosFile(dosName);
+  const int fd = host::OpenDosFile(dosName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, host::kPrivateFileMode);
+  if (fd < 0) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  bool written = host::WriteAll(fd, std::span<const uint8_t>(bytes, text.size())) && (::fsync(fd) == 0 || errno == EINVAL);
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    host::RemoveDosFile(dosName);
+    errno = error;
+    return false;
+  }
+  return host::SyncDosDirectoryOf(dosName);
+}
+
+bool PutNewImportJournalInPlace(const std::string& dataPath) {
+  const std::string finalName = InDataPath(dataPath, kImportJournalFileName);
+  return host::RenameDosFile(InDataPath(dataPath, kNewImportJournalFileName), finalName) &&
+         host::SyncDosDirectoryOf(finalName);
+}
+
+void SettleNewImportJournal(const std::string& dataPath) {
+  const std::string newJournal = InDataPath(dataPath, kNewImportJournalFileName);
+  if (!host::DosFileExists(newJournal)) return;
+  if (host::DosFileExists(InDataPath(dataPath, kNewDataFileName))) {
+    host::RemoveDosFile(newJournal);
+    return;
+  }
+  PutNewImportJournalInPlace(dataPath);
+}
+
+}  // namespace store
