@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "calendar/calendar.h"
 #include "host/dos_path.h"
@@ -54,19 +55,20 @@ constexpr int kRemoveNothing = 4;
 constexpr int32_t kRecordsPerShownCount = 97;
 
 // The pages of F1 on the new year's menu, questions and windows.
-constexpr kit::KeyHelp kNewYearMenuKeys[] = {{"Esc", "Back to the main menu; nothing is cleared"}};
+constexpr std::string_view kNothingCleared = "Back to the main menu; nothing is cleared";
+constexpr kit::KeyHelp kNewYearMenuKeys[] = {{"Esc", kNothingCleared}};
 constexpr kit::KeyHelp kYearToClearKeys[] = {
     {"Y", "Go on to the menu of what to clear for the new year"},
-    {"Any other key", "Back to the main menu; nothing is cleared"},
+    {"Any other key", kNothingCleared},
 };
 constexpr kit::HelpPage kYearToClearPage = {"Begin The New Year", kYearToClearKeys};
 constexpr kit::KeyHelp kLossKeys[] = {
     {"Y", "Clear what was chosen (the year is kept first)"},
-    {"Any other key", "Back to the main menu; nothing is cleared"},
+    {"Any other key", kNothingCleared},
 };
 constexpr kit::HelpPage kLossPage = {"Data Is About To Be Lost", kLossKeys};
 constexpr kit::KeyHelp kNotClearedKeys[] = {{"Any other key", "Back to the main menu"}};
-constexpr kit::HelpPage kNotClearedPage = {"New Year Not Set Up", kNotClearedKeys};
+constexpr kit::HelpPage kNotClearedPage = {"New Year Set Up", kNotClearedKeys};
 constexpr kit::KeyHelp kWhereKeptKeys[] = {
     {"Any other key", "Back to the main menu (note the folder first)"},
 };
