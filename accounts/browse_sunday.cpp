@@ -24,7 +24,9 @@ constexpr kit::KeyHelp kSundayKeys[] = {
 
 void ChooseSunday() {
   long typed = BrowseSunday;
-  if (kit::ReadWholeNumber({32, 7, "Enter Sunday: ", 2, kit::Frame::Single, kSundayKeys}, 0, 32767, typed) == host::KeyEsc) return;
+  if (kit::ReadWholeNumber({32, 7, "Enter Sunday: ", 2, kit::Frame::Single, kSundayKeys}, 0, 32767, typed) ==
+      host::KeyEsc)
+    return;
   BrowseSunday = static_cast<int>(std::clamp(typed, 1L, static_cast<long>(store::kLastSunday)));
   ShowBrowsedAccount();
 }

@@ -33,16 +33,16 @@ constexpr kit::KeyHelp kLastNameKeys[] = {
 // The search typed, or false when it was given up with Esc.
 bool AskForSearch(Search& search) {
   std::string number;
-  if (kit::ReadLine({27, 7, "Enter Envelope Number: ", 4, kit::Frame::Single, kNumberKeys}, kit::LineKind::Capitals, number) ==
-      host::KeyEsc)
+  if (kit::ReadLine({27, 7, "Enter Envelope Number: ", 4, kit::Frame::Single, kNumberKeys}, kit::LineKind::Capitals,
+                    number) == host::KeyEsc)
     return false;
   if (!number.empty()) {
     search = {false, store::NumberKeyOf(number), "ENVELOPE NUMBER NOT FOUND"};
     return true;
   }
   std::string name;
-  if (kit::ReadLine({24, 7, "Enter Last Name: ", 15, kit::Frame::Single, kLastNameKeys}, kit::LineKind::AnyText, name) ==
-      host::KeyEsc)
+  if (kit::ReadLine({24, 7, "Enter Last Name: ", 15, kit::Frame::Single, kLastNameKeys}, kit::LineKind::AnyText,
+                    name) == host::KeyEsc)
     return false;
   search = {true, store::NameKeyOf(name), "NAME NOT FOUND"};
   return true;
