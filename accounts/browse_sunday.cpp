@@ -13,9 +13,20 @@
 
 namespace accounts {
 
+namespace {
+
+constexpr kit::KeyHelp kSundayKeys[] = {
+    {"Enter", "Show the gifts of that Sunday (brought into 1 to 53)"},
+    {"Esc", "Back to the browse"},
+};
+
+}  // namespace
+
 void ChooseSunday() {
   long typed = BrowseSunday;
-  if (kit::ReadWholeNumber({32, 7, "Enter Sunday: ", 2, kit::Frame::Single}, 0, 32767, typed) == host::KeyEsc) return;
+  if (kit::ReadWholeNumber({32, 7, "Enter Sunday: ", 2, kit::Frame::Single, kSundayKeys}, 0, 32767, typed) ==
+      host::KeyEsc)
+    return;
   BrowseSunday = static_cast<int>(std::clamp(typed, 1L, static_cast<long>(store::kLastSunday)));
   ShowBrowsedAccount();
 }

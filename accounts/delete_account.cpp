@@ -18,10 +18,16 @@
 namespace accounts {
 namespace {
 
+constexpr kit::KeyHelp kDeletionKeys[] = {
+    {"Y", "Delete the account shown"},
+    {"N Esc", "Keep it"},
+    {"Enter", "Take the answer shown"},
+};
+
 // Esc counts as N.
 bool DeletionConfirmed() {
   char answer = 'N';
-  int key = kit::ReadYesNo({27, 7, "Delete This Account (Y/N)? ", 1, kit::Frame::Single}, answer);
+  int key = kit::ReadYesNo({27, 7, "Delete This Account (Y/N)? ", 1, kit::Frame::Single, kDeletionKeys}, answer);
   return key == host::KeyEnter && answer == 'Y';
 }
 

@@ -21,19 +21,28 @@ struct Search {
   const char* NotFoundMessage = "";
 };
 
+constexpr kit::KeyHelp kNumberKeys[] = {
+    {"Enter", "Find its account; left empty, ask for the last name"},
+    {"Esc", "Back to the browse"},
+};
+constexpr kit::KeyHelp kLastNameKeys[] = {
+    {"Enter", "Find the account of the name"},
+    {"Esc", "Back to the browse"},
+};
+
 // The search typed, or false when it was given up with Esc.
 bool AskForSearch(Search& search) {
   std::string number;
-  if (kit::ReadLine({27, 7, "Enter Envelope Number: ", 4, kit::Frame::Single}, kit::LineKind::Capitals, number) ==
-      host::KeyEsc)
+  if (kit::ReadLine({27, 7, "Enter Envelope Number: ", 4, kit::Frame::Single, kNumberKeys}, kit::LineKind::Capitals,
+                    number) == host::KeyEsc)
     return false;
   if (!number.empty()) {
     search = {false, store::NumberKeyOf(number), "ENVELOPE NUMBER NOT FOUND"};
     return true;
   }
   std::string name;
-  if (kit::ReadLine({24, 7, "Enter Last Name: ", 15, kit::Frame::Single}, kit::LineKind::AnyText, name) ==
-      host::KeyEsc)
+  if (kit::ReadLine({24, 7, "Enter Last Name: ", 15, kit::Frame::Single, kLastNameKeys}, kit::LineKind::AnyText,
+                    name) == host::KeyEsc)
     return false;
   search = {true, store::NameKeyOf(name), "NAME NOT FOUND"};
   return true;

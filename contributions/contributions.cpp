@@ -22,7 +22,7 @@ constexpr int kEnvelopeNumberPlaces = 4;
 constexpr int kLastNamePlaces = 15;
 
 constexpr kit::KeyHelp kEnvelopeKeys[] = {
-    {"Enter", "Find the account of the number; with none, ask for the last name", 16,
+    {"Enter", "Find its account; left empty, ask for the last name", 16,
      "Press Enter Key If Number is Unknown"},
     {"Esc", "End the entry of contributions"},
 };

@@ -77,6 +77,12 @@ bool ReadValue(const FormRun& run, int i, std::string& message) {
   return true;
 }
 
+constexpr KeyHelp kRefusedFieldKeys[] = {
+    {"Esc", "Back to the field with the text it had before"},
+    {"Any other key", "Back to the field to mend it"},
+};
+constexpr HelpPage kRefusedFieldPage = {"Entry Not Taken", kRefusedFieldKeys};
+
 // Checks field i; a refused field takes the cursor, shows its message and,
 // on Esc, gets back the text it had when the cursor came in.
 bool Check(FormRun& run, int i) {
@@ -84,7 +90,7 @@ bool Check(FormRun& run, int i) {
   std::string message;
   if (ReadValue(run, i, message)) return true;
   if (i != run.Current) Focus(run, i);
-  if (MessageUntilKey(run.F.MessageRow, message, run.F.MessageAttr) == host::KeyEsc) {
+  if (MessageUntilKey(run.F.MessageRow, message, run.F.MessageAttr, &kRefusedFieldPage) == host::KeyEsc) {
     StartEditing(run.Editor, FieldOf(run, i).Picture, run.Entered);
     Sync(run);
     DrawCurrent(run);

@@ -61,6 +61,7 @@ void ShowKeyHelp(const HelpPage& page) {
   const int doesColumn = keysColumn + static_cast<int>(keysWidth) + kKeysGap;
   const int doesRoom = x2 - kMargin - doesColumn;
   auto writeRow = [&](const KeyHelp& k) {
+    assert(static_cast<int>(k.Does.size()) <= doesRoom && "a page's text fits the help window");
     WriteText(keysColumn, row, k.Keys, keyAttr);
     WriteText(doesColumn, row, k.Does.substr(0, static_cast<size_t>(std::max(doesRoom, 0))), text);
     ++row;

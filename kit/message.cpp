@@ -24,9 +24,9 @@ int QuestionUntilKey(int row, std::string_view text, uint8_t attribute, const He
   return key;
 }
 
-int MessageUntilKey(int row, std::string_view text, uint8_t attribute) {
+int MessageUntilKey(int row, std::string_view text, uint8_t attribute, const HelpPage* help) {
   ShortBeep();
-  return QuestionUntilKey(row, text, attribute);
+  return QuestionUntilKey(row, text, attribute, help != nullptr ? help : &kEntryNotTakenPage);
 }
 
 }  // namespace kit

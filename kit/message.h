@@ -9,12 +9,17 @@
 
 namespace kit {
 
+// The page of a message that turns an entry away.
+inline constexpr KeyHelp kEntryNotTakenKeys[] = {{"Any other key", "Back to the entry to mend it"}};
+inline constexpr HelpPage kEntryNotTakenPage = {"Entry Not Taken", kEntryNotTakenKeys};
+
 // Sounds the short beep, writes the text centred on the row (first column
 // 40 - length div 2) in the attribute, waits for one key, restores the
 // cells it covered and returns the key (a mouse button or movement counts
 // as a key).  Keys typed before the message are not discarded: the first of
 // them answers it.  Takes one place on the window stack while it stands.
-int MessageUntilKey(int row, std::string_view text, uint8_t attribute);
+// F1 shows the page (kEntryNotTakenPage without one) and the message stays.
+int MessageUntilKey(int row, std::string_view text, uint8_t attribute, const HelpPage* help = nullptr);
 
 // The same without the beep: for questions.  With a page, F1 shows it and
 // the question goes on.

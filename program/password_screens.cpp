@@ -6,6 +6,7 @@
 // wiped as soon as they are hashed or turned away.  A new password equal
 // to the other level's is turned away too: a user told the user password
 // would otherwise have the supervisor's level.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,11 +42,21 @@ constexpr PasswordScreen kSupervisorScreen{22, "Enter Supervisor Password: ", "R
 static_assert(kUserScreen.Prompt.size() == kUserScreen.RepeatPrompt.size());
 static_assert(kSupervisorScreen.Prompt.size() == kSupervisorScreen.RepeatPrompt.size());
 
+constexpr kit::KeyHelp kNewPasswordKeys[] = {
+    {"Enter", "Take it and type it again (empty: nothing changes)"},
+    {"Esc", "Leave; the password stays as it was"},
+};
+constexpr kit::KeyHelp kRepeatKeys[] = {
+    {"Enter", "Change the password if both entries are the same"},
+    {"Esc", "Leave; the password stays as it was"},
+};
+
 // True when the entry ended with Enter; Esc (or the right button) leaves
 // the text empty.
 bool ReadPassword(const PasswordScreen& screen, std::string_view prompt, std::string& typed) {
+  const std::span<const kit::KeyHelp> keys = prompt == screen.Prompt ? kNewPasswordKeys : kRepeatKeys;
   int key = kit::ReadLine({screen.Column, kPromptRow, prompt, static_cast<int>(host::kMaxPasswordLength),
-                           kit::Frame::Double},
+                           kit::Frame::Double, keys},
                           kit::LineKind::Hidden, typed);
   return key == host::KeyEnter;
 }

@@ -23,6 +23,11 @@ constexpr mode_t kOthersAccess = S_IRWXG | S_IRWXO;
 constexpr int kLeft = 3, kRight = 78, kTop = 7;
 constexpr size_t kLineRoom = kRight - kLeft - 3;
 
+constexpr kit::KeyHelp kPrivacyKeys[] = {
+    {"Any other key", "Go on; others can read the files until then"},
+};
+constexpr kit::HelpPage kPrivacyPage = {"Privacy", kPrivacyKeys};
+
 bool noticeShown = false;
 
 bool GrantsOthers(const std::string& path) {
@@ -88,7 +93,7 @@ void NoticeDataOpenToOthers() {
   for (size_t i = 0; i < lines.size(); ++i)
     kit::WriteText(kLeft + 2, kTop + 5 + static_cast<int>(i), lines[i], text);
   kit::WriteCentredBetween(kLeft, kRight, bottom, " Press any key ", text);
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kPrivacyPage);
   kit::PopWindow();
 }
 

@@ -6,13 +6,21 @@
 #include "reports/printer.h"
 
 namespace reports {
+namespace {
+
+constexpr kit::KeyHelp kNotReadyKeys[] = {
+    {"Y", "Give up: nothing is printed"},
+    {"N Enter Esc", "Look at the printer again (make it ready first)"},
+};
+
+}  // namespace
 
 bool MakePrinterReady(int column, int row) {
   PrintingOn = true;
   while (!PrinterReady()) {
     kit::ErrorBeep();
     char answer = 'N';
-    kit::ReadYesNo({column, row, "Printer not ready - abort (Y/N)? ", 1, kit::Frame::Single}, answer);
+    kit::ReadYesNo({column, row, "Printer not ready - abort (Y/N)? ", 1, kit::Frame::Single, kNotReadyKeys}, answer);
     if (answer == 'Y') return false;
   }
   ResetPrinter();

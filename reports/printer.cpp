@@ -248,13 +248,17 @@ void EndPrintTask(std::string_view jobTitle, bool cancelled) {
 
 constexpr kit::KeyHelp kPrintingKeys[] = {{"Esc", "Ask whether to cancel printing"}};
 constexpr kit::HelpPage kPrintingPage = {"Printing", kPrintingKeys};
+constexpr kit::KeyHelp kCancelKeys[] = {
+    {"Y", "Cancel: printing stops here"},
+    {"N Enter Esc", "Go on printing"},
+};
 
 void CancelPrintingHook() {
   int key = host::ReadKey();
   if (key == host::KeyF1) kit::ShowKeyHelp(kPrintingPage);
   if (key != host::KeyEsc) return;
   char answer = 'N';
-  kit::ReadYesNo({40, 14, "Cancel Printing(Y/N)? ", 1, kit::Frame::Single}, answer);
+  kit::ReadYesNo({40, 14, "Cancel Printing(Y/N)? ", 1, kit::Frame::Single, kCancelKeys}, answer);
   if (answer == 'Y') {
     AbortPrinting();
     PrintingOn = false;

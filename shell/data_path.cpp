@@ -8,10 +8,19 @@
 #include "shell/config.h"
 
 namespace shell {
+namespace {
+
+constexpr kit::KeyHelp kDataPathKeys[] = {
+    {"Enter", "Use the path typed; its files are checked at once"},
+    {"Esc", "Keep the data path as it was"},
+};
+
+}  // namespace
 
 bool SetDataPath() {
   std::string working = DataPath;
-  int key = kit::ReadLine({15, 7, "^New Data File Path", 50, kit::Frame::Double}, kit::LineKind::Capitals, working);
+  int key = kit::ReadLine({15, 7, "^New Data File Path", 50, kit::Frame::Double, kDataPathKeys},
+                          kit::LineKind::Capitals, working);
   if (!working.empty() && working.back() != '\\') working += '\\';
   if (key != host::KeyEnter || working == DataPath) return false;
   DataPath = working.substr(0, kDataPathRoom);

@@ -19,12 +19,13 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "calendar/calendar.h"
 #include "host/dos_path.h"
-#include "host/keys.h"
 #include "host/screen.h"
 #include "kit/beeps.h"
+#include "kit/key_help.h"
 #include "kit/menu.h"
 #include "kit/text.h"
 #include "kit/wait.h"
@@ -52,6 +53,33 @@ constexpr int kRemoveEverything = 3;
 constexpr int kRemoveNothing = 4;
 // The terminal is brought up to date with the count this often.
 constexpr int32_t kRecordsPerShownCount = 97;
+
+// The pages of F1 on the new year's menu, questions and windows.
+constexpr std::string_view kNothingCleared = "Back to the main menu; nothing is cleared";
+constexpr kit::KeyHelp kNewYearMenuKeys[] = {{"Esc", kNothingCleared}};
+constexpr kit::KeyHelp kYearToClearKeys[] = {
+    {"Y", "Go on to the menu of what to clear for the new year"},
+    {"Any other key", kNothingCleared},
+};
+constexpr kit::HelpPage kYearToClearPage = {"Begin The New Year", kYearToClearKeys};
+constexpr kit::KeyHelp kLossKeys[] = {
+    {"Y", "Clear what was chosen (the year is kept first)"},
+    {"Any other key", kNothingCleared},
+};
+constexpr kit::HelpPage kLossPage = {"Data Is About To Be Lost", kLossKeys};
+constexpr kit::KeyHelp kNotClearedKeys[] = {{"Any other key", "Back to the main menu"}};
+constexpr kit::HelpPage kNotClearedPage = {"New Year Set Up", kNotClearedKeys};
+constexpr kit::KeyHelp kWhereKeptKeys[] = {
+    {"Any other key", "Back to the main menu (note the folder first)"},
+};
+constexpr kit::HelpPage kWhereKeptPage = {"Year Kept", kWhereKeptKeys};
+
+// Only Y or y goes on; F1 shows the page and the question stays.
+bool OnlyYGoesOn(const kit::HelpPage& page) {
+  kit::KeyHelpScope help(page);
+  const int key = kit::ReadKey();
+  return key == 'Y' || key == 'y';
+}
 
 // The year the cleared records are for: the records' year plus one, or
 // the clock's year when that is later (a year skipped).
@@ -89,9 +117,9 @@ bool ConfirmTheYearToClear() {
   kit::WriteCentredBetween(15, 65, 10, first, text);
   kit::WriteCentredBetween(15, 65, 11, second, text);
   kit::WriteCentredBetween(15, 65, 12, "Clear it and begin " + next + " (Y/N)?", text);
-  const int key = host::ReadKey();
+  const bool yes = OnlyYGoesOn(kYearToClearPage);
   kit::PopWindow();
-  return key == 'Y' || key == 'y';
+  return yes;
 }
 
 // A window that says why, until a key; nothing has been cleared (or the
@@ -105,7 +133,7 @@ void ShowNotCleared(const std::string& why, const std::string& problem,
   kit::WriteText(13, 11, problem.substr(0, 55), text);
   kit::WriteText(13, 12, outcome, text);
   kit::WriteCentredBetween(10, 70, 14, " Press any key ", text);
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kNotClearedPage);
   kit::PopWindow();
 }
 
@@ -178,10 +206,9 @@ void ShowWhereKept(int column, int row, int last, uint8_t text) {
   if (static_cast<int>(line.size()) > last - column + 1) line = "Year kept in the folder " + KeptYearFolder;
   kit::WriteText(column, row, line, text);
   kit::WriteCentredBetween(column - 2, last + 1, row + 1, " Press any key ", text);
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kWhereKeptPage);
 }
 
-// Only Y or y goes on.
 bool ConfirmLoss() {
   const shell::ColorSet& c = shell::ColorScheme;
   kit::ErrorBeep();
@@ -190,9 +217,9 @@ bool ConfirmLoss() {
   uint8_t text = shell::WindowTextAttribute();
   kit::WriteCentredBetween(26, 54, 10, "Data is about to be LOST!", text);
   kit::WriteCentredBetween(26, 54, 11, "Continue (Y/N)?", text);
-  int key = host::ReadKey();
+  const bool yes = OnlyYGoesOn(kLossPage);
   kit::PopWindow();
-  return key == 'Y' || key == 'y';
+  return yes;
 }
 
 }  // namespace
@@ -209,6 +236,7 @@ int NewYearMenu() {
   menu.Colors = {c.FrameColor, c.WindowColor, c.TextColor, c.HighlightBack, c.HighlightText};
   menu.Highlighted = kRemoveNothing;
   menu.Painting = kit::MenuPainting::Pushed;
+  menu.Help = kNewYearMenuKeys;
   int choice = kit::RunMenu(menu);
   if (choice == 0 || choice == kRemoveNothing) return kRemoveNothing;
   return ConfirmLoss() ? choice : kRemoveNothing;

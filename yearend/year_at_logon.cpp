@@ -41,6 +41,16 @@ constexpr int kTop = 7;
 constexpr int kYearLeft = 5;
 constexpr int kYearRight = 75;
 
+// The pages of F1 on the year's question and notices.
+constexpr kit::KeyHelp kUnknownYearKeys[] = {{"Any other key", "Go on to the main menu; the year stays unknown"}};
+constexpr kit::HelpPage kUnknownYearPage = {"Records' Year Unknown", kUnknownYearKeys};
+constexpr kit::KeyHelp kGivenYearKeys[] = {
+    {"Enter", "Write the year shown as the records' year"},
+    {"Esc", "Leave the year unknown; Sunday entry stays refused"},
+};
+constexpr kit::KeyHelp kNoticeKeys[] = {{"Any other key", "Go on to the main menu"}};
+constexpr kit::HelpPage kNoticePage = {"Records' Year", kNoticeKeys};
+
 std::string YearFileWords(store::YearFileState state) {
   return state == store::YearFileState::Damaged
              ? std::string(store::kRecordsYearFileName) + ", the file of the records' year, holds no year."
@@ -72,7 +82,7 @@ void TellTheUserTheYearIsUnknown(const store::RecordsYearReading& reading) {
                                             "and gives the year.  Nothing has been changed."},
                                            false);
   kit::WriteCentredBetween(kYearLeft, kYearRight, bottom, " Press any key ", shell::WindowTextAttribute());
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kUnknownYearPage);
   kit::PopWindow();
 }
 
@@ -84,7 +94,7 @@ std::optional<int> AskTheSupervisorForTheYear(const store::RecordsYearReading& r
     after.push_back(std::string("The damaged file is then kept as ") + store::kSetAsideRecordsYearFileName + ".");
   const int bottom = PushUnknownYearWindow(reading, after, true);
   long year = reading.Year;
-  const int key = kit::ReadWholeNumber({28, bottom - 2, "Records' year: ", 4, kit::Frame::Single},
+  const int key = kit::ReadWholeNumber({28, bottom - 2, "Records' year: ", 4, kit::Frame::Single, kGivenYearKeys},
                                        store::kFirstRecordsYear, store::kLastRecordsYear, year);
   kit::PopWindow();
   if (key != host::KeyEnter) return std::nullopt;
@@ -164,7 +174,7 @@ void ShowNotice(const std::vector<std::string>& lines, int records) {
   const uint8_t text = shell::WindowTextAttribute();
   for (size_t i = 0; i < lines.size(); ++i) kit::WriteText(kLeft + 3, kTop + 3 + static_cast<int>(i), lines[i], text);
   kit::WriteCentredBetween(kLeft, kRight, bottom, " Press any key ", text);
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kNoticePage);
   kit::PopWindow();
 }
 

@@ -6,11 +6,20 @@
 
 #include "host/keys.h"
 #include "host/screen.h"
+#include "kit/key_help.h"
 #include "kit/text.h"
 #include "kit/window.h"
 #include "store/access_error.h"
 
 namespace store {
+namespace {
+
+constexpr kit::KeyHelp kAccessErrorKeys[] = {
+    {"Any other key", "End the program; the error is shown again after it"},
+};
+constexpr kit::HelpPage kAccessErrorPage = {"Account Files' Fatal Error", kAccessErrorKeys};
+
+}  // namespace
 
 void ShowAccessErrorWindow(int errorNumber, std::string_view /*fileName*/, int32_t /*record*/, bool reportWritten) {
   const uint8_t whiteOnBlack = kit::Attr(kit::White, kit::Black);
@@ -27,7 +36,10 @@ void ShowAccessErrorWindow(int errorNumber, std::string_view /*fileName*/, int32
   kit::WriteText(8, 20, ErrorLine(errorNumber), whiteOnBlack);
   kit::WriteCentredBetween(x1, x2, 22, ReportFileLine(reportWritten), whiteOnBlack);
   host::DiscardKeys();
-  host::ReadKey();
+  {
+    kit::KeyHelpScope help(kAccessErrorPage);
+    kit::ReadKey();
+  }
   kit::ClearArea(1, 24, host::ScreenColumns, 24, whiteOnBlack);
 }
 
