@@ -1,6 +1,7 @@
 // The log-on check of the account files and its three screens.
 #include "store/screens/logon_check.h"
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "host/dos_path.h"
 #include "kit/beeps.h"
 #include "kit/error_box.h"
+#include "kit/key_help.h"
 #include "kit/line_input.h"
 #include "kit/text.h"
 #include "kit/wait.h"
@@ -35,6 +37,18 @@ namespace {
 // The widest line of a notice.
 constexpr int kNoticeWidth = 56;
 
+// F1 on the log-on's questions and notices: what the answer or the key
+// leads to there.
+constexpr kit::KeyHelp kResetPathKeys[] = {
+    {"Y Enter Esc", "Type the path of the data files"},
+    {"N", "End the program"},
+};
+constexpr kit::KeyHelp kGoOnKeys[] = {{"Any other key", "Go on to the menu"}};
+constexpr kit::KeyHelp kBackToTitleKeys[] = {{"Any other key", "Back to the title screen"}};
+constexpr kit::KeyHelp kToDataPathKeys[] = {{"Any other key", "Go on to the question of the data path"}};
+constexpr kit::KeyHelp kIndexWarningKeys[] = {{"Any other key", "Go on to the menu; repair the indexes first"}};
+constexpr kit::HelpPage kIndexWarningPage = {"Warning", kIndexWarningKeys};
+
 // Esc, like Enter, takes the answer shown.  The question begins with why
 // it is asked: the data files not found, or what is wrong with one that is
 // there ("TITHORA.DAT IS A PIPE").
@@ -42,7 +56,7 @@ bool AskToResetDataPath(const std::string& problem) {
   char answer = 'Y';
   const std::string prompt = (problem.empty() ? "DATA FILES NOT FOUND" : problem) + " - Reset File Path (Y/N)? ";
   const int column = problem.empty() ? 17 : 40 - static_cast<int>(prompt.size() + 4) / 2;
-  kit::ReadYesNo({column, 7, prompt, 1, kit::Frame::Double}, answer);
+  kit::ReadYesNo({column, 7, prompt, 1, kit::Frame::Double, kResetPathKeys}, answer);
   return answer == 'Y';
 }
 
@@ -59,8 +73,9 @@ std::string ProblemOfFilesNotOpen() {
   return {};
 }
 
-// A window of lines under a title, centred, until a key.
-void ShowNotice(std::string_view title, const std::vector<std::string>& lines) {
+// A window of lines under a title, centred, until a key; F1 names what the
+// key leads to.
+void ShowNotice(std::string_view title, const std::vector<std::string>& lines, std::span<const kit::KeyHelp> keys) {
   const int left = 40 - (kNoticeWidth + 4) / 2, right = left + kNoticeWidth + 3;
   const int bottom = 10 + static_cast<int>(lines.size()) + 1;
   shell::PushProgramWindow(left, 7, right, bottom, title);
@@ -68,7 +83,9 @@ void ShowNotice(std::string_view title, const std::vector<std::string>& lines) {
   int row = 10;
   for (const std::string& line : lines) kit::WriteText(left + 2, row++, std::string_view(line).substr(0, kNoticeWidth), text);
   kit::WriteCentredBetween(left, right, bottom, " Press any key ", text);
-  kit::WaitForAnyKey();
+  const size_t first = title.find_first_not_of(' '), last = title.find_last_not_of(' ');
+  const kit::HelpPage page = {title.substr(first, last - first + 1), keys};
+  kit::WaitForAnyKey(&page);
   kit::PopWindow();
 }
 
@@ -80,7 +97,7 @@ void ShowIndexWarning() {
   kit::WriteText(24, 12, "Maintenance Menu prior to running", text);
   kit::WriteText(24, 13, "any other functions.", text);
   kit::WriteCentredBetween(22, 58, 15, " Press any key ", text);
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kIndexWarningPage);
   kit::PopWindow();
 }
 
@@ -106,7 +123,8 @@ void SayReadOnly() {
   kit::ErrorBeep();
   ShowNotice(" DATA DIRECTORY READ-ONLY ", {"The data directory cannot be written:", HostDataDirectory(),
                                            "the accounts may be looked at, but nothing can be",
-                                           "added or changed until it can be written again."});
+                                           "added or changed until it can be written again."},
+             kGoOnKeys);
 }
 
 // The account files can be read but not opened for writing (read-only
@@ -117,7 +135,8 @@ void SayFilesReadOnly() {
                                            HostDataDirectory(),
                                            "cannot be written.  The accounts may be looked at,",
                                            "but nothing can be added or changed until they",
-                                           "can be written again."});
+                                           "can be written again."},
+             kGoOnKeys);
 }
 
 // The part of the check that reads only, for account files that cannot be
@@ -134,14 +153,15 @@ bool LookOnlyCheck(std::string& problem) {
     lines.push_back("These files cannot be written: nothing is mended,");
     lines.push_back("and nothing is read or printed from them.");
     kit::ErrorBeep();
-    ShowNotice(" DATA FILE DAMAGED ", lines);
+    ShowNotice(" DATA FILE DAMAGED ", lines, kToDataPathKeys);
     problem = "DATA FILE DAMAGED";
     return false;
   }
   if (NameIndexOpen && NumberIndexOpen && !findings.IndexesInStep()) {
     kit::ErrorBeep();
     ShowNotice(" INDEX FILES OUT OF STEP ", {"The index files do not match TITHORA.DAT, and these",
-                                            "files cannot be written: the indexes are not used."});
+                                            "files cannot be written: the indexes are not used."},
+               kGoOnKeys);
     CloseAccountIndexes();
     problem = "INDEX FILES OUT OF STEP";
   }
@@ -160,7 +180,7 @@ bool NameDataGone(const StepFindings& findings) {
   if (!shell::IsSupervisor) {
     lines.push_back("");
     lines.push_back("Call the supervisor: nothing has been changed.");
-    ShowNotice(" DATA FILE DAMAGED ", lines);
+    ShowNotice(" DATA FILE DAMAGED ", lines, kBackToTitleKeys);
     return false;
   }
   std::vector<std::string> kept;
@@ -179,12 +199,12 @@ bool NameDataGone(const StepFindings& findings) {
     }
     if (findings.DamagedRecords > 0) lines.push_back("The damaged records are made free records, and");
     lines.push_back("the index files are rebuilt from the accounts left.");
-    ShowNotice(" DATA FILE DAMAGED ", lines);
+    ShowNotice(" DATA FILE DAMAGED ", lines, kGoOnKeys);
     RebuildIndexes();
   } else {
     lines.push_back("The old index files could not be kept aside, so");
     lines.push_back("they are not rebuilt and count as missing.");
-    ShowNotice(" DATA FILE DAMAGED ", lines);
+    ShowNotice(" DATA FILE DAMAGED ", lines, kGoOnKeys);
     CloseAccountIndexes();
   }
   return true;
@@ -207,11 +227,11 @@ bool MendOrNameDamage() {
     RebuildFreeList(AccountDataFile);
     rebuild = true;
     kit::ErrorBeep();
-    ShowNotice(" DATA FILE MENDED ", {kFreeListRebuiltLine1, kFreeListRebuiltLine2, kFreeListRebuiltLine3});
+    ShowNotice(" DATA FILE MENDED ", {kFreeListRebuiltLine1, kFreeListRebuiltLine2, kFreeListRebuiltLine3}, kGoOnKeys);
   } else if (findings.RecordsOffList > 0) {
     RebuildFreeList(AccountDataFile);
     kit::ErrorBeep();
-    ShowNotice(" DATA FILE MENDED ", RecordsOffListLines(findings.RecordsOffList));
+    ShowNotice(" DATA FILE MENDED ", RecordsOffListLines(findings.RecordsOffList), kGoOnKeys);
   }
   if (rebuild && namesThere && numbersThere) RebuildIndexes();
   return true;
