@@ -149,9 +149,10 @@ DiskWriteFailureCatch::DiskWriteFailureCatch() { ++diskWriteFailureCatches; }
 DiskWriteFailureCatch::~DiskWriteFailureCatch() { --diskWriteFailureCatches; }
 
 void DiskWriteFailed(int errorNumber, std::string_view fileName, int32_t record) {
+  const int error = errno != 0 ? errno : ENOSPC;
   if (diskWriteFailureCatches == 0 || fatalErrorUnderWay) FatalError(errorNumber, fileName, record);
   AccessStatus = errorNumber;
-  throw DiskWriteFailure{errorNumber, std::string(fileName), errno != 0 ? errno : ENOSPC};
+  throw DiskWriteFailure{errorNumber, std::string(fileName), error};
 }
 
 void ResetErrorState() {

@@ -14,12 +14,8 @@ void RenameOver(DataFileControl& file, std::string_view finalName) {
   OperationScope scope("Rename");
   detail::RequireOpen(file);
   std::string target = host::CutFileName(finalName);
-  if (file.WriteFailure != 0) return;
-  if (!host::RenameDosFile(file.FileName, target)) {
-    if (!file.KeepWriteFailure) DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, 0);
-    file.WriteFailure = errno;
-    return;
-  }
+  if (!host::RenameDosFile(file.FileName, target))
+    DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, 0);
   file.FileName = target;
 }
 
@@ -27,11 +23,6 @@ void CommitDirectoryOf(std::string_view fileName) {
   OperationScope scope("FlushFile");
   if (!host::SyncDosDirectoryOf(fileName))
     DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), host::CutFileName(fileName), 0);
-}
-
-void CommitDirectoryOf(DataFileControl& file) {
-  if (!file.KeepWriteFailure) return CommitDirectoryOf(file.FileName);
-  if (file.WriteFailure == 0 && !host::SyncDosDirectoryOf(file.FileName)) file.WriteFailure = errno;
 }
 
 void RemoveStaleFile(std::string_view fileName) { host::RemoveDosFile(fileName); }

@@ -13,14 +13,12 @@ namespace store {
 // The file, open, written and committed by the caller, is renamed to
 // finalName, which it replaces; the control goes on under the new name.
 // The rename is on the disk once CommitDirectoryOf has followed.  A
-// failure is fatal with the operating system's error, or, for a file with
-// KeepWriteFailure, kept in its WriteFailure (the file keeps its name).
+// failure is the disk write failure of the layer (fatal, or thrown to a
+// task that catches it), the file keeping its name.
 void RenameOver(DataFileControl& file, std::string_view finalName);
 
 // Commits the directory holding the file to the disk.
 void CommitDirectoryOf(std::string_view fileName);
-// The same for an open file, whose KeepWriteFailure keeps a failure.
-void CommitDirectoryOf(DataFileControl& file);
 
 // A file left under a temporary name by an earlier run that was killed;
 // it is of no use and goes before a new one is made.

@@ -4,8 +4,6 @@
 
 #include <sys/file.h>
 
-#include <cerrno>
-
 #include <algorithm>
 #include <string>
 
@@ -30,17 +28,13 @@ void ClearAmounts(std::span<uint8_t, kAccountRecordSize> record, size_t fundOffs
 void StartNewDataFile(DataFileControl& newFile, std::string_view dataPath) {
   std::string name = std::string(dataPath) + kNewDataFileName;
   RemoveStaleFile(name);
-  newFile.KeepWriteFailure = true;
-  newFile.WriteFailure = 0;
   MakeFile(newFile, name, kAccountRecordLength);
 }
 
 void GiveUpNewDataFile(DataFileControl& newFile) {
-  const int error = newFile.WriteFailure;
   const std::string name = newFile.FileName;
   if (newFile.Fd >= 0) CloseFileWithoutWriting(newFile);
   host::RemoveDosFile(name);
-  errno = error;
 }
 
 void CopyRecordCleared(DataFileControl& newFile, int32_t r, bool withPledges,
@@ -54,7 +48,7 @@ void CopyRecordCleared(DataFileControl& newFile, int32_t r, bool withPledges,
   PutRec(newFile, r, record);
 }
 
-bool PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList) {
+void PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList) {
   if (withFreeList) {
     newFile.FreeListHead = AccountDataFile.FreeListHead;
     newFile.FreeCount = AccountDataFile.FreeCount;
@@ -64,22 +58,13 @@ bool PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, 
   FlushFile(newFile);
   // The lock the data file holds against a second copy of the program is
   // taken on the new file before it gets the real name, so it never lapses.
-  if (newFile.WriteFailure == 0) ::flock(newFile.Fd, LOCK_EX | LOCK_NB);
+  ::flock(newFile.Fd, LOCK_EX | LOCK_NB);
   RenameOver(newFile, std::string(dataPath) + kDataFileName);
-  if (newFile.WriteFailure != 0) {
-    GiveUpNewDataFile(newFile);
-    return false;
-  }
-  CommitDirectoryOf(newFile);
-  const int error = newFile.WriteFailure;
   // The old file is gone from the directory: closed without a write.
   detail::CloseHandle(AccountDataFile);
   AccountDataFile = newFile;
-  AccountDataFile.KeepWriteFailure = false;
-  AccountDataFile.WriteFailure = 0;
   newFile.Fd = -1;
-  errno = error;
-  return error == 0;
+  CommitDirectoryOf(AccountDataFile.FileName);
 }
 
 }  // namespace store

@@ -23,9 +23,10 @@
 namespace store {
 
 // Makes TEMPFUND.DBF in dataPath as the new data file.  AccessOK false
-// when it cannot be made (the first write into it is then fatal).  A write
-// into it that fails later (a full disk, a disk error) is no fatal end:
-// it is kept in newFile.WriteFailure, and the old data file stays in use.
+// when it cannot be made.  A write, a commit or a rename of it that fails
+// (a full disk, a disk error) is the disk write failure of the layer: a
+// task that catches it (DiskWriteFailureCatch) gives the new file up and
+// the old data file stays in use.
 void StartNewDataFile(DataFileControl& newFile, std::string_view dataPath);
 
 // TEMPFUND.DBF given up: closed without a write and removed.
@@ -39,11 +40,11 @@ void CopyRecordCleared(DataFileControl& newFile, int32_t r, bool withPledges,
 
 // The new file takes the free list of AccountDataFile (withFreeList; an
 // empty new file keeps its own), is committed and renamed over
-// TITHORA.DAT, the directory is committed, and AccountDataFile goes on with
-// it.  False, errno set, when a write, the commit or the rename failed: the
-// new file is then given up and AccountDataFile, the old year, stays in
-// use.  A failure of the directory's commit after the rename leaves the new
-// file in use (the directory holds it, newFile closed) and is false too.
-bool PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList);
+// TITHORA.DAT, AccountDataFile goes on with it, and the directory is
+// committed.  A failure before the rename leaves newFile under its
+// temporary name and AccountDataFile, the old year, in use; a failure of
+// the directory's commit after it leaves the new file in use (the
+// directory holds it, newFile closed under the real name).
+void PutNewDataFileInPlace(DataFileControl& newFile, std::string_view dataPath, bool withFreeList);
 
 }  // namespace store

@@ -32,12 +32,10 @@ off_t OffsetOf(const DataFileControl& file, int32_t n) {
   FatalError(host::DiskErrorCode(errno, shortTransferError), file.FileName, n);
 }
 
-// A write or commit of the file failed: kept in the file (KeepWriteFailure),
-// else the disk write failure of the layer (fatal, or thrown to a task
-// that catches it).
-void WriteFailed(DataFileControl& file, int32_t n) {
-  if (!file.KeepWriteFailure) DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, n);
-  file.WriteFailure = errno != 0 ? errno : ENOSPC;
+// A write or commit of the file failed: the disk write failure of the
+// layer (fatal, or thrown to a task that catches it).
+[[noreturn]] void WriteFailed(const DataFileControl& file, int32_t n) {
+  DiskWriteFailed(host::DiskErrorCode(errno, host::kDiskWriteError), file.FileName, n);
 }
 
 // errno is 0 after a transfer cut short by the end of the file or a full
@@ -185,17 +183,14 @@ void ReadRecord(const DataFileControl& file, int32_t n, std::span<uint8_t> bytes
 }
 
 void WriteRecord(DataFileControl& file, int32_t n, std::span<const uint8_t> bytes) {
-  if (file.WriteFailure != 0) return;
-  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) return WriteFailed(file, n);
+  if (!WriteAt(file, OffsetOf(file, n), bytes.data(), file.RecordLength)) WriteFailed(file, n);
   if (n >= file.RecordsOnDisk) file.RecordsOnDisk = n + 1;
   if (uint8_t* held = HeldInReadAhead(file, n)) std::memcpy(held, bytes.data(), file.RecordLength);
 }
 
 void WriteRecords(DataFileControl& file, int32_t n, int32_t count, const uint8_t* bytes) {
   ForgetReadAhead(file);
-  if (file.WriteFailure != 0) return;
-  if (!WriteAt(file, OffsetOf(file, n), bytes, static_cast<size_t>(count) * file.RecordLength))
-    return WriteFailed(file, n);
+  if (!WriteAt(file, OffsetOf(file, n), bytes, static_cast<size_t>(count) * file.RecordLength)) WriteFailed(file, n);
   if (n + count > file.RecordsOnDisk) file.RecordsOnDisk = n + count;
 }
 
@@ -263,14 +258,13 @@ void WriteHeader(DataFileControl& file) {
   std::memset(buffer.data(), 0, file.RecordLength);
   PutHeaderFields(file, buffer.data());
   WriteRecord(file, 0, buffer);
-  if (file.WriteFailure == 0) std::memcpy(file.HeaderOnDisk.data(), buffer.data(), kHeaderFieldsLength);
+  std::memcpy(file.HeaderOnDisk.data(), buffer.data(), kHeaderFieldsLength);
 }
 
 void WriteHeaderFields(DataFileControl& file) {
   uint8_t header[kHeaderFieldsLength];
   PutHeaderFields(file, header);
-  if (file.WriteFailure != 0) return;
-  if (!WriteAt(file, 0, header, sizeof header)) return WriteFailed(file, 0);
+  if (!WriteAt(file, 0, header, sizeof header)) WriteFailed(file, 0);
   std::memcpy(file.HeaderOnDisk.data(), header, kHeaderFieldsLength);
 }
 
@@ -280,8 +274,7 @@ void WriteHeaderIfChanged(DataFileControl& file) {
   if (header != file.HeaderOnDisk) WriteHeader(file);
 }
 
-void CommitFile(DataFileControl& file) {
-  if (file.WriteFailure != 0) return;
+void CommitFile(const DataFileControl& file) {
   if (::fdatasync(file.Fd) != 0) WriteFailed(file, 0);
 }
 

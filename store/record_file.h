@@ -62,13 +62,6 @@ struct DataFileControl {
   // header last written, so that a close or a flush that changed nothing
   // writes nothing (the file keeps its time too).
   std::array<uint8_t, kHeaderFieldsLength> HeaderOnDisk{};
-  // A file made whole under a temporary name, whose failure the old file
-  // survives (the new year's data file), is not a fatal end: with
-  // KeepWriteFailure set, a write or a commit that fails keeps its errno
-  // in WriteFailure (ENOSPC for a transfer cut short), the writes after it
-  // are skipped, and the caller gives the file up and says why.
-  bool KeepWriteFailure = false;
-  int WriteFailure = 0;
 };
 
 namespace detail {
@@ -106,7 +99,7 @@ void WriteHeaderFields(DataFileControl& file);
 void WriteHeaderIfChanged(DataFileControl& file);
 
 // Makes the operating system commit the file's data and length.
-void CommitFile(DataFileControl& file);
+void CommitFile(const DataFileControl& file);
 void CloseHandle(DataFileControl& file);
 
 // Chooses the number of a new record: the head of the free list, or the

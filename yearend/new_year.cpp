@@ -33,6 +33,7 @@
 #include "shell/color_scheme.h"
 #include "shell/config.h"
 #include "shell/program_window.h"
+#include "store/access_error.h"
 #include "store/account_file_names.h"
 #include "store/account_files.h"
 #include "store/index_rebuild.h"
@@ -53,6 +54,9 @@ constexpr int kRemoveEverything = 3;
 constexpr int kRemoveNothing = 4;
 // The terminal is brought up to date with the count this often.
 constexpr int32_t kRecordsPerShownCount = 97;
+// What stands after a failure before the new data file's rename.
+constexpr const char* kOldYearInUse = "Nothing has been cleared; the old year is in use.";
+constexpr const char* kRepairMendsTheIndexes = "The old accounts stay: \"Repair index files\" mends them.";
 
 // The pages of F1 on the new year's menu, questions and windows.
 constexpr std::string_view kNothingCleared = "Back to the main menu; nothing is cleared";
@@ -149,7 +153,8 @@ bool KeepTheYear() {
 }
 
 // TEMPFUND.DBF made, and TEMPYEAR.YR beside it; false, after the window
-// that says why, with neither left, when one cannot be made.
+// that says why, with neither left, when one cannot be made.  A failed
+// write of TEMPFUND.DBF is thrown to the caller's catch.
 bool StartTheNewDataFile(store::DataFileControl& newFile) {
   store::StartNewDataFile(newFile, shell::DataPath);
   if (!store::AccessOK) {
@@ -159,33 +164,40 @@ bool StartTheNewDataFile(store::DataFileControl& newFile) {
   }
   if (store::PrepareNewRecordsYear(shell::DataPath, NewRecordsYear())) return true;
   std::string problem = std::strerror(errno);
-  newFile.WriteFailure = errno;
   store::GiveUpNewDataFile(newFile);
+  store::AbandonNewRecordsYear(shell::DataPath);
   ShowNotCleared("The new year's file cannot be written:", problem);
   return false;
 }
 
-// The new data file put in place, then the new year's file after it, and
-// the calendar counts the new year's Sundays.  False, after the window
-// that says why, when a write, a commit or a rename failed: before the
-// data file's rename the old year stays in use, whole, and the new year's
-// file goes (notPlaced says what stands then); after it the new year is in
-// use (the next log-on puts a year file left behind in place).
-bool PutTheNewYearInPlace(store::DataFileControl& newFile, bool withFreeList,
-                          const std::string& notPlaced = "Nothing has been cleared; the old year is in use.") {
-  const int year = NewRecordsYear();
-  if (!store::PutNewDataFileInPlace(newFile, shell::DataPath, withFreeList)) {
-    const std::string problem = std::strerror(errno);
-    if (newFile.Fd < 0 && newFile.FileName != store::AccountDataFile.FileName) {
-      store::AbandonNewRecordsYear(shell::DataPath);
-      ShowNotCleared("The new year cannot be written:", problem, notPlaced);
-      return false;
-    }
-    store::PutNewRecordsYearInPlace(shell::DataPath);
-    calendar::SetRecordsYear(static_cast<uint16_t>(year));
-    ShowNotCleared("The disk did not confirm the new year:", problem, "The new year is in use; the old one is kept.");
-    return false;
+// After a write, a commit or a rename of the new year's files failed, the
+// window that says why.  Before the new data file's rename it is given up,
+// the new year's file goes, and the old year's data file stays in use,
+// whole (notPlaced says what stands then); after it the new year is in
+// use, only the directory's commit unconfirmed, and its year file follows.
+void SayTheNewYearNotWritten(store::DataFileControl& newFile, const store::DiskWriteFailure& failure,
+                             const std::string& notPlaced) {
+  const std::string problem = std::strerror(failure.Errno);
+  if (newFile.FileName != store::AccountDataFile.FileName) {
+    store::GiveUpNewDataFile(newFile);
+    store::AbandonNewRecordsYear(shell::DataPath);
+    ShowNotCleared("The new year cannot be written:", problem, notPlaced);
+    return;
   }
+  const int year = NewRecordsYear();
+  store::PutNewRecordsYearInPlace(shell::DataPath);
+  calendar::SetRecordsYear(static_cast<uint16_t>(year));
+  ShowNotCleared("The disk did not confirm the new year:", problem, "The new year is in use; the old one is kept.");
+}
+
+// The new data file put in place (the failure thrown to the caller's
+// catch), then the new year's file after it, and the calendar counts the
+// new year's Sundays.  False, after the window that says why, when the
+// year file cannot be put in place: the new year is in use and the next
+// log-on puts it in place.
+bool PutTheNewYearInPlace(store::DataFileControl& newFile, bool withFreeList) {
+  const int year = NewRecordsYear();
+  store::PutNewDataFileInPlace(newFile, shell::DataPath, withFreeList);
   const bool yearInPlace = store::PutNewRecordsYearInPlace(shell::DataPath);
   const std::string problem = std::strerror(errno);
   calendar::SetRecordsYear(static_cast<uint16_t>(year));
@@ -195,6 +207,51 @@ bool PutTheNewYearInPlace(store::DataFileControl& newFile, bool withFreeList,
     return false;
   }
   return true;
+}
+
+// The old indexes replaced by empty ones under the real names; false when
+// they are not.  When the new ones cannot be made (no window) nothing is
+// replaced; after a failed write, commit or rename, said on the window,
+// the new data file and any index still under its temporary name are
+// given up, and each index under its real name (the old one, or an empty
+// one renamed over it) is open.
+bool PutEmptyIndexesInPlace(store::DataFileControl& empty) {
+  if (store::NameIndexOpen) store::CloseIndex(store::NameIndex);
+  if (store::NumberIndexOpen) store::CloseIndex(store::NumberIndex);
+  try {
+    store::DiskWriteFailureCatch catchFailures;
+    store::StartIndexRebuild(store::AccountIndex::Name, shell::DataPath);
+    store::NameIndexOpen = store::AccessOK;
+    store::StartIndexRebuild(store::AccountIndex::Number, shell::DataPath);
+    store::NumberIndexOpen = store::AccessOK;
+    if (store::NameIndexOpen && store::NumberIndexOpen) {
+      store::CompleteIndexRebuilds(shell::DataPath);
+      return true;
+    }
+  } catch (const store::DiskWriteFailure& failure) {
+    store::GiveUpIncompleteRebuilds(shell::DataPath, store::NameIndexOpen, store::NumberIndexOpen);
+    // An empty index renamed over an old one stands over the old accounts.
+    const bool replaced = store::NameIndexOpen || store::NumberIndexOpen;
+    if (!store::NameIndexOpen) {
+      store::ReopenIndex(store::AccountIndex::Name, shell::DataPath);
+      store::NameIndexOpen = store::AccessOK;
+    }
+    if (!store::NumberIndexOpen) {
+      store::ReopenIndex(store::AccountIndex::Number, shell::DataPath);
+      store::NumberIndexOpen = store::AccessOK;
+    }
+    SayTheNewYearNotWritten(empty, failure, replaced ? kRepairMendsTheIndexes : kOldYearInUse);
+    return false;
+  }
+  // Nothing is replaced: the old files stay as they were.
+  if (store::NameIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Name);
+  if (store::NumberIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Number);
+  store::NameIndexOpen = store::NumberIndexOpen = false;
+  store::OpenAccountFiles(shell::DataPath);
+  store::GiveUpNewDataFile(empty);
+  store::AbandonNewRecordsYear(shell::DataPath);
+  kit::ErrorBeep();
+  return false;
 }
 
 // The line of its own after "Done.....", within the window up to column
@@ -249,25 +306,32 @@ void ClearYear(bool withPledges) {
   kit::WriteText(25, 11, "Clearing Account", text);
   host::Flush();
   store::DataFileControl cleared;
-  if (!StartTheNewDataFile(cleared)) {
-    kit::PopWindow();
-    return;
-  }
   std::array<uint8_t, store::kAccountRecordSize> record{};
-  int32_t last = store::FileRecordCount(store::AccountDataFile) - 1;
-  for (int32_t r = 1; r <= last && cleared.WriteFailure == 0; ++r) {
-    kit::WriteText(42, 11, std::to_string(r), text);
-    if (r % kRecordsPerShownCount == 0 || r == last) host::Flush();
-    store::CurrentRecordNumber = r;
-    store::CopyRecordCleared(cleared, r, withPledges, record);
+  int32_t last = 0;
+  bool done = false;
+  try {
+    store::DiskWriteFailureCatch catchFailures;
+    if (!StartTheNewDataFile(cleared)) {
+      kit::PopWindow();
+      return;
+    }
+    last = store::FileRecordCount(store::AccountDataFile) - 1;
+    for (int32_t r = 1; r <= last; ++r) {
+      kit::WriteText(42, 11, std::to_string(r), text);
+      if (r % kRecordsPerShownCount == 0 || r == last) host::Flush();
+      store::CurrentRecordNumber = r;
+      store::CopyRecordCleared(cleared, r, withPledges, record);
+    }
+    // "Done" only once the new year is on the disk.
+    done = PutTheNewYearInPlace(cleared, true);
+  } catch (const store::DiskWriteFailure& failure) {
+    SayTheNewYearNotWritten(cleared, failure, kOldYearInUse);
   }
-  const store::AccountRecord lastAccount = store::DecodeAccount(record);
-  // "Done" only once the new year is on the disk.
-  if (!PutTheNewYearInPlace(cleared, true)) {
+  if (!done) {
     kit::PopWindow();
     return;
   }
-  if (last >= 1) store::CurrentAccount = lastAccount;
+  if (last >= 1) store::CurrentAccount = store::DecodeAccount(record);
   kit::WriteText(25, 12, "Done.....", text);
   host::Flush();
   ShowWhereKept(25, 13, 57, text);
@@ -285,41 +349,28 @@ void CreateEmptyFiles() {
   // it, and committed, so that once the empty indexes are in place only
   // its rename is left to fail.
   store::DataFileControl empty;
-  if (!StartTheNewDataFile(empty)) {
-    kit::PopWindow();
-    return;
+  bool started = false;
+  try {
+    store::DiskWriteFailureCatch catchFailures;
+    if (StartTheNewDataFile(empty)) {
+      store::FlushFile(empty);
+      started = true;
+    }
+  } catch (const store::DiskWriteFailure& failure) {
+    SayTheNewYearNotWritten(empty, failure, kOldYearInUse);
   }
-  store::FlushFile(empty);
-  if (empty.WriteFailure != 0) {
-    const std::string problem = std::strerror(empty.WriteFailure);
-    store::GiveUpNewDataFile(empty);
-    store::AbandonNewRecordsYear(shell::DataPath);
-    ShowNotCleared("The new year cannot be written:", problem);
-    kit::PopWindow();
-    return;
+  bool done = started && PutEmptyIndexesInPlace(empty);
+  if (done) {
+    try {
+      store::DiskWriteFailureCatch catchFailures;
+      done = PutTheNewYearInPlace(empty, false);
+    } catch (const store::DiskWriteFailure& failure) {
+      // The empty indexes stand in place over the old accounts.
+      SayTheNewYearNotWritten(empty, failure, kRepairMendsTheIndexes);
+      done = false;
+    }
   }
-  if (store::NameIndexOpen) store::CloseIndex(store::NameIndex);
-  if (store::NumberIndexOpen) store::CloseIndex(store::NumberIndex);
-  store::StartIndexRebuild(store::AccountIndex::Name, shell::DataPath);
-  store::NameIndexOpen = store::AccessOK;
-  store::StartIndexRebuild(store::AccountIndex::Number, shell::DataPath);
-  store::NumberIndexOpen = store::AccessOK;
-  if (!store::NameIndexOpen || !store::NumberIndexOpen) {
-    // Nothing is replaced: the old files stay as they were.
-    if (store::NameIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Name);
-    if (store::NumberIndexOpen) store::AbandonIndexRebuild(store::AccountIndex::Number);
-    store::NameIndexOpen = store::NumberIndexOpen = false;
-    store::OpenAccountFiles(shell::DataPath);
-    store::GiveUpNewDataFile(empty);
-    store::AbandonNewRecordsYear(shell::DataPath);
-    kit::ErrorBeep();
-    kit::PopWindow();
-    return;
-  }
-  store::CompleteIndexRebuilds(shell::DataPath);
-  // Committed above, the new data file can only fail its rename now, with
-  // the empty indexes in place over the old accounts: the repair mends it.
-  if (!PutTheNewYearInPlace(empty, false, "The old accounts stay: \"Repair index files\" mends them.")) {
+  if (!done) {
     kit::PopWindow();
     return;
   }

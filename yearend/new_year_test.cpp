@@ -6,9 +6,12 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -393,6 +396,112 @@ TEST_F(NewYearTest, AFullDiskWhileClearingIsSaidAndTheOldYearStaysInUse) {
   EXPECT_EQ(store::ReadRecordsYear(""), 2027);
   EXPECT_EQ(store::KeptYearFolders(""), std::vector<std::string>{"Y2026"});
   EXPECT_TRUE(KeptAsSaved("Y2026"));
+}
+
+// The text of a row of the first snapshot from column 13 to the window's
+// frame, without the spaces after it.
+std::string SnapshotRowFrom13(int row) {
+  std::string text = host::headless::SnapshotTextAt(0, 13, row, 57);
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+// Each write, commit and rename of "remove Everything" failed in turn,
+// with a full disk and a disk error: the window says why and what stands,
+// never "Done.....", and the session goes on with the three account files
+// open and no new data file or index left under a temporary name: the old
+// year whole, the empty indexes over the old accounts for the repair to
+// mend, or the new year in use.  In the run that nothing stops,
+// "Done....." is drawn after the last disk call, the commit of the
+// directory.
+TEST_F(NewYearTest, AFailingWriteCommitOrRenameWhileRemovingEverythingIsSaid) {
+  using store::testing::DiskCall;
+  using store::testing::DiskCallFault;
+  struct Outcome {
+    const char* Line;  // the window's last line
+    bool OldData;      // the old data file in use, else the empty new one
+    int Year;          // the calendar's records year after it
+  };
+  const Outcome outcomes[] = {
+      {"Nothing has been cleared; the old year is in use.", true, 2026},
+      {"Nothing has been cleared.", true, 2026},
+      {"The old accounts stay: \"Repair index files\" mends them.", true, 2026},
+      {"The new year is in use; the old one is kept.", false, 2027},
+      {"The new year is in use; the next log-on puts it in place.", false, 2027},
+  };
+  std::set<std::string> seenOutcomes;
+  std::vector<DiskCall> calls;
+  bool watching = false, doneBeforeACall = false;
+  struct StopFaults {
+    ~StopFaults() {
+      store::testing::WatchDiskCalls(nullptr);
+      store::testing::ArmDiskCallFault(0, DiskCallFault::None);
+    }
+  } stopFaults;
+  store::testing::WatchDiskCalls([&](DiskCall call) {
+    if (!watching) return;
+    calls.push_back(call);
+    doneBeforeACall = doneBeforeACall || host::headless::TextAt(30, 11, 9) == "Done.....";
+  });
+  for (long nth = 1;; ++nth) {
+    for (int error : {ENOSPC, EIO}) {
+      SCOPED_TRACE("disk call " + std::to_string(nth) + " failing with " + std::to_string(error));
+      store::CloseAccountFiles();
+      fs::remove(store::kNewRecordsYearFileName);
+      ASSERT_TRUE(store::WriteRecordsYear("", 2026));
+      WriteBytes(store::kDataFileName, data_);
+      WriteBytes(store::kNameIndexFileName, names_);
+      WriteBytes(store::kNumberIndexFileName, numbers_);
+      store::OpenAccountFiles("");
+      host::headless::Reset();
+      host::headless::SetClock({2026, 12, 28, 10, 0, 0});
+      calendar::ComputeCalendar();
+      calendar::SetRecordsYear(2026);
+      host::headless::TypeSnapshot();
+      host::headless::Type(' ');
+      calls.clear();
+      store::testing::ArmDiskCallFault(nth, DiskCallFault::Fail, error);
+      watching = true;
+      CreateEmptyFiles();
+      watching = false;
+      const bool failed = store::testing::DiskCallsSeen() >= nth;
+      store::testing::ArmDiskCallFault(0, DiskCallFault::None);
+      EXPECT_FALSE(doneBeforeACall) << "Done drawn before a disk call";
+      ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);
+      EXPECT_FALSE(fs::exists(store::kNewDataFileName) || fs::exists(store::kNewNameIndexFileName) ||
+                   fs::exists(store::kNewNumberIndexFileName));
+      if (!failed) {
+        EXPECT_EQ(host::headless::PendingKeys(), 2) << "a window waited for a key";
+        EXPECT_EQ(fs::file_size(store::kDataFileName), kRecord);
+        EXPECT_EQ(store::ReadRecordsYear(""), 2027);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), DiskCall::Sync) << "the directory committed last";
+        EXPECT_EQ(seenOutcomes.size(), std::size(outcomes)) << "each outcome met on the way";
+        return;
+      }
+      ASSERT_EQ(host::headless::SnapshotCount(), 1);
+      EXPECT_EQ(SnapshotRowFrom13(11), std::strerror(error));
+      const std::string line = SnapshotRowFrom13(12);
+      const Outcome* outcome = nullptr;
+      for (const Outcome& o : outcomes)
+        if (line == o.Line) outcome = &o;
+      ASSERT_NE(outcome, nullptr) << line;
+      seenOutcomes.insert(line);
+      EXPECT_EQ(calendar::RecordsYear, outcome->Year);
+      std::array<uint8_t, store::kAccountRecordSize> record{};
+      if (outcome->OldData) {
+        EXPECT_EQ(ReadBytes(store::kDataFileName), data_);
+        EXPECT_EQ(store::ReadRecordsYear(""), 2026);
+        EXPECT_FALSE(fs::exists(store::kNewRecordsYearFileName));
+        store::GetRec(store::AccountDataFile, 1, record);
+        EXPECT_EQ(std::vector<uint8_t>(record.begin(), record.end()),
+                  std::vector<uint8_t>(data_.begin() + kRecord, data_.begin() + 2 * kRecord));
+      } else {
+        EXPECT_EQ(fs::file_size(store::kDataFileName), kRecord);
+        EXPECT_EQ(store::FileRecordCount(store::AccountDataFile), 1);
+      }
+      if (line == outcomes[0].Line) EXPECT_TRUE(FilesAsSaved());
+    }
+  }
 }
 
 // A task run in a child process that is killed at
