@@ -13,6 +13,7 @@
 
 #include "host/screen.h"
 #include "kit/beeps.h"
+#include "kit/key_help.h"
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "kit/window.h"
@@ -33,6 +34,10 @@ constexpr int kTextColumn = 25;
 constexpr int kNumberColumn = 41;
 // The terminal is brought up to date with the count this often.
 constexpr int32_t kRecordsPerShownCount = 97;
+
+// F1 at the repair's last line, whether it succeeded or not.
+constexpr kit::KeyHelp kRepairDoneKeys[] = {{"Any other key", "Back to the main menu"}};
+constexpr kit::HelpPage kRepairDonePage = {"Repair Index Files", kRepairDoneKeys};
 
 struct RepairWindow {
   uint8_t Text;
@@ -155,7 +160,7 @@ bool RepairIndexes() {
   const bool rebuilt = RebuildOrSayWhyNot(window, notSaved);
   if (!rebuilt) ReopenOldIndexes(nameWasOpen, numberWasOpen);
   Say(window, 12, notSaved ? "Old files in use. Press any key." : "Press any key.....");
-  kit::WaitForAnyKey();
+  kit::WaitForAnyKey(&kRepairDonePage);
   kit::PopWindow();
   return rebuilt;
 }
