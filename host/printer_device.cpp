@@ -40,6 +40,11 @@ std::string devicePath;
 int device = -1;  // for a queue: the spool of the job under way, or -1
 DeviceKind kind = DeviceKind::RegularFile;
 std::string queueName;
+// A queue's job under way: its spool's name and the first failure to
+// write it (the job is then dropped, its bytes with it).
+bool spooling = false;
+std::string spoolName;
+int spoolError = 0;
 std::string pending;   // bytes sent that the device has not taken yet
 bool refused = false;  // the last write left bytes in pending
 
@@ -80,10 +85,23 @@ void CloseDevice() {
   Halt(error != 0 ? DosErrorCode(error) : kDiskWriteError);
 }
 
+// A spool that cannot be written: the job is lost, which its end tells.
+void SpoolFailed(int error) {
+  spoolError = error != 0 ? error : ENOSPC;
+  CloseDevice();
+  pending.clear();
+}
+
 // A regular file or a spool takes everything; only a failure stops it.
 void WriteAllToFile() {
-  if (device < 0) return;
-  if (!WriteAll(device, {reinterpret_cast<const uint8_t*>(pending.data()), pending.size()})) WriteFailed(errno);
+  if (device < 0) {
+    if (kind == DeviceKind::Queue) pending.clear();
+    return;
+  }
+  if (!WriteAll(device, {reinterpret_cast<const uint8_t*>(pending.data()), pending.size()})) {
+    if (kind == DeviceKind::Queue) return SpoolFailed(errno);
+    WriteFailed(errno);
+  }
   pending.clear();
 }
 
@@ -129,19 +147,19 @@ uint8_t FirmwareStatusOf(uint8_t portStatus, bool usbPrinter) {
   return static_cast<uint8_t>((portStatus & 0xF8) ^ 0x48);
 }
 
-void OpenPrinterDevice(const std::string& path) {
+void OpenPrinterDevice(const std::string& path, bool queueMayServe) {
   ClosePrinterDevice();
   // A pipe whose reader is gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   devicePath = path;
-  queueName = ChosenPrinterQueue();
+  queueName = queueMayServe ? ChosenPrinterQueue() : "";
   kind = queueName.empty() ? DeviceKind::RegularFile : DeviceKind::Queue;
   TryOpen();
 }
 
 uint8_t PrinterStatusByte() {
   if (kind == DeviceKind::Queue) {
-    if (device >= 0) return kPrinterReadyStatus;  // a spool takes everything
+    if (spooling) return kPrinterReadyStatus;  // a spool takes everything
     return PrinterQueueCanTakeJob(queueName) ? kPrinterReadyStatus : kPrinterNotSelectedStatus;
   }
   if (device < 0 && !TryOpen()) return kPrinterNotSelectedStatus;
@@ -169,7 +187,7 @@ void SendPrinterBytes(std::string_view bytes) {
   if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
 }
 
-bool PrinterAlwaysReady() { return device >= 0 && TakesEverything(); }
+bool PrinterAlwaysReady() { return (device >= 0 || spooling) && TakesEverything(); }
 
 void EndPrinterStep() {
   if (device < 0) return;
@@ -197,10 +215,12 @@ void ResetPrinterDevice() {
   if (kind == DeviceKind::Queue) {
     CloseDevice();
     pending.clear();
-    std::string name = kSpoolTemplate;
-    device = ::mkostemp(name.data(), O_CLOEXEC);
-    if (device < 0) WriteFailed(errno);  // as a write that the disk refuses
-    ::unlink(name.c_str());
+    spooling = true;
+    spoolError = 0;
+    spoolName = kSpoolTemplate;
+    device = ::mkostemp(spoolName.data(), O_CLOEXEC);
+    if (device < 0) SpoolFailed(errno);
+    else ::unlink(spoolName.c_str());
     return;
   }
   FlushPrinterDevice();
@@ -211,14 +231,20 @@ bool PrinterIsQueue() { return kind == DeviceKind::Queue; }
 
 const std::string& PrinterQueueName() { return queueName; }
 
-int TakePrinterQueueSpool() {
-  if (kind != DeviceKind::Queue || device < 0) return -1;
+QueueSpool TakePrinterQueueSpool() {
+  QueueSpool spool;
+  if (kind != DeviceKind::Queue || !spooling) return spool;
   WriteAllToFile();
-  int spool = device;
+  spooling = false;
+  spool.Name = spoolName;
+  spool.Error = spoolError;
+  if (device < 0) return spool;
+  spool.Fd = device;
   device = -1;
-  if (::lseek(spool, 0, SEEK_SET) != 0) {
-    ::close(spool);
-    return -1;
+  if (::lseek(spool.Fd, 0, SEEK_SET) != 0) {
+    spool.Error = errno;
+    ::close(spool.Fd);
+    spool.Fd = -1;
   }
   return spool;
 }
@@ -228,6 +254,7 @@ void ClosePrinterDevice() {
   CloseDevice();
   pending.clear();
   refused = false;
+  spooling = false;
 }
 
 }  // namespace host

@@ -28,7 +28,8 @@
 //
 // A write that the system refuses otherwise (disk full, I/O error on a
 // file) ends the program through host::Halt with the error's number
-// (DosErrorCode: a full disk is 101).
+// (DosErrorCode: a full disk is 101).  A queue's spool that cannot be made
+// or written drops the job instead: its end names the spool and the reason.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +43,11 @@ constexpr uint8_t kPrinterNotSelectedStatus = 0x80;
 constexpr uint8_t kPrinterBusyStatus = 0x10;
 
 // Opens the device for appending, creating a regular file when nothing is
-// there; when a printer queue is chosen (ChosenPrinterQueue), the queue
-// instead.  A failure is not reported: the printer is then not selected.
-// Opening again closes the device opened before.
-void OpenPrinterDevice(const std::string& path);
+// there; when queueMayServe and a printer queue is chosen
+// (ChosenPrinterQueue), the queue instead.  A failure is not reported: the
+// printer is then not selected.  Opening again closes the device opened
+// before.
+void OpenPrinterDevice(const std::string& path, bool queueMayServe);
 
 // The status byte now.  Costs no system call while nothing waits for the
 // device.
@@ -83,10 +85,16 @@ void ResetPrinterDevice();
 bool PrinterIsQueue();
 const std::string& PrinterQueueName();
 
-// Ends the job being spooled: its spool file, completed and positioned at
-// its start, for the caller to read and close; -1 when no job is being
-// spooled.
-int TakePrinterQueueSpool();
+// The end of a queue job's spooling: Fd the spool file, completed and
+// positioned at its start, for the caller to read and close; -1 when no
+// job was being spooled (Error 0) or the spool could not be written (Error
+// the failure, Name the spool's name).
+struct QueueSpool {
+  int Fd = -1;
+  int Error = 0;
+  std::string Name;
+};
+QueueSpool TakePrinterQueueSpool();
 
 // Closes the device; what is collected is written first.
 void ClosePrinterDevice();

@@ -52,7 +52,7 @@ class PrinterDeviceTest : public ::testing::Test {
 TEST_F(PrinterDeviceTest, AByteThatMetAVanishedReaderWaitsForTheNextOne) {
   int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OpenPrinterDevice(pipe_);
+  OpenPrinterDevice(pipe_, false);
   ASSERT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
   SendPrinterByte('a');
   EXPECT_EQ(ReadAll(reader), "");  // collected until the step ends
@@ -74,7 +74,7 @@ TEST_F(PrinterDeviceTest, AByteThatMetAVanishedReaderWaitsForTheNextOne) {
 TEST_F(PrinterDeviceTest, AFullPipeKeepsTheByteAndIsBusyUntilItHasGone) {
   int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OpenPrinterDevice(pipe_);
+  OpenPrinterDevice(pipe_, false);
   std::string sent;
   // Busy only once a write has taken nothing.
   while (PrinterStatusByte() == kPrinterReadyStatus) {
@@ -98,7 +98,7 @@ TEST_F(PrinterDeviceTest, AFullPipeKeepsTheByteAndIsBusyUntilItHasGone) {
 // program with the disk write error when the collected bytes are written.
 TEST_F(PrinterDeviceTest, AFileThatCannotTakeTheBytesEndsTheProgramWith101) {
   const std::string file = (directory_ / "LPT1.TXT").string();
-  OpenPrinterDevice(file);
+  OpenPrinterDevice(file, false);
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;

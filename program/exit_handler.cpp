@@ -8,6 +8,7 @@
 #include "kit/beeps.h"
 #include "kit/text.h"
 #include "kit/wait.h"
+#include "reports/queue_job.h"
 #include "shell/background.h"
 #include "shell/config.h"
 #include "shell/end_program.h"
@@ -60,6 +61,7 @@ void ShowFatalError(int errorNumber, std::string_view fileName, int32_t record, 
 void ExitHandler(int exitCode) {
   if (exitCode != host::kExitNormal && !host::EndedBySignal() && host::EndMessage().empty())
     host::SetEndMessage(EndLine(exitCode));
+  reports::AbandonQueueJob();
   store::CloseAccountFiles();
   shell::DisposeBackgroundScreen();
   if (host::EndedBySignal()) return;

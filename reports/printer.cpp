@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/clock.h"
+#include "host/exit.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
 #include "kit/line_input.h"
@@ -27,6 +28,7 @@ constexpr char kDeviceName[] = "LPT1";
 constexpr int kNotReadyPauseMs = 20;
 
 void DropKey() { host::ReadKey(); }
+void OpenDevice(const std::string& devicePath, bool queueMayServe);
 
 uint8_t PrintColumn = 1;
 uint8_t PrintLine = 1;
@@ -159,10 +161,23 @@ int PrinterStatusCode(uint8_t statusByte) {
   return 4;  // what is left: bit 3 set
 }
 
-void OpenPrinter() { OpenPrinterAt(kDeviceName); }
+void OpenPrinter() { OpenDevice(kDeviceName, true); }
 
-void OpenPrinterAt(const std::string& devicePath) {
-  host::OpenPrinterDevice(devicePath);
+void OpenPrinterAt(const std::string& devicePath) { OpenDevice(devicePath, false); }
+
+bool KeepPrinting() {
+  if (host::KeyPressed()) KeyHook();
+  return PrintingOn;
+}
+
+void DropTypedKeys() {
+  while (!host::EndedBySignal() && host::KeyPressed()) host::ReadKey();
+}
+
+namespace {
+
+void OpenDevice(const std::string& devicePath, bool queueMayServe) {
+  host::OpenPrinterDevice(devicePath, queueMayServe);
   PrintColumn = 1;
   PrintLine = 1;
   PageLength = 60;
@@ -172,6 +187,8 @@ void OpenPrinterAt(const std::string& devicePath) {
   KeyHook = DropKey;
   SetKeyTestInterval(kDefaultKeyTestIntervalUs);
 }
+
+}  // namespace
 
 void SetKeyHook(KeyHookProc hook) { KeyHook = hook; }
 
@@ -236,13 +253,14 @@ void AbortPrinting() { PrintAbort = true; }
 void EndPrintTask(std::string_view jobTitle, bool cancelled) {
   if (host::PrinterIsQueue()) {
     EndQueueJob(jobTitle, cancelled);
-    return;
+  } else {
+    host::FlushPrinterDevice();
+    // A pipe or a device that kept bytes takes them before the task ends;
+    // the wait looks at the keyboard, as every character's does.
+    if (!cancelled) WaitUntilReady();
   }
-  host::FlushPrinterDevice();
-  // A pipe or a device that kept bytes takes them before the task ends;
-  // the wait looks at the keyboard, as every character's does.
-  if (!cancelled) WaitUntilReady();
   PrintAbort = false;
+  DropTypedKeys();
 }
 
 void CancelPrintingHook() {

@@ -79,8 +79,19 @@ void AbortPrinting();
 // The end of a print task: everything it printed reaches LPT1 (a pipe or a
 // device that kept bytes is waited for, as a character waits, Esc and Y
 // the way out); for a printer queue, the task's pages become one job of
-// that name, or, when cancelled, nothing (see reports/queue_job.h).
+// that name, or, when cancelled, nothing (see reports/queue_job.h).  The
+// keys typed during the task are dropped.
 void EndPrintTask(std::string_view jobTitle, bool cancelled);
+
+// Between the pieces of work of a print task that prints no character (a
+// queue job drawn and sent): a waiting key goes to the key hook, as while
+// characters are printed.  True while PrintingOn is set.
+bool KeepPrinting();
+
+// Reads and drops every key typed and not yet read: what was typed during
+// a print task never reaches the screen after it.  EndPrintTask ends with
+// it.
+void DropTypedKeys();
 
 // The program's key hook: Esc asks "Cancel Printing(Y/N)? "; Y aborts the
 // output and clears PrintingOn.  Any other key is read and dropped.
