@@ -33,6 +33,10 @@ constexpr unsigned kUsbPrinterMajor = 180;
 // What a regular file or a spool collects before it is written without
 // being asked.
 constexpr size_t kFileBufferBytes = 256 * 1024;
+// What a pipe or a device is given in one write: the bytes of a page, or
+// this many, whichever comes first.
+constexpr size_t kDeviceWriteBytes = 4096;
+constexpr char kFormFeed = '\f';
 // The spool of a queue's job, in the working directory, removed at once.
 constexpr char kSpoolTemplate[] = "TITHORA-SPOOL-XXXXXX";
 
@@ -47,6 +51,7 @@ std::string spoolName;
 int spoolError = 0;
 std::string pending;   // bytes sent that the device has not taken yet
 bool refused = false;  // the last write left bytes in pending
+bool pageInPending = false;  // a form feed is among them
 
 DeviceKind KindOf(const struct stat& status) {
   if (S_ISFIFO(status.st_mode)) return DeviceKind::Pipe;
@@ -112,6 +117,7 @@ void SendPendingWithoutBlocking() {
     ssize_t count = ::write(device, pending.data(), pending.size());
     if (count > 0) {
       pending.erase(0, static_cast<size_t>(count));
+      if (pending.empty()) pageInPending = false;
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
@@ -179,11 +185,13 @@ uint8_t PrinterStatusByte() {
 
 void SendPrinterByte(uint8_t byte) {
   pending.push_back(static_cast<char>(byte));
+  if (byte == kFormFeed) pageInPending = true;
   if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
 }
 
 void SendPrinterBytes(std::string_view bytes) {
   pending.append(bytes);
+  if (!pageInPending && !TakesEverything() && bytes.find(kFormFeed) != std::string_view::npos) pageInPending = true;
   if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
 }
 
@@ -191,10 +199,11 @@ bool PrinterAlwaysReady() { return (device >= 0 || spooling) && TakesEverything(
 
 void EndPrinterStep() {
   if (device < 0) return;
-  if (!TakesEverything())
-    SendPendingWithoutBlocking();
-  else if (pending.size() >= kFileBufferBytes)
+  if (!TakesEverything()) {
+    if (pageInPending || pending.size() >= kDeviceWriteBytes) SendPendingWithoutBlocking();
+  } else if (pending.size() >= kFileBufferBytes) {
     WriteAllToFile();
+  }
 }
 
 void FlushPrinterDevice() {
@@ -254,6 +263,7 @@ void ClosePrinterDevice() {
   CloseDevice();
   pending.clear();
   refused = false;
+  pageInPending = false;
   spooling = false;
 }
 

@@ -8,7 +8,9 @@
 // What is sent is collected and costs no system call per byte: a regular
 // file and a queue's spool are written in pieces of 256 KB and completed
 // at the end of every print task (FlushPrinterDevice); a pipe or a device
-// takes the bytes of a whole printing step in one write (EndPrinterStep).
+// is given the bytes of whole printing steps in writes of a page or of
+// 4 KB, whichever comes first (EndPrinterStep), and the rest at the end of
+// the task.
 //
 // Nothing here ever blocks the program.  The device is opened without
 // blocking; a pipe without a reader cannot be opened and is "not selected"
@@ -62,8 +64,9 @@ void SendPrinterBytes(std::string_view bytes);
 // then need not ask for each character.
 bool PrinterAlwaysReady();
 
-// The end of a printing step: a pipe or a device is given the step's bytes
-// in one write; a file or a spool is written once much has gathered.
+// The end of a printing step: a pipe or a device is given what has
+// gathered once a page has ended or 4 KB have come; a file or a spool is
+// written once much has gathered.
 void EndPrinterStep();
 
 // Writes out everything collected for a file or a spool; a pipe or a

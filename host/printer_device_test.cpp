@@ -55,19 +55,44 @@ TEST_F(PrinterDeviceTest, AByteThatMetAVanishedReaderWaitsForTheNextOne) {
   OpenPrinterDevice(pipe_, false);
   ASSERT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
   SendPrinterByte('a');
-  EXPECT_EQ(ReadAll(reader), "");  // collected until the step ends
   EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), "");  // gathered: no page has ended
+  FlushPrinterDevice();
   EXPECT_EQ(ReadAll(reader), "a");
   ::close(reader);
   SendPrinterByte('b');
-  EndPrinterStep();  // EPIPE: kept, and the process lives on
+  FlushPrinterDevice();  // EPIPE: kept, and the process lives on
   EXPECT_EQ(PrinterStatusByte(), kPrinterNotSelectedStatus);
   reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
   SendPrinterByte('c');
-  EndPrinterStep();
+  FlushPrinterDevice();
   EXPECT_EQ(ReadAll(reader), "bc");
+  ::close(reader);
+}
+
+// The steps of a pipe are gathered into one write of a page or of 4 KB,
+// whichever comes first.
+TEST_F(PrinterDeviceTest, APipeIsWrittenAPageOrFourKilobytesAtATime) {
+  int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OpenPrinterDevice(pipe_, false);
+  SendPrinterBytes("line\r\n");
+  EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), "");
+  SendPrinterBytes("end\r\f");
+  EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), "line\r\nend\r\f");
+  const std::string step(1000, 'x');
+  for (int i = 0; i < 4; ++i) {
+    SendPrinterBytes(step);
+    EndPrinterStep();
+    EXPECT_EQ(ReadAll(reader), "") << i;
+  }
+  SendPrinterBytes(step);
+  EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), std::string(5000, 'x'));
   ::close(reader);
 }
 

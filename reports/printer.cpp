@@ -130,13 +130,39 @@ void EndLine() {
   }
 }
 
+// The plain characters at the start of text that PutChar would take one
+// by one without a test (a device that is always ready, no key test due,
+// room left on the line), taken together; how many.
+size_t PutPlainRun(std::string_view text) {
+  if (!DeviceAlwaysReady || PrintAbort || KeyTestInterval.count() == 0 || PrintColumn > LineWidth) return 0;
+  size_t count = std::min<size_t>(text.size(), LineWidth - PrintColumn + 1);
+  count = std::min<size_t>(count, kCharactersBetweenClockReads - 1 - CharactersSinceClockRead);
+  for (size_t i = 0; i < count; ++i) {
+    if (!IsPlainCharacter(text[i])) {
+      count = i;
+      break;
+    }
+  }
+  Run.append(text.substr(0, count));
+  PrintColumn = static_cast<uint8_t>(PrintColumn + count);
+  CharactersSinceClockRead += static_cast<int>(count);
+  return count;
+}
+
 void PlaceText(int column, std::string_view text) {
+  static const std::string kBlanks(255, ' ');
   if (PrintAbort) return;
   if (column > 0 && (column > LineWidth || PrintColumn > column)) EndLine();
-  while (PrintColumn < column && !PrintAbort) PutChar(' ');
-  for (char ch : text) {
+  while (PrintColumn < column && !PrintAbort)
+    if (PutPlainRun(std::string_view(kBlanks).substr(0, static_cast<size_t>(column - PrintColumn))) == 0) PutChar(' ');
+  for (size_t i = 0; i < text.size();) {
     if (PrintColumn > LineWidth) EndLine();
-    PutChar(ch);
+    const size_t taken = PutPlainRun(text.substr(i));
+    if (taken > 0) {
+      i += taken;
+      continue;
+    }
+    PutChar(text[i++]);
   }
 }
 
