@@ -21,9 +21,9 @@ constexpr size_t kPositions = 3;
 constexpr uint8_t kPositionColumns[kPositions] = {3, 29, 55};
 constexpr size_t kLabelWidth = 20;
 
-// Up to three accounts side by side; the positions are filled in order,
-// so only trailing ones are empty.
-using LabelRow = std::array<std::optional<store::AccountRecord>, kPositions>;
+// The labels of up to three accounts side by side; the positions are
+// filled in order, so only trailing ones are empty.
+using LabelRow = std::array<std::optional<std::array<std::string, kLabelLines>>, kPositions>;
 
 std::string FirstCharacters(const std::string& text, int count) {
   return text.substr(0, static_cast<size_t>(std::max(count, 0)));
@@ -36,7 +36,7 @@ bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
   bool more = true;
   for (size_t p = 0; p < kPositions && more; ++p) {
     ReadAccount(recordNumber);
-    row[p] = store::CurrentAccount;
+    row[p] = LabelLines(store::CurrentAccount);
     more = NextInRange(stopKey, recordNumber);
   }
   return more;
@@ -44,10 +44,7 @@ bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
 
 // An empty position prints nothing; a line whose last position is empty
 // is ended all the same.
-void PrintRow(const LabelRow& row) {
-  std::array<std::optional<std::array<std::string, kLabelLines>>, kPositions> labels;
-  for (size_t p = 0; p < kPositions; ++p)
-    if (row[p]) labels[p] = LabelLines(*row[p]);
+void PrintRow(const LabelRow& labels) {
   for (size_t line = 0; line < kLabelLines; ++line) {
     bool lastLine = line == kLabelLines - 1;
     for (size_t p = 0; p < kPositions; ++p) {
