@@ -14,7 +14,8 @@
 //   and, on the terminal build, tithora-export pdf and statements of the
 //   statements of 100,000 accounts: their time and the peak memory of the
 //   process (its high-water mark VmHWM, read when it ends).
-// Each time is the median of three runs.
+// Each time is the median of three runs, but that of statements (one run:
+// it writes 100,001 files).
 //
 //   printing_bench [directory]     printing_bench_headless [directory]
 //
@@ -286,11 +287,9 @@ void ExportLines(int count) {
                count, static_cast<double>(fs::file_size("LPT1")) / 1e6, pdfTime,
                static_cast<uintmax_t>(count / 2), static_cast<double>(fs::file_size("statements.pdf")) / 1e6,
                static_cast<double>(pdfPeakKb) / 1024);
+  // One run: it writes 100,001 files.
   long statementsPeakKb = 0;
-  const double statementsTime = Median([&] {
-    fs::remove_all("mail");
-    return RunExport({"statements", "-o", "mail"}, statementsPeakKb);
-  });
+  const double statementsTime = RunExport({"statements", "-o", "mail"}, statementsPeakKb);
   std::fprintf(report, "export statements N = %-6d %9.1f ms  statements.pdf %.1f MB  peak memory %.1f MB\n", count,
                statementsTime, static_cast<double>(fs::file_size("mail/statements.pdf")) / 1e6,
                static_cast<double>(statementsPeakKb) / 1024);

@@ -195,7 +195,13 @@ void SendPrinterBytes(std::string_view bytes) {
   if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
 }
 
-bool PrinterAlwaysReady() { return (device >= 0 || spooling) && TakesEverything(); }
+bool PrinterReadyUntilWritten() {
+  if (TakesEverything()) return device >= 0 || spooling;
+  // Only a write changes the status of a pipe or a device without a status
+  // line: a refusal, or a reader gone, which the status test looks for at
+  // the first byte after a write (while nothing is pending).
+  return device >= 0 && !refused && !IsPrinter() && !pending.empty();
+}
 
 void EndPrinterStep() {
   if (device < 0) return;

@@ -59,10 +59,12 @@ uint8_t PrinterStatusByte();
 void SendPrinterByte(uint8_t byte);
 void SendPrinterBytes(std::string_view bytes);
 
-// True while the status can only be ready (90h) until the device is
-// opened again: a regular file or a spool that is open.  The printer layer
-// then need not ask for each character.
-bool PrinterAlwaysReady();
+// True while the status can only be ready (90h) until the device is next
+// written (FlushPrinterDevice, EndPrinterStep) or opened again: a regular
+// file or a spool that is open, or a pipe or a device without a status
+// line whose last write took everything and which has bytes gathered since.
+// The printer layer then need not ask for each character.
+bool PrinterReadyUntilWritten();
 
 // The end of a printing step: a pipe or a device is given what has
 // gathered once a page has ended or 4 KB have come; a file or a spool is

@@ -56,9 +56,9 @@ bool KeyTestDue() {
   return true;
 }
 
-// Characters that have passed their tests on a device that is always
-// ready, in order, handed to the device together: before any other byte,
-// before the key hook and at the end of each operation.
+// Characters that have passed their tests on a device that is ready until
+// it is written, in order, handed to the device together: before any
+// other byte, before the key hook and at the end of each operation.
 std::string Run;
 bool DeviceAlwaysReady = false;
 
@@ -78,6 +78,7 @@ void LookAtKeyboard() {
   SendRun();
   host::FlushPrinterDevice();  // what went before is on paper while the hook asks
   KeyHook();
+  DeviceAlwaysReady = host::PrinterReadyUntilWritten();
 }
 
 // Steps 3 and 4 of every character: the printer's status, waiting (and
@@ -131,7 +132,7 @@ void EndLine() {
 }
 
 // The plain characters at the start of text that PutChar would take one
-// by one without a test (a device that is always ready, no key test due,
+// by one without a test (a device ready until written, no key test due,
 // room left on the line), taken together; how many.
 size_t PutPlainRun(std::string_view text) {
   if (!DeviceAlwaysReady || PrintAbort || KeyTestInterval.count() == 0 || PrintColumn > LineWidth) return 0;
@@ -175,7 +176,7 @@ void EndOperation() {
 }
 
 // The start of every public operation.
-void BeginOperation() { DeviceAlwaysReady = host::PrinterAlwaysReady(); }
+void BeginOperation() { DeviceAlwaysReady = host::PrinterReadyUntilWritten(); }
 
 }  // namespace
 
