@@ -136,8 +136,10 @@ void EndLine() {
 // room left on the line), taken together; how many.
 size_t PutPlainRun(std::string_view text) {
   if (!DeviceAlwaysReady || PrintAbort || KeyTestInterval.count() == 0 || PrintColumn > LineWidth) return 0;
+  const int beforeKeyTest = kCharactersBetweenClockReads - 1 - CharactersSinceClockRead;
+  if (beforeKeyTest <= 0) return 0;
   size_t count = std::min<size_t>(text.size(), LineWidth - PrintColumn + 1);
-  count = std::min<size_t>(count, kCharactersBetweenClockReads - 1 - CharactersSinceClockRead);
+  count = std::min<size_t>(count, static_cast<size_t>(beforeKeyTest));
   for (size_t i = 0; i < count; ++i) {
     if (!IsPlainCharacter(text[i])) {
       count = i;

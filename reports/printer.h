@@ -9,9 +9,11 @@
 // The tests cost what the bytes cost: the status test asks the device only
 // when it has refused bytes, and the keyboard is looked at no more than
 // once a millisecond (the clock itself read once every 256 characters), so
-// that Esc still brings its question within a few milliseconds.  The
-// characters of each public operation reach the device together when it
-// ends (see host/printer_device.h); EndPrintTask completes a task's output.
+// that Esc still brings its question within a few milliseconds; plain
+// characters that need no test (a device ready until it is written, no
+// key test due) are placed together.  The characters of each public
+// operation reach the device together when it ends (see
+// host/printer_device.h); EndPrintTask completes a task's output.
 //
 // State (one instance for the program):
 //   PrintColumn  column (from 1) of the next character        1
