@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "host/dos_path.h"
-
 #include "host/exit.h"
 #include "host/io.h"
 
