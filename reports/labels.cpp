@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "kit/window.h"
 #include "reports/envelope_range.h"
@@ -12,6 +15,8 @@
 #include "reports/print_task.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
+#include "store/account_record.h"
+#include "store/current_account.h"
 #include "store/indexed_files.h"
 
 namespace reports {
@@ -29,14 +34,26 @@ std::string FirstCharacters(const std::string& text, int count) {
   return text.substr(0, static_cast<size_t>(std::max(count, 0)));
 }
 
+// The texts of the account of the record, its figures left undecoded: a
+// label needs no more.
+store::AccountRecord LabelTextsOf(int32_t recordNumber) {
+  store::CurrentRecordNumber = recordNumber;
+  const store::AccountTextViews texts = store::DecodeAccountTexts(store::ViewAccountRecord(recordNumber));
+  store::AccountRecord account;
+  std::string* const fields[] = {&account.EnvelopeNumber, &account.LastName, &account.FirstName, &account.Street,
+                                 &account.City,           &account.State,    &account.Zip};
+  static_assert(std::size(fields) == std::tuple_size_v<store::AccountTextViews>);
+  for (size_t i = 0; i < texts.size(); ++i) fields[i]->assign(texts[i]);
+  return account;
+}
+
 // Fills the row from the account of recordNumber on; recordNumber is left
 // on the account after the row.  False once the range has ended.
 bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
   row = {};
   bool more = true;
   for (size_t p = 0; p < kPositions && more; ++p) {
-    ReadAccount(recordNumber);
-    row[p] = LabelLines(store::CurrentAccount);
+    row[p] = LabelLines(LabelTextsOf(recordNumber));
     more = NextInRange(stopKey, recordNumber);
   }
   return more;
