@@ -6,11 +6,16 @@
 //   statements and labels of N = 5,000 and N = 100,000 accounts printed by
 //   their tasks into LPT1 as a regular file / the same bytes written to a
 //   new file at once;
-//   statements of 5,000 accounts into LPT1 as a named pipe of one page
-//   (4 KB) / of the default size (64 KB), a reader thread keeping up;
-//   and, on the terminal build, tithora-export pdf of the statements of
-//   100,000 accounts: its time and the peak memory of the process.
-// Each time is the median of three runs.
+//   the same into LPT1 as a named pipe of the default size (64 KB) / the
+//   same bytes written at once into a pipe, a reader thread keeping up with
+//   each;
+//   statements of 5,000 accounts into a named pipe of one page (4 KB) / of
+//   the default size;
+//   and, on the terminal build, tithora-export pdf and statements of the
+//   statements of 100,000 accounts: their time and the peak memory of the
+//   process (its high-water mark VmHWM, read when it ends).
+// Each time is the median of three runs, but that of statements (one run:
+// it writes 100,001 files).
 //
 //   printing_bench [directory]     printing_bench_headless [directory]
 //
@@ -19,6 +24,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,15 +39,18 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_accounts.h"
 #include "bench/bench_support.h"
 #include "calendar/calendar.h"
 #include "host/exit.h"
+#include "host/io.h"
 #include "host/keys.h"
 #include "host/platform.h"
 #include "host/printer_device.h"
 #include "kit/window.h"
+#include "shell/config.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
 #include "shell/color_scheme.h"
@@ -49,6 +58,7 @@
 #include "store/account_files.h"
 #include "store/account_record.h"
 #include "store/indexed_files.h"
+#include "store/records_year.h"
 #ifdef PRINTING_BENCH_HEADLESS
 #include "host/headless.h"
 #endif
@@ -109,6 +119,15 @@ void WriteAccounts(int count) {
   store::FlushAccountFiles();
 }
 
+// The configuration and the records' year, so that tithora-export finds
+// an installation here.
+void WriteInstallationFiles() {
+  int fd = ::open(shell::kConfigFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0 || !shell::WriteConfigRecord(fd, shell::Config)) std::abort();
+  ::close(fd);
+  if (!store::WriteRecordsYear("", calendar::RecordsYear)) std::abort();
+}
+
 double Median(const std::function<double()>& run) {
   std::array<double, kRuns> times{};
   for (double& time : times) time = run();
@@ -146,68 +165,135 @@ double WriteAtOnce(const std::string& bytes) {
   return time;
 }
 
-void RegularFileLines(int count, const char* name, void (*task)()) {
-  const double printing = Median([&] { return PrintIntoFreshLpt1(task, [] {}); });
-  const std::string printed = FileBytes("LPT1");
-  const double once = Median([&] { return WriteAtOnce(printed); });
-  std::fprintf(report, "%-10s N = %-6d %7.1f MB  task %9.1f ms  at once %7.2f ms  ratio %6.1f\n", name, count,
-               static_cast<double>(printed.size()) / 1e6, printing, once, printing / once);
-  std::fflush(report);
-}
+// A reader thread that empties the pipe as fast as it fills, until done.
+struct PipeReader {
+  int Fd = -1;
+  std::atomic<bool> Done{false};
+  std::thread Drain;
 
-// LPT1 as a named pipe of the given size, emptied by a reader thread as
-// fast as it comes.
-double PrintIntoPipe(int pipeSize) {
-  int reader = -1;
-  std::atomic<bool> done{false};
-  std::thread drain;
-  auto makePipe = [&] {
-    if (::mkfifo("LPT1", 0600) != 0) std::abort();
-    reader = ::open("LPT1", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (reader < 0) std::abort();
-    if (pipeSize > 0 && ::fcntl(reader, F_SETPIPE_SZ, pipeSize) != pipeSize) std::abort();
-    drain = std::thread([&done, reader] {
+  void Start(int fd) {
+    Fd = fd;
+    Drain = std::thread([this] {
       std::array<char, 65536> buffer;
       for (;;) {
-        pollfd in{reader, POLLIN, 0};
+        pollfd in{Fd, POLLIN, 0};
         ::poll(&in, 1, 10);
-        ssize_t n = ::read(reader, buffer.data(), buffer.size());
-        if (n <= 0 && done) return;
+        ssize_t n = ::read(Fd, buffer.data(), buffer.size());
+        if (n <= 0 && Done) return;
       }
     });
+  }
+  void Stop() {
+    Done = true;
+    Drain.join();
+    ::close(Fd);
+  }
+};
+
+// LPT1 as a named pipe of the given size (0: the default), emptied by a
+// reader thread as fast as it comes.
+double PrintIntoPipe(void (*task)(), int pipeSize) {
+  PipeReader reader;
+  auto makePipe = [&] {
+    if (::mkfifo("LPT1", 0600) != 0) std::abort();
+    int fd = ::open("LPT1", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    if (pipeSize > 0 && ::fcntl(fd, F_SETPIPE_SZ, pipeSize) != pipeSize) std::abort();
+    reader.Start(fd);
   };
-  const double time = PrintIntoFreshLpt1(reports::PrintStatements, makePipe);
-  done = true;
-  drain.join();
-  ::close(reader);
+  const double time = PrintIntoFreshLpt1(task, makePipe);
+  reader.Stop();
   return time;
 }
 
+// The bytes written at once into a pipe of the default size, a reader
+// thread emptying it.
+double ThroughPipeAtOnce(const std::string& bytes) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) std::abort();
+  ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  PipeReader reader;
+  reader.Start(ends[0]);
+  const auto start = bench::Clock::now();
+  if (!host::WriteAll(ends[1], {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) std::abort();
+  ::close(ends[1]);
+  const double time = bench::Since(start);
+  reader.Stop();
+  return time;
+}
+
+void TaskLines(int count, const char* name, void (*task)()) {
+  const double printing = Median([&] { return PrintIntoFreshLpt1(task, [] {}); });
+  const std::string printed = FileBytes("LPT1");
+  const double once = Median([&] { return WriteAtOnce(printed); });
+  std::fprintf(report, "%-10s N = %-6d %7.1f MB  file: task %9.1f ms  at once %7.2f ms  ratio %6.1f\n", name, count,
+               static_cast<double>(printed.size()) / 1e6, printing, once, printing / once);
+  const double intoPipe = Median([&] { return PrintIntoPipe(task, 0); });
+  const double throughPipe = Median([&] { return ThroughPipeAtOnce(printed); });
+  std::fprintf(report, "%-10s N = %-6d %7.1f MB  pipe: task %9.1f ms  at once %7.2f ms  ratio %6.1f\n", name, count,
+               static_cast<double>(printed.size()) / 1e6, intoPipe, throughPipe, intoPipe / throughPipe);
+  std::fflush(report);
+}
+
 #ifndef PRINTING_BENCH_HEADLESS
-// tithora-export pdf of the LPT1 there: its time and its peak memory.
-void ExportPdfLine(int count) {
-  long peakKb = 0;
-  const double time = Median([&] {
-    const auto start = bench::Clock::now();
-    pid_t child = ::fork();
-    if (child == 0) {
-      int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::execl(TITHORA_EXPORT_EXE, "tithora-export", "pdf", "LPT1", "-o", "statements.pdf",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-    peakKb = std::max(peakKb, usage.ru_maxrss);
-    return bench::Since(start);
-  });
+// The high-water mark of a process's memory (VmHWM), in KB.
+long HighWaterMarkKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Runs tithora-export with the arguments, its output to /dev/null; its
+// time, and in peakKb its VmHWM, read as it exits (traced, so that the
+// memory is still there and none of this process's is counted).
+double RunExport(const std::vector<const char*>& arguments, long& peakKb) {
+  std::vector<const char*> argv = {"tithora-export"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  argv.push_back(nullptr);
+  const auto start = bench::Clock::now();
+  pid_t child = ::fork();
+  if (child == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::execv(TITHORA_EXPORT_EXE, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);  // stopped at the exec
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT);
+  ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
+  for (;;) {
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    int signal = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+      peakKb = std::max(peakKb, HighWaterMarkKb(child));
+    else
+      signal = WSTOPSIG(status);
+    ::ptrace(PTRACE_CONT, child, nullptr, signal);
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  return bench::Since(start);
+}
+
+// tithora-export pdf of the LPT1 there, and statements of the accounts:
+// their time and peak memory.
+void ExportLines(int count) {
+  long pdfPeakKb = 0;
+  const double pdfTime = Median([&] { return RunExport({"pdf", "LPT1", "-o", "statements.pdf"}, pdfPeakKb); });
   std::fprintf(report, "export pdf N = %-6d %7.1f MB  %9.1f ms  %ju pages of PDF %.1f MB  peak memory %.1f MB\n",
-               count, static_cast<double>(fs::file_size("LPT1")) / 1e6, time,
+               count, static_cast<double>(fs::file_size("LPT1")) / 1e6, pdfTime,
                static_cast<uintmax_t>(count / 2), static_cast<double>(fs::file_size("statements.pdf")) / 1e6,
-               static_cast<double>(peakKb) / 1024);
+               static_cast<double>(pdfPeakKb) / 1024);
+  // One run: it writes 100,001 files.
+  long statementsPeakKb = 0;
+  const double statementsTime = RunExport({"statements", "-o", "mail"}, statementsPeakKb);
+  std::fprintf(report, "export statements N = %-6d %9.1f ms  statements.pdf %.1f MB  peak memory %.1f MB\n", count,
+               statementsTime, static_cast<double>(fs::file_size("mail/statements.pdf")) / 1e6,
+               static_cast<double>(statementsPeakKb) / 1024);
+  fs::remove_all("mail");
   std::fflush(report);
 }
 #endif
@@ -230,11 +316,12 @@ void RunBenchmark() {
     fs::create_directory(base / std::to_string(count));
     fs::current_path(base / std::to_string(count));
     WriteAccounts(count);
-    RegularFileLines(count, "statements", reports::PrintStatements);
-    RegularFileLines(count, "labels", reports::PrintLabels);
+    WriteInstallationFiles();
+    TaskLines(count, "statements", reports::PrintStatements);
+    TaskLines(count, "labels", reports::PrintLabels);
     if (count == 5000) {
-      const double onePage = Median([] { return PrintIntoPipe(kOnePagePipe); });
-      const double defaultSize = Median([] { return PrintIntoPipe(0); });
+      const double onePage = Median([] { return PrintIntoPipe(reports::PrintStatements, kOnePagePipe); });
+      const double defaultSize = Median([] { return PrintIntoPipe(reports::PrintStatements, 0); });
       std::fprintf(report, "pipe       N = %-6d one page %9.1f ms  default size %9.1f ms  ratio %5.2f\n", count,
                    onePage, defaultSize, onePage / defaultSize);
       std::fflush(report);
@@ -242,7 +329,7 @@ void RunBenchmark() {
 #ifndef PRINTING_BENCH_HEADLESS
     if (count == 100000) {
       PrintIntoFreshLpt1(reports::PrintStatements, [] {});
-      ExportPdfLine(count);
+      ExportLines(count);
     }
 #endif
     store::CloseAccountFiles();

@@ -103,9 +103,9 @@ constexpr CommandHelp kHelp[] = {
      "one file per account, named by its envelope number and last name\n"
      "(7-Smith.pdf), and statements.pdf with all of them for printing; each\n"
      "statement as the program prints it, one to a page.  The text of\n"
-     "STATEMNT.TXT in the installation directory, when there is one, stands\n"
-     "under each statement.  Without -o into statements-YEAR of the current\n"
-     "directory.\n"},
+     "STATEMNT.TXT (UTF-8 or code page 437) in the installation directory,\n"
+     "when there is one, stands under each statement.  Without -o into\n"
+     "statements-YEAR of the current directory.\n"},
     {"backup",
      "usage: tithora-export [-C DIR] backup -o FILE.tar.gz\n"
      "\n"

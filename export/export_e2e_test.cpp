@@ -210,6 +210,43 @@ TEST_F(ExportRuns, AKeptYearOf53SundaysIsReadBackWhole) {
     if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
 }
 
+// Names beyond ASCII keep their letters in the files' names; the closing
+// paragraph, in UTF-8 or in the PC set, any length, stands whole under each
+// statement; the folders made are private whatever the umask.
+TEST_F(ExportRuns, StatementsKeepTheNamesLettersAndAClosingParagraphOfAnyLength) {
+  testing::WriteConfig("GRACE CHAPEL", "");
+  testing::WriteDataFile("TITHORA.DAT", {testing::Account("1", "M\x81ller", 10, 0, {{1, 5, 0}}),
+                                         testing::Account("10", "Pe\xA4" "a", 0, 2, {{2, 0, 4}}),
+                                         testing::Account("11", "../x", 0, 0, {})});
+  ASSERT_TRUE(store::WriteRecordsYear("", 2026));
+  std::string utf8 = "F\xC3\xBCr Ihre Gaben \xE2\x80\x94 danke: 5 \xE2\x82\xAC.\n";
+  for (int i = 2; i <= 40; ++i) utf8 += "Line " + std::to_string(i) + " of the acknowledgment.\n";
+  const std::string cp437 = "F\x81r Ihre Gaben - danke: 5 EUR.\n" + utf8.substr(utf8.find('\n') + 1);
+  for (const std::string& paragraph : {utf8, cp437}) {
+    SCOPED_TRACE(paragraph.substr(0, 20));
+    fs::remove_all(Dir() + "/a");
+    store::testing::WriteBytes("STATEMNT.TXT", std::vector<uint8_t>(paragraph.begin(), paragraph.end()));
+    const mode_t umaskBefore = ::umask(0);
+    testing::ExportRun run = RunExport(Dir(), {"statements", "-o", "a/b"});
+    ::umask(umaskBefore);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(fs::status(Dir() + "/a").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(Dir() + "/a/b").permissions(), fs::perms::owner_all);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(Dir() + "/a/b")) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"1-M\xC3\xBCller.pdf", "10-Pe\xC3\xB1" "a.pdf", "11-___x.pdf", "statements.pdf"}));
+    const std::string info = Output("pdfinfo '" + Dir() + "/a/b/statements.pdf'");
+    EXPECT_NE(info.find("Title:           Statements of contributions 2026\n"), std::string::npos) << info;
+    std::vector<std::string> lines = WordsByLine(Output("pdftotext -layout '" + Dir() + "/a/b/1-M\xC3\xBCller.pdf' -"));
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("F\xC3\xBCr Ihre Gaben - danke: 5 EUR."));
+    EXPECT_TRUE(has("Line 40 of the acknowledgment."));
+    EXPECT_NE(Output("pdfinfo '" + Dir() + "/a/b/1-M\xC3\xBCller.pdf'").find("Pages:           2\n"), std::string::npos)
+        << "the paragraph goes on on a second sheet";
+  }
+}
+
 TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
   struct Case {
     std::string What;
@@ -322,6 +359,14 @@ TEST_F(ExportRuns, AMissingOrDamagedFileOrAnUnwritableOutputEndsWithOneLine) {
       // LPT1 as a pipe that a script reads: nothing to wait for.
       {"a pipe for LPT1", [] { ::mkfifo("LPT1", 0644); }, {"pdf", "-o", "x.pdf"}, 1,
        prefix + "cannot read LPT1 (" + Dir() + "/LPT1): not a regular file (a named pipe, a device or a socket is in its place)\n"},
+      // Outputs: a pipe without a reader refused at once, a link never followed.
+      {"-o a pipe without a reader", [accounts] { accounts(); ::mkfifo("out.csv", 0600); }, {"sundays", "-o", "out.csv"}, 1,
+       prefix + "cannot write " + Dir() + "/out.csv: a named pipe without a reader is in its place\n"},
+      {"-o a symbolic link", [accounts] { accounts(); ::symlink("elsewhere.csv", "out.csv"); }, {"sundays", "-o", "out.csv"}, 1,
+       prefix + "cannot write " + Dir() + "/out.csv: a symbolic link is in the place of the file; it is not followed\n"},
+      {"a pipe for STATEMNT.TXT", [accounts] { accounts(); ::mkfifo("STATEMNT.TXT", 0600); }, {"statements", "-o", "mail"}, 1,
+       prefix + "cannot read STATEMNT.TXT (" + Dir() +
+           "/STATEMNT.TXT): not a regular file (a named pipe, a device or a socket is in its place)\n"},
       // A pipe in the place of the data file: refused at once, never waited for.
       {"a pipe for TITHORA.DAT", [config] { config(); ::mkfifo("TITHORA.DAT", 0600); }, {"accounts"}, 1,
        prefix + "cannot open TITHORA.DAT (" + Dir() +

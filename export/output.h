@@ -3,7 +3,10 @@
 // renamed into place once it is whole, so that an export that fails (a
 // damaged account file, a full disk) leaves no half-written file and keeps
 // the file of an earlier export; the exit path removes the temporary file.
-// Anything else (a device, a pipe) is written in place.
+// A named pipe with a reader or a character device is written in place.
+// Nothing else is written: a symbolic link (never followed), a pipe
+// without a reader (refused at once, never waited on), a directory or a
+// socket are refused in words.
 #pragma once
 
 #include <optional>
@@ -35,5 +38,9 @@ void WriteOutput(Output& output, std::string_view bytes);
 // Ends the output and puts the file in place; false, with the reason in
 // problem, when anything of it could not be written.
 bool CloseOutput(Output& output, std::string& problem);
+
+// Ends the output without putting anything in place (a file written in
+// place keeps what it was given).
+void AbandonOutput(Output& output);
 
 }  // namespace exporter

@@ -1,5 +1,6 @@
-// The statements of a year printed into a file of their own, then drawn
-// page by page into PDFs.
+// The statements of a year printed, one at a time, through the printer
+// layer into a file of their own, each drawn as it is printed into its PDF
+// and into the PDF of them all.
 #include "export/statement_files.h"
 
 #include <fcntl.h>
@@ -12,82 +13,41 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <vector>
 
-#include "installation/installation.h"
+#include "calendar/calendar.h"
 #include "export/output.h"
-#include "pages/printed_pages.h"
 #include "host/dos_path.h"
 #include "host/io.h"
 #include "host/printer_device.h"
+#include "host/screen.h"
+#include "installation/installation.h"
+#include "pages/printed_pages.h"
+#include "reports/closing_paragraph.h"
 #include "reports/printer.h"
 #include "reports/statement.h"
 #include "store/account_record.h"
+#include "store/current_account.h"
 
 namespace exporter {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The closing paragraph stands from the statement's left margin, its words
-// wrapped within the line.
-constexpr uint8_t kParagraphColumn = 8;
-constexpr size_t kParagraphWidth = 70;
-
 struct StatementOf {
   std::string Key;
   int32_t Record;
-  store::AccountRecord Account;
 };
 
 // No key is waited for here: nobody sits at the printer.
 void NoKeyHook() {}
 
-std::string FileText(const std::string& path) {
-  std::string text;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    text.resize(static_cast<size_t>(status.st_size));
-    if (!host::ReadAll(fd, {reinterpret_cast<uint8_t*>(text.data()), text.size()})) text.clear();
-  }
-  ::close(fd);
-  return text;
-}
-
-// The paragraph's lines, wrapped; a blank line of the file stays one.
-std::vector<std::string> ClosingParagraph() {
-  std::vector<std::string> lines;
-  std::string path = host::HostPath(kClosingParagraphFileName);
-  if (path.empty()) return lines;
-  std::istringstream in(FileText(path));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
-    std::string word, wrapped;
-    bool any = false;
-    while (words >> word) {
-      any = true;
-      if (!wrapped.empty() && wrapped.size() + 1 + word.size() > kParagraphWidth) {
-        lines.push_back(wrapped);
-        wrapped.clear();
-      }
-      wrapped += (wrapped.empty() ? "" : " ") + word.substr(0, kParagraphWidth);
-    }
-    if (any) lines.push_back(wrapped);
-    else lines.emplace_back();
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
+// The accounts' keys alone, so that what is held does not grow with the
+// accounts' gifts; each is read again when its statement is printed.
 std::vector<StatementOf> AccountsInNumberOrder() {
   std::vector<StatementOf> accounts;
   installation::ForEachAccount([&](int32_t record, const store::AccountRecord& account) {
-    accounts.push_back({store::MakeKey(account.EnvelopeNumber, store::kNumberKeyKind), record, account});
+    accounts.push_back({store::MakeKey(account.EnvelopeNumber, store::kNumberKeyKind), record});
   });
   std::stable_sort(accounts.begin(), accounts.end(), [](const StatementOf& a, const StatementOf& b) {
     return std::lexicographical_compare(a.Key.begin(), a.Key.end(), b.Key.begin(), b.Key.end(),
@@ -96,68 +56,134 @@ std::vector<StatementOf> AccountsInNumberOrder() {
   return accounts;
 }
 
-// Letters and digits as they are, anything else an underscore, so that a
-// name never leaves the directory.
+// The letters of the PC set above 127: the accented Latin letters and the
+// Greek ones.
+bool IsPcLetter(uint8_t c) {
+  return (c >= 128 && c <= 154) || (c >= 160 && c <= 167) || (c >= 224 && c <= 235) || c == 237 || c == 238;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// Letters and digits as they are (in UTF-8), anything else an underscore,
+// so that a name never leaves the directory.
 std::string NamePart(const std::string& text) {
   std::string part;
   for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
+    const auto u = static_cast<uint8_t>(c);
     if (u < 128 && std::isalnum(u)) part += c;
+    else if (IsPcLetter(u)) AppendUtf8(part, host::Cp437ToUnicode(u));
     else if (c != ' ' || (!part.empty() && part.back() != '_')) part += '_';
   }
   while (!part.empty() && part.back() == '_') part.pop_back();
   return part.empty() ? "_" : part;
 }
 
-std::string FileNameOf(const StatementOf& statement, std::set<std::string>& taken) {
-  std::string name = NamePart(statement.Account.EnvelopeNumber) + "-" + NamePart(statement.Account.LastName);
+std::string FileNameOf(const store::AccountRecord& account, int32_t record, std::set<std::string>& taken) {
+  std::string name = NamePart(account.EnvelopeNumber) + "-" + NamePart(account.LastName);
   if (!taken.insert(name).second) {
-    name += "-" + std::to_string(statement.Record);
+    name += "-" + std::to_string(record);
     taken.insert(name);
   }
   return name + ".pdf";
 }
 
-// The printed text of every statement, one to a page.
-std::string PrintStatements(const std::vector<StatementOf>& accounts, const std::string& printFile) {
-  const std::vector<std::string> paragraph = ClosingParagraph();
-  reports::OpenPrinterAt(printFile);
-  reports::SetKeyHook(NoKeyHook);
-  reports::ResetPrinter();
-  reports::PrintingOn = true;
-  for (const StatementOf& statement : accounts) {
-    reports::PrintStatementOf(statement.Account);
-    if (!paragraph.empty()) reports::NewLines(1);
-    for (const std::string& line : paragraph) reports::PrintLineAt(kParagraphColumn, line);
-    reports::FormFeed();
+// Makes the directory and each missing folder on its way, each its
+// owner's alone whatever the umask; a link in the directory's own place is
+// refused.
+bool MakeDirectory(const std::string& directory, std::string& problem) {
+  fs::path made;
+  for (const fs::path& part : fs::path(directory)) {
+    made /= part;
+    if (::mkdir(made.c_str(), host::kPrivateDirectoryMode) != 0) continue;
+    int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fchmod(fd, host::kPrivateDirectoryMode);
+      ::close(fd);
+    }
   }
-  reports::PrintingOn = false;
-  host::ClosePrinterDevice();
-  return FileText(printFile);
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    problem = "cannot make the directory " + directory + ": " +
+              (error == ELOOP ? host::FileFailureText(ELOOP)
+               : error == ENOTDIR ? std::string("something else than a directory is in its place")
+                                  : std::string(std::strerror(error)));
+    return false;
+  }
+  ::close(fd);
+  return true;
 }
 
-bool WritePdf(const std::string& path, const std::vector<pages::PrintedPage>& pages, pages::Paper paper, std::string& problem) {
-  std::string pdf;
-  if (!pages::PagesPdf(pages, paper, pdf, problem)) return false;
-  Output output;
-  if (!OpenOutput(path, true, output, problem)) return false;
-  WriteOutput(output, pdf);
-  return CloseOutput(output, problem);
+// One PDF being written into its output as it is drawn.
+struct PdfFile {
+  Output Out;
+  pages::PdfDocument Document;
+};
+
+bool StartPdfFile(PdfFile& file, const std::string& path, pages::Paper paper, const std::string& title,
+                  std::string& problem) {
+  if (!OpenOutput(path, true, file.Out, problem)) return false;
+  Output* out = &file.Out;
+  if (pages::StartPdf(
+          file.Document, paper, title,
+          [out](std::string_view bytes) {
+            WriteOutput(*out, bytes);
+            return out->Errno == 0;
+          },
+          problem))
+    return true;
+  AbandonOutput(file.Out);
+  return false;
 }
+
+// A PDF left unfinished: its drawing dropped, no file of it put in place.
+void AbandonPdfFile(PdfFile& file) {
+  std::string ignored;
+  pages::FinishPdf(file.Document, ignored);
+  AbandonOutput(file.Out);
+}
+
+bool FinishPdfFile(PdfFile& file, std::string& problem) {
+  std::string drawing;
+  const bool drawn = pages::FinishPdf(file.Document, drawing);
+  if (!CloseOutput(file.Out, problem)) return false;
+  if (!drawn) problem = "cannot draw " + file.Out.Name + ": " + drawing;
+  return drawn;
+}
+
+// Reads what the printer layer appended to the print file since the last
+// time, and empties the file.
+bool TakePrinted(int printed, std::string& bytes) {
+  host::FlushPrinterDevice();
+  struct stat status {};
+  if (::fstat(printed, &status) != 0) return false;
+  bytes.resize(static_cast<size_t>(status.st_size));
+  if (!host::ReadAllAt(printed, {reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()}, 0)) return false;
+  return ::ftruncate(printed, 0) == 0;
+}
+
+std::string StatementsTitle() { return "Statements of contributions " + std::to_string(calendar::RecordsYear); }
 
 }  // namespace
 
 bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& directory, pages::Paper paper,
                          int& written, std::string& problem) {
   written = 0;
-  std::error_code error;
-  // The files' names are the donors' names: a folder made here is its
-  // owner's alone, as the files in it are.
-  if (fs::create_directories(directory, error)) fs::permissions(directory, fs::perms::owner_all, error);
-  if (error || !fs::is_directory(directory)) {
-    problem = "cannot make the directory " + directory + (error ? ": " + error.message() : "");
+  std::vector<std::string> closing;
+  if (int error = 0; !reports::ReadClosingParagraph(closing, error)) {
+    problem = "cannot read " + host::DosNameWithHostPath(reports::kClosingParagraphFileName) + ": " +
+              host::FileFailureText(error);
     return false;
   }
+  if (!MakeDirectory(directory, problem)) return false;
   shell::Config = config;
   const std::vector<StatementOf> accounts = AccountsInNumberOrder();
   if (accounts.empty()) {
@@ -166,19 +192,81 @@ bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& d
   }
   const std::string printFile = (fs::path(directory) / ".statements.prn").string();
   ::unlink(printFile.c_str());
-  const std::vector<pages::PrintedPage> pages = pages::SplitPrintedOutput(PrintStatements(accounts, printFile));
-  ::unlink(printFile.c_str());
-  if (pages.size() != accounts.size()) {
-    problem = "the statements could not be printed into " + printFile;
+  reports::OpenPrinterAt(printFile);
+  reports::SetKeyHook(NoKeyHook);
+  // A statement is one page, however long its closing paragraph.
+  reports::SetPrintLayout("", 0, 80);
+  reports::ResetPrinter();
+  const int printed = ::open(printFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  auto endPrinting = [&] {
+    reports::PrintingOn = false;
+    host::ClosePrinterDevice();
+    if (printed >= 0) ::close(printed);
+    ::unlink(printFile.c_str());
+  };
+  if (printed < 0) {
+    problem = "cannot print into " + printFile + ": " + std::strerror(errno);
+    endPrinting();
     return false;
   }
+  PdfFile all;
+  if (!StartPdfFile(all, (fs::path(directory) / "statements.pdf").string(), paper, StatementsTitle(), problem)) {
+    endPrinting();
+    return false;
+  }
+  PdfFile one;
+  int pagesOfOne = 0;
+  const pages::PageSink sink{[&](std::string_view line) {
+                               pages::AddPrintedLine(all.Document, line);
+                               pages::AddPrintedLine(one.Document, line);
+                             },
+                             [&] {
+                               pages::EndPrintedPage(all.Document);
+                               pages::EndPrintedPage(one.Document);
+                               ++pagesOfOne;
+                             }};
+  pages::PageSplitter splitter;
   std::set<std::string> taken = {"statements"};
-  for (size_t i = 0; i < accounts.size(); ++i) {
-    const std::string path = (fs::path(directory) / FileNameOf(accounts[i], taken)).string();
-    if (!WritePdf(path, {pages[i]}, paper, problem)) return false;
+  std::string bytes;
+  bool fine = true;
+  reports::PrintingOn = true;
+  for (const StatementOf& statement : accounts) {
+    store::CurrentRecordNumber = statement.Record;
+    store::ReadCurrentAccount();
+    const store::AccountRecord& account = store::CurrentAccount;
+    const std::string path = (fs::path(directory) / FileNameOf(account, statement.Record, taken)).string();
+    if (!StartPdfFile(one, path, paper, StatementsTitle() + ", envelope " + account.EnvelopeNumber, problem)) {
+      fine = false;
+      break;
+    }
+    reports::PrintStatementOf(account, closing);
+    reports::FormFeed();
+    pagesOfOne = 0;
+    if (!TakePrinted(printed, bytes)) {
+      problem = "the statements could not be printed into " + printFile + ": " + std::strerror(errno);
+      AbandonPdfFile(one);
+      fine = false;
+      break;
+    }
+    pages::SplitPrintedBytes(splitter, bytes, sink);
+    if (pagesOfOne != 1) {
+      problem = "the statement of envelope " + account.EnvelopeNumber + " could not be printed into " + printFile;
+      AbandonPdfFile(one);
+      fine = false;
+      break;
+    }
+    if (!FinishPdfFile(one, problem)) {
+      fine = false;
+      break;
+    }
     ++written;
   }
-  return WritePdf((fs::path(directory) / "statements.pdf").string(), pages, paper, problem);
+  endPrinting();
+  if (!fine) {
+    AbandonPdfFile(all);
+    return false;
+  }
+  return FinishPdfFile(all, problem);
 }
 
 }  // namespace exporter

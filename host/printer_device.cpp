@@ -33,6 +33,10 @@ constexpr unsigned kUsbPrinterMajor = 180;
 // What a regular file or a spool collects before it is written without
 // being asked.
 constexpr size_t kFileBufferBytes = 256 * 1024;
+// What a pipe or a device is given in one write: the bytes of a page, or
+// this many, whichever comes first.
+constexpr size_t kDeviceWriteBytes = 4096;
+constexpr char kFormFeed = '\f';
 // The spool of a queue's job, in the working directory, removed at once.
 constexpr char kSpoolTemplate[] = "TITHORA-SPOOL-XXXXXX";
 
@@ -40,8 +44,14 @@ std::string devicePath;
 int device = -1;  // for a queue: the spool of the job under way, or -1
 DeviceKind kind = DeviceKind::RegularFile;
 std::string queueName;
+// A queue's job under way: its spool's name and the first failure to
+// write it (the job is then dropped, its bytes with it).
+bool spooling = false;
+std::string spoolName;
+int spoolError = 0;
 std::string pending;   // bytes sent that the device has not taken yet
 bool refused = false;  // the last write left bytes in pending
+bool pageInPending = false;  // a form feed is among them
 
 DeviceKind KindOf(const struct stat& status) {
   if (S_ISFIFO(status.st_mode)) return DeviceKind::Pipe;
@@ -80,10 +90,23 @@ void CloseDevice() {
   Halt(error != 0 ? DosErrorCode(error) : kDiskWriteError);
 }
 
+// A spool that cannot be written: the job is lost, which its end tells.
+void SpoolFailed(int error) {
+  spoolError = error != 0 ? error : ENOSPC;
+  CloseDevice();
+  pending.clear();
+}
+
 // A regular file or a spool takes everything; only a failure stops it.
 void WriteAllToFile() {
-  if (device < 0) return;
-  if (!WriteAll(device, {reinterpret_cast<const uint8_t*>(pending.data()), pending.size()})) WriteFailed(errno);
+  if (device < 0) {
+    if (kind == DeviceKind::Queue) pending.clear();
+    return;
+  }
+  if (!WriteAll(device, {reinterpret_cast<const uint8_t*>(pending.data()), pending.size()})) {
+    if (kind == DeviceKind::Queue) return SpoolFailed(errno);
+    WriteFailed(errno);
+  }
   pending.clear();
 }
 
@@ -94,6 +117,7 @@ void SendPendingWithoutBlocking() {
     ssize_t count = ::write(device, pending.data(), pending.size());
     if (count > 0) {
       pending.erase(0, static_cast<size_t>(count));
+      if (pending.empty()) pageInPending = false;
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
@@ -129,19 +153,19 @@ uint8_t FirmwareStatusOf(uint8_t portStatus, bool usbPrinter) {
   return static_cast<uint8_t>((portStatus & 0xF8) ^ 0x48);
 }
 
-void OpenPrinterDevice(const std::string& path) {
+void OpenPrinterDevice(const std::string& path, bool queueMayServe) {
   ClosePrinterDevice();
   // A pipe whose reader is gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   devicePath = path;
-  queueName = ChosenPrinterQueue();
+  queueName = queueMayServe ? ChosenPrinterQueue() : "";
   kind = queueName.empty() ? DeviceKind::RegularFile : DeviceKind::Queue;
   TryOpen();
 }
 
 uint8_t PrinterStatusByte() {
   if (kind == DeviceKind::Queue) {
-    if (device >= 0) return kPrinterReadyStatus;  // a spool takes everything
+    if (spooling) return kPrinterReadyStatus;  // a spool takes everything
     return PrinterQueueCanTakeJob(queueName) ? kPrinterReadyStatus : kPrinterNotSelectedStatus;
   }
   if (device < 0 && !TryOpen()) return kPrinterNotSelectedStatus;
@@ -161,22 +185,31 @@ uint8_t PrinterStatusByte() {
 
 void SendPrinterByte(uint8_t byte) {
   pending.push_back(static_cast<char>(byte));
+  if (byte == kFormFeed) pageInPending = true;
   if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
 }
 
 void SendPrinterBytes(std::string_view bytes) {
   pending.append(bytes);
+  if (!pageInPending && !TakesEverything() && bytes.find(kFormFeed) != std::string_view::npos) pageInPending = true;
   if (TakesEverything() && pending.size() >= kFileBufferBytes) WriteAllToFile();
 }
 
-bool PrinterAlwaysReady() { return device >= 0 && TakesEverything(); }
+bool PrinterReadyUntilWritten() {
+  if (TakesEverything()) return device >= 0 || spooling;
+  // Only a write changes the status of a pipe or a device without a status
+  // line: a refusal, or a reader gone, which the status test looks for at
+  // the first byte after a write (while nothing is pending).
+  return device >= 0 && !refused && !IsPrinter() && !pending.empty();
+}
 
 void EndPrinterStep() {
   if (device < 0) return;
-  if (!TakesEverything())
-    SendPendingWithoutBlocking();
-  else if (pending.size() >= kFileBufferBytes)
+  if (!TakesEverything()) {
+    if (pageInPending || pending.size() >= kDeviceWriteBytes) SendPendingWithoutBlocking();
+  } else if (pending.size() >= kFileBufferBytes) {
     WriteAllToFile();
+  }
 }
 
 void FlushPrinterDevice() {
@@ -197,10 +230,12 @@ void ResetPrinterDevice() {
   if (kind == DeviceKind::Queue) {
     CloseDevice();
     pending.clear();
-    std::string name = kSpoolTemplate;
-    device = ::mkostemp(name.data(), O_CLOEXEC);
-    if (device < 0) WriteFailed(errno);  // as a write that the disk refuses
-    ::unlink(name.c_str());
+    spooling = true;
+    spoolError = 0;
+    spoolName = kSpoolTemplate;
+    device = ::mkostemp(spoolName.data(), O_CLOEXEC);
+    if (device < 0) SpoolFailed(errno);
+    else ::unlink(spoolName.c_str());
     return;
   }
   FlushPrinterDevice();
@@ -211,14 +246,20 @@ bool PrinterIsQueue() { return kind == DeviceKind::Queue; }
 
 const std::string& PrinterQueueName() { return queueName; }
 
-int TakePrinterQueueSpool() {
-  if (kind != DeviceKind::Queue || device < 0) return -1;
+QueueSpool TakePrinterQueueSpool() {
+  QueueSpool spool;
+  if (kind != DeviceKind::Queue || !spooling) return spool;
   WriteAllToFile();
-  int spool = device;
+  spooling = false;
+  spool.Name = spoolName;
+  spool.Error = spoolError;
+  if (device < 0) return spool;
+  spool.Fd = device;
   device = -1;
-  if (::lseek(spool, 0, SEEK_SET) != 0) {
-    ::close(spool);
-    return -1;
+  if (::lseek(spool.Fd, 0, SEEK_SET) != 0) {
+    spool.Error = errno;
+    ::close(spool.Fd);
+    spool.Fd = -1;
   }
   return spool;
 }
@@ -228,6 +269,8 @@ void ClosePrinterDevice() {
   CloseDevice();
   pending.clear();
   refused = false;
+  pageInPending = false;
+  spooling = false;
 }
 
 }  // namespace host

@@ -8,7 +8,9 @@
 // What is sent is collected and costs no system call per byte: a regular
 // file and a queue's spool are written in pieces of 256 KB and completed
 // at the end of every print task (FlushPrinterDevice); a pipe or a device
-// takes the bytes of a whole printing step in one write (EndPrinterStep).
+// is given the bytes of whole printing steps in writes of a page or of
+// 4 KB, whichever comes first (EndPrinterStep), and the rest at the end of
+// the task.
 //
 // Nothing here ever blocks the program.  The device is opened without
 // blocking; a pipe without a reader cannot be opened and is "not selected"
@@ -28,7 +30,8 @@
 //
 // A write that the system refuses otherwise (disk full, I/O error on a
 // file) ends the program through host::Halt with the error's number
-// (DosErrorCode: a full disk is 101).
+// (DosErrorCode: a full disk is 101).  A queue's spool that cannot be made
+// or written drops the job instead: its end names the spool and the reason.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +45,11 @@ constexpr uint8_t kPrinterNotSelectedStatus = 0x80;
 constexpr uint8_t kPrinterBusyStatus = 0x10;
 
 // Opens the device for appending, creating a regular file when nothing is
-// there; when a printer queue is chosen (ChosenPrinterQueue), the queue
-// instead.  A failure is not reported: the printer is then not selected.
-// Opening again closes the device opened before.
-void OpenPrinterDevice(const std::string& path);
+// there; when queueMayServe and a printer queue is chosen
+// (ChosenPrinterQueue), the queue instead.  A failure is not reported: the
+// printer is then not selected.  Opening again closes the device opened
+// before.
+void OpenPrinterDevice(const std::string& path, bool queueMayServe);
 
 // The status byte now.  Costs no system call while nothing waits for the
 // device.
@@ -55,13 +59,16 @@ uint8_t PrinterStatusByte();
 void SendPrinterByte(uint8_t byte);
 void SendPrinterBytes(std::string_view bytes);
 
-// True while the status can only be ready (90h) until the device is
-// opened again: a regular file or a spool that is open.  The printer layer
-// then need not ask for each character.
-bool PrinterAlwaysReady();
+// True while the status can only be ready (90h) until the device is next
+// written (FlushPrinterDevice, EndPrinterStep) or opened again: a regular
+// file or a spool that is open, or a pipe or a device without a status
+// line whose last write took everything and which has bytes gathered since.
+// The printer layer then need not ask for each character.
+bool PrinterReadyUntilWritten();
 
-// The end of a printing step: a pipe or a device is given the step's bytes
-// in one write; a file or a spool is written once much has gathered.
+// The end of a printing step: a pipe or a device is given what has
+// gathered once a page has ended or 4 KB have come; a file or a spool is
+// written once much has gathered.
 void EndPrinterStep();
 
 // Writes out everything collected for a file or a spool; a pipe or a
@@ -83,10 +90,16 @@ void ResetPrinterDevice();
 bool PrinterIsQueue();
 const std::string& PrinterQueueName();
 
-// Ends the job being spooled: its spool file, completed and positioned at
-// its start, for the caller to read and close; -1 when no job is being
-// spooled.
-int TakePrinterQueueSpool();
+// The end of a queue job's spooling: Fd the spool file, completed and
+// positioned at its start, for the caller to read and close; -1 when no
+// job was being spooled (Error 0) or the spool could not be written (Error
+// the failure, Name the spool's name).
+struct QueueSpool {
+  int Fd = -1;
+  int Error = 0;
+  std::string Name;
+};
+QueueSpool TakePrinterQueueSpool();
 
 // Closes the device; what is collected is written first.
 void ClosePrinterDevice();

@@ -52,29 +52,54 @@ class PrinterDeviceTest : public ::testing::Test {
 TEST_F(PrinterDeviceTest, AByteThatMetAVanishedReaderWaitsForTheNextOne) {
   int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OpenPrinterDevice(pipe_);
+  OpenPrinterDevice(pipe_, false);
   ASSERT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
   SendPrinterByte('a');
-  EXPECT_EQ(ReadAll(reader), "");  // collected until the step ends
   EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), "");  // gathered: no page has ended
+  FlushPrinterDevice();
   EXPECT_EQ(ReadAll(reader), "a");
   ::close(reader);
   SendPrinterByte('b');
-  EndPrinterStep();  // EPIPE: kept, and the process lives on
+  FlushPrinterDevice();  // EPIPE: kept, and the process lives on
   EXPECT_EQ(PrinterStatusByte(), kPrinterNotSelectedStatus);
   reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(PrinterStatusByte(), kPrinterReadyStatus);
   SendPrinterByte('c');
-  EndPrinterStep();
+  FlushPrinterDevice();
   EXPECT_EQ(ReadAll(reader), "bc");
+  ::close(reader);
+}
+
+// The steps of a pipe are gathered into one write of a page or of 4 KB,
+// whichever comes first.
+TEST_F(PrinterDeviceTest, APipeIsWrittenAPageOrFourKilobytesAtATime) {
+  int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OpenPrinterDevice(pipe_, false);
+  SendPrinterBytes("line\r\n");
+  EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), "");
+  SendPrinterBytes("end\r\f");
+  EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), "line\r\nend\r\f");
+  const std::string step(1000, 'x');
+  for (int i = 0; i < 4; ++i) {
+    SendPrinterBytes(step);
+    EndPrinterStep();
+    EXPECT_EQ(ReadAll(reader), "") << i;
+  }
+  SendPrinterBytes(step);
+  EndPrinterStep();
+  EXPECT_EQ(ReadAll(reader), std::string(5000, 'x'));
   ::close(reader);
 }
 
 TEST_F(PrinterDeviceTest, AFullPipeKeepsTheByteAndIsBusyUntilItHasGone) {
   int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OpenPrinterDevice(pipe_);
+  OpenPrinterDevice(pipe_, false);
   std::string sent;
   // Busy only once a write has taken nothing.
   while (PrinterStatusByte() == kPrinterReadyStatus) {
@@ -98,7 +123,7 @@ TEST_F(PrinterDeviceTest, AFullPipeKeepsTheByteAndIsBusyUntilItHasGone) {
 // program with the disk write error when the collected bytes are written.
 TEST_F(PrinterDeviceTest, AFileThatCannotTakeTheBytesEndsTheProgramWith101) {
   const std::string file = (directory_ / "LPT1.TXT").string();
-  OpenPrinterDevice(file);
+  OpenPrinterDevice(file, false);
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;

@@ -254,14 +254,22 @@ bool FinishPdf(PdfDocument& document, std::string& problem) {
 }
 
 bool PrintedFilePdf(int fd, Paper paper, std::string_view title, PdfWriter write, std::string& problem,
-                    int& readErrno) {
+                    int& readErrno, const KeepDrawingProc& keepDrawing) {
   readErrno = 0;
   PdfDocument document;
   if (!StartPdf(document, paper, title, std::move(write), problem)) return false;
-  const PageSink sink = SinkInto(document);
+  bool stopped = false;
+  const PageSink sink{[&](std::string_view line) {
+                        if (!stopped) AddPrintedLine(document, line);
+                      },
+                      [&] {
+                        if (stopped) return;
+                        EndPrintedPage(document);
+                        stopped = keepDrawing && !keepDrawing();
+                      }};
   PageSplitter splitter;
   std::vector<char> piece(kReadPieceBytes);
-  for (;;) {
+  while (!stopped) {
     ssize_t count = ::read(fd, piece.data(), piece.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
@@ -271,8 +279,12 @@ bool PrintedFilePdf(int fd, Paper paper, std::string_view title, PdfWriter write
     if (count == 0) break;
     SplitPrintedBytes(splitter, {piece.data(), static_cast<size_t>(count)}, sink);
   }
-  if (readErrno == 0) EndPrintedBytes(splitter, sink);
+  if (readErrno == 0 && !stopped) EndPrintedBytes(splitter, sink);
   bool finished = FinishPdf(document, problem);
+  if (stopped) {
+    problem = "stopped";
+    return false;
+  }
   if (readErrno != 0) {
     problem = std::string("cannot read: ") + std::strerror(readErrno);
     return false;

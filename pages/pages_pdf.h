@@ -51,11 +51,14 @@ PageSink SinkInto(PdfDocument& document);
 // nothing to draw or the drawing or a write failed.
 bool FinishPdf(PdfDocument& document, std::string& problem);
 
+// Asked after each printed page; false stops the drawing.
+using KeepDrawingProc = std::function<bool()>;
+
 // Printed output read from a file descriptor up to its end, drawn as it is
 // read.  False, with the reason in problem (readErrno set when the reading
-// failed), as FinishPdf.
+// failed), as FinishPdf, or when keepDrawing stopped it.
 bool PrintedFilePdf(int fd, Paper paper, std::string_view title, PdfWriter write, std::string& problem,
-                    int& readErrno);
+                    int& readErrno, const KeepDrawingProc& keepDrawing = nullptr);
 
 // All pages at once into memory.
 bool PagesPdf(const std::vector<PrintedPage>& pages, Paper paper, std::string& pdf, std::string& problem);

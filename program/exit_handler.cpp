@@ -10,6 +10,7 @@
 #include "kit/text.h"
 #include "kit/wait.h"
 #include "program/program.h"
+#include "reports/queue_job.h"
 #include "shell/background.h"
 #include "shell/config.h"
 #include "shell/end_program.h"
@@ -71,6 +72,7 @@ bool EndsWithTheFilesWhole(int exitCode) {
 void ExitHandler(int exitCode) {
   if (exitCode != host::kExitNormal && !host::EndedBySignal() && host::EndMessage().empty())
     host::SetEndMessage(EndLine(exitCode));
+  reports::AbandonQueueJob();
   if (EndsWithTheFilesWhole(exitCode))
     FlushAndCloseAccountFiles();
   else

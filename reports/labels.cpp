@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "kit/window.h"
 #include "reports/envelope_range.h"
@@ -12,6 +15,8 @@
 #include "reports/print_task.h"
 #include "reports/printer.h"
 #include "reports/reports.h"
+#include "store/account_record.h"
+#include "store/current_account.h"
 #include "store/indexed_files.h"
 
 namespace reports {
@@ -21,12 +26,25 @@ constexpr size_t kPositions = 3;
 constexpr uint8_t kPositionColumns[kPositions] = {3, 29, 55};
 constexpr size_t kLabelWidth = 20;
 
-// Up to three accounts side by side; the positions are filled in order,
-// so only trailing ones are empty.
-using LabelRow = std::array<std::optional<store::AccountRecord>, kPositions>;
+// The labels of up to three accounts side by side; the positions are
+// filled in order, so only trailing ones are empty.
+using LabelRow = std::array<std::optional<std::array<std::string, kLabelLines>>, kPositions>;
 
 std::string FirstCharacters(const std::string& text, int count) {
   return text.substr(0, static_cast<size_t>(std::max(count, 0)));
+}
+
+// The texts of the account of the record, its figures left undecoded: a
+// label needs no more.
+store::AccountRecord LabelTextsOf(int32_t recordNumber) {
+  store::CurrentRecordNumber = recordNumber;
+  const store::AccountTextViews texts = store::DecodeAccountTexts(store::ViewAccountRecord(recordNumber));
+  store::AccountRecord account;
+  std::string* const fields[] = {&account.EnvelopeNumber, &account.LastName, &account.FirstName, &account.Street,
+                                 &account.City,           &account.State,    &account.Zip};
+  static_assert(std::size(fields) == std::tuple_size_v<store::AccountTextViews>);
+  for (size_t i = 0; i < texts.size(); ++i) fields[i]->assign(texts[i]);
+  return account;
 }
 
 // Fills the row from the account of recordNumber on; recordNumber is left
@@ -35,8 +53,7 @@ bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
   row = {};
   bool more = true;
   for (size_t p = 0; p < kPositions && more; ++p) {
-    ReadAccount(recordNumber);
-    row[p] = store::CurrentAccount;
+    row[p] = LabelLines(LabelTextsOf(recordNumber));
     more = NextInRange(stopKey, recordNumber);
   }
   return more;
@@ -44,10 +61,7 @@ bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
 
 // An empty position prints nothing; a line whose last position is empty
 // is ended all the same.
-void PrintRow(const LabelRow& row) {
-  std::array<std::optional<std::array<std::string, kLabelLines>>, kPositions> labels;
-  for (size_t p = 0; p < kPositions; ++p)
-    if (row[p]) labels[p] = LabelLines(*row[p]);
+void PrintRow(const LabelRow& labels) {
   for (size_t line = 0; line < kLabelLines; ++line) {
     bool lastLine = line == kLabelLines - 1;
     for (size_t p = 0; p < kPositions; ++p) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/clock.h"
+#include "host/exit.h"
 #include "host/keys.h"
 #include "host/printer_device.h"
 #include "kit/key_help.h"
@@ -28,6 +29,7 @@ constexpr char kDeviceName[] = "LPT1";
 constexpr int kNotReadyPauseMs = 20;
 
 void DropKey() { host::ReadKey(); }
+void OpenDevice(const std::string& devicePath, bool queueMayServe);
 
 uint8_t PrintColumn = 1;
 uint8_t PrintLine = 1;
@@ -55,9 +57,9 @@ bool KeyTestDue() {
   return true;
 }
 
-// Characters that have passed their tests on a device that is always
-// ready, in order, handed to the device together: before any other byte,
-// before the key hook and at the end of each operation.
+// Characters that have passed their tests on a device that is ready until
+// it is written, in order, handed to the device together: before any
+// other byte, before the key hook and at the end of each operation.
 std::string Run;
 bool DeviceAlwaysReady = false;
 
@@ -77,6 +79,7 @@ void LookAtKeyboard() {
   SendRun();
   host::FlushPrinterDevice();  // what went before is on paper while the hook asks
   KeyHook();
+  DeviceAlwaysReady = host::PrinterReadyUntilWritten();
 }
 
 // Steps 3 and 4 of every character: the printer's status, waiting (and
@@ -129,13 +132,41 @@ void EndLine() {
   }
 }
 
+// The plain characters at the start of text that PutChar would take one
+// by one without a test (a device ready until written, no key test due,
+// room left on the line), taken together; how many.
+size_t PutPlainRun(std::string_view text) {
+  if (!DeviceAlwaysReady || PrintAbort || KeyTestInterval.count() == 0 || PrintColumn > LineWidth) return 0;
+  const int beforeKeyTest = kCharactersBetweenClockReads - 1 - CharactersSinceClockRead;
+  if (beforeKeyTest <= 0) return 0;
+  size_t count = std::min<size_t>(text.size(), LineWidth - PrintColumn + 1);
+  count = std::min<size_t>(count, static_cast<size_t>(beforeKeyTest));
+  for (size_t i = 0; i < count; ++i) {
+    if (!IsPlainCharacter(text[i])) {
+      count = i;
+      break;
+    }
+  }
+  Run.append(text.substr(0, count));
+  PrintColumn = static_cast<uint8_t>(PrintColumn + count);
+  CharactersSinceClockRead += static_cast<int>(count);
+  return count;
+}
+
 void PlaceText(int column, std::string_view text) {
+  static const std::string kBlanks(255, ' ');
   if (PrintAbort) return;
   if (column > 0 && (column > LineWidth || PrintColumn > column)) EndLine();
-  while (PrintColumn < column && !PrintAbort) PutChar(' ');
-  for (char ch : text) {
+  while (PrintColumn < column && !PrintAbort)
+    if (PutPlainRun(std::string_view(kBlanks).substr(0, static_cast<size_t>(column - PrintColumn))) == 0) PutChar(' ');
+  for (size_t i = 0; i < text.size();) {
     if (PrintColumn > LineWidth) EndLine();
-    PutChar(ch);
+    const size_t taken = PutPlainRun(text.substr(i));
+    if (taken > 0) {
+      i += taken;
+      continue;
+    }
+    PutChar(text[i++]);
   }
 }
 
@@ -148,7 +179,7 @@ void EndOperation() {
 }
 
 // The start of every public operation.
-void BeginOperation() { DeviceAlwaysReady = host::PrinterAlwaysReady(); }
+void BeginOperation() { DeviceAlwaysReady = host::PrinterReadyUntilWritten(); }
 
 }  // namespace
 
@@ -160,10 +191,23 @@ int PrinterStatusCode(uint8_t statusByte) {
   return 4;  // what is left: bit 3 set
 }
 
-void OpenPrinter() { OpenPrinterAt(kDeviceName); }
+void OpenPrinter() { OpenDevice(kDeviceName, true); }
 
-void OpenPrinterAt(const std::string& devicePath) {
-  host::OpenPrinterDevice(devicePath);
+void OpenPrinterAt(const std::string& devicePath) { OpenDevice(devicePath, false); }
+
+bool KeepPrinting() {
+  if (host::KeyPressed()) KeyHook();
+  return PrintingOn;
+}
+
+void DropTypedKeys() {
+  while (!host::EndedBySignal() && host::KeyPressed()) host::ReadKey();
+}
+
+namespace {
+
+void OpenDevice(const std::string& devicePath, bool queueMayServe) {
+  host::OpenPrinterDevice(devicePath, queueMayServe);
   PrintColumn = 1;
   PrintLine = 1;
   PageLength = 60;
@@ -173,6 +217,8 @@ void OpenPrinterAt(const std::string& devicePath) {
   KeyHook = DropKey;
   SetKeyTestInterval(kDefaultKeyTestIntervalUs);
 }
+
+}  // namespace
 
 void SetKeyHook(KeyHookProc hook) { KeyHook = hook; }
 
@@ -237,13 +283,14 @@ void AbortPrinting() { PrintAbort = true; }
 void EndPrintTask(std::string_view jobTitle, bool cancelled) {
   if (host::PrinterIsQueue()) {
     EndQueueJob(jobTitle, cancelled);
-    return;
+  } else {
+    host::FlushPrinterDevice();
+    // A pipe or a device that kept bytes takes them before the task ends;
+    // the wait looks at the keyboard, as every character's does.
+    if (!cancelled) WaitUntilReady();
   }
-  host::FlushPrinterDevice();
-  // A pipe or a device that kept bytes takes them before the task ends;
-  // the wait looks at the keyboard, as every character's does.
-  if (!cancelled) WaitUntilReady();
   PrintAbort = false;
+  DropTypedKeys();
 }
 
 constexpr kit::KeyHelp kPrintingKeys[] = {{"Esc", "Ask whether to cancel printing"}};

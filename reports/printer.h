@@ -9,9 +9,11 @@
 // The tests cost what the bytes cost: the status test asks the device only
 // when it has refused bytes, and the keyboard is looked at no more than
 // once a millisecond (the clock itself read once every 256 characters), so
-// that Esc still brings its question within a few milliseconds.  The
-// characters of each public operation reach the device together when it
-// ends (see host/printer_device.h); EndPrintTask completes a task's output.
+// that Esc still brings its question within a few milliseconds; plain
+// characters that need no test (a device ready until it is written, no
+// key test due) are placed together.  The characters of each public
+// operation reach the device together when it ends (see
+// host/printer_device.h); EndPrintTask completes a task's output.
 //
 // State (one instance for the program):
 //   PrintColumn  column (from 1) of the next character        1
@@ -79,8 +81,19 @@ void AbortPrinting();
 // The end of a print task: everything it printed reaches LPT1 (a pipe or a
 // device that kept bytes is waited for, as a character waits, Esc and Y
 // the way out); for a printer queue, the task's pages become one job of
-// that name, or, when cancelled, nothing (see reports/queue_job.h).
+// that name, or, when cancelled, nothing (see reports/queue_job.h).  The
+// keys typed during the task are dropped.
 void EndPrintTask(std::string_view jobTitle, bool cancelled);
+
+// Between the pieces of work of a print task that prints no character (a
+// queue job drawn and sent): a waiting key goes to the key hook, as while
+// characters are printed.  True while PrintingOn is set.
+bool KeepPrinting();
+
+// Reads and drops every key typed and not yet read: what was typed during
+// a print task never reaches the screen after it.  EndPrintTask ends with
+// it.
+void DropTypedKeys();
 
 // The program's key hook: Esc asks "Cancel Printing(Y/N)? "; Y aborts the
 // output and clears PrintingOn.  Any other key is read and dropped.

@@ -2,11 +2,16 @@
 // printer the test plays: each print task arrives as one PDF whose text
 // is the text the same task prints into LPT1; a stopped or missing queue
 // is a printer that is not ready; Esc and Y leave no job.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "contributions/contributions_test_support.h"
+#include "host/printer_queue.h"
 #include "reports/reports_test_support.h"
 #include "tests/e2e/e2e_test_support.h"
 #include "tests/e2e/private_cups.h"
@@ -218,6 +224,200 @@ TEST(PrinterQueue, EscAndYesLeaveNoJob) {
   ::usleep(500000);
   EXPECT_TRUE(cups.Jobs().empty());
   EXPECT_EQ(JobFiles(program.Path), std::vector<std::string>{});
+}
+
+// An installation of many accounts, printing to the private queue, whose
+// statements make a job of thousands of pages: long enough to draw that a
+// test can act while it is drawn.
+void InstallManyAccounts(const std::string& directory) {
+  e2e::WriteInstallation(directory);
+  std::vector<store::AccountRecord> accounts;
+  for (int i = 1; i <= 9999; ++i) accounts.push_back(Contributor(std::to_string(i), "Member"));
+  contributions::testing::AddAccountsIn(directory, accounts);
+  ::setenv("TITHORA_PRINTER", PrivateCups::kQueue, 1);
+}
+
+// Starts the statements of every account and waits until their job is
+// being drawn (its file PRINT001.TMP is there).
+void StartStatementsAndWaitForTheDrawing(Session& session, const std::string& directory) {
+  ASSERT_TRUE(e2e::LogOnTo(session, "organ", "Supervisory Menu"));
+  session.Type("s");
+  ASSERT_TRUE(session.WaitForTextAt(30, 8, "PRINTING STATEMENTS"));
+  session.Keys({"F10"});
+  ASSERT_TRUE(session.WaitUntil([&](const e2e::Screen&) { return fs::exists(directory + "/PRINT001.TMP"); },
+                                "the job being drawn", 30000));
+}
+
+void ExpectNoJobAnywhere(PrivateCups& cups, const std::string& directory) {
+  std::string queued;
+  ASSERT_TRUE(cups.Run("lpstat -o", &queued));
+  EXPECT_EQ(queued, "");
+  EXPECT_FALSE(cups.WaitForJobs(1, 500));
+  EXPECT_EQ(JobFiles(directory), std::vector<std::string>{});
+}
+
+// A key typed while the job is drawn is read and dropped (it never starts
+// a task at the menu); Esc asks, and Y leaves no job and no file.
+TEST(PrinterQueue, EscWhileTheJobIsDrawnAsksAndYesLeavesNothing) {
+  PrivateCups cups;
+  ASSERT_EQ(cups.Problem(), "");
+  e2e::TestDirectory program;
+  InstallManyAccounts(program.Path);
+  Session session(e2e::TithoraIn(program.Path));
+  StartStatementsAndWaitForTheDrawing(session, program.Path);
+  session.Type("p");
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitForTextAt(41, 14, "Cancel Printing(Y/N)? "));
+  session.Type("y");
+  ASSERT_TRUE(session.WaitUntil([](const e2e::Screen& s) { return !s.Contains("PRINTING STATEMENTS"); },
+                                "the dialog gone"));
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  ExpectNoJobAnywhere(cups, program.Path);
+  EXPECT_FALSE(session.Capture().Contains("Printing Contribution Analysis"));
+  EXPECT_FALSE(fs::exists(program.Path + "/LPT1") && fs::file_size(program.Path + "/LPT1") > 0);
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  ::unsetenv("TITHORA_PRINTER");
+}
+
+// SIGTERM or a closed terminal while the job is drawn ends the program at
+// once, without a job; a kill leaves only the drawing's file, which the
+// next log-on removes.
+TEST(PrinterQueue, AnEndWhileTheJobIsDrawnLeavesNoJobAndNoKeptFile) {
+  PrivateCups cups;
+  ASSERT_EQ(cups.Problem(), "");
+  for (int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    e2e::TestDirectory program;
+    InstallManyAccounts(program.Path);
+    {
+      Session session(e2e::TithoraIn(program.Path));
+      StartStatementsAndWaitForTheDrawing(session, program.Path);
+      const auto signalled = std::chrono::steady_clock::now();
+      session.Signal(signal);
+      const std::optional<int> status = session.WaitForExit(5000);
+      ASSERT_TRUE(status.has_value());
+      EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
+      EXPECT_EQ(*status, signal == SIGKILL ? -SIGKILL : 128 + signal);
+    }
+    std::string queued;
+    ASSERT_TRUE(cups.Run("lpstat -o", &queued));
+    EXPECT_EQ(queued, "");
+    if (signal == SIGKILL) {
+      Session session(e2e::TithoraIn(program.Path));
+      ASSERT_TRUE(e2e::LogOnTo(session, "pews", "User Main Menu"));
+      ASSERT_TRUE(e2e::LogOffAndQuit(session));
+    }
+    EXPECT_EQ(JobFiles(program.Path), std::vector<std::string>{});
+    ::unsetenv("TITHORA_PRINTER");
+  }
+  EXPECT_TRUE(cups.Jobs().empty());
+}
+
+// Stopped between two pieces of the PDF, the job is cancelled on the
+// server: nothing is printed, nothing stays queued.
+TEST(PrinterQueue, AJobStoppedWhileItIsSentIsCancelled) {
+  PrivateCups cups;
+  ASSERT_EQ(cups.Problem(), "");
+  e2e::TestDirectory directory;
+  const std::string pdf = directory.Path + "/job.pdf";
+  { std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\n" << std::string(1 << 20, ' '); }
+  static int piecesAsked;
+  piecesAsked = 0;
+  std::string problem;
+  EXPECT_EQ(host::SubmitPrinterQueueJob(
+                PrivateCups::kQueue, pdf, "Statements", [] { return ++piecesAsked < 3; }, problem),
+            host::JobOutcome::Stopped);
+  EXPECT_EQ(piecesAsked, 3);
+  ExpectNoJobAnywhere(cups, directory.Path);
+}
+
+// A listener that takes the connection and never answers.
+TEST(PrinterQueue, AServerThatNeverAnswersIsNotReadyWithinTheLimit) {
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+  ::setenv("TITHORA_PRINTER", PrivateCups::kQueue, 1);
+  e2e::TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  Session session(e2e::TithoraIn(program.Path));
+  ASSERT_TRUE(e2e::LogOnTo(session, "pews", "User Main Menu"));
+  const auto asked = std::chrono::steady_clock::now();
+  session.Type("p");
+  ASSERT_TRUE(session.WaitForTextAt(39, 13, kPrinterNotReady, (host::kServerWaitSeconds + 5) * 1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(host::kServerWaitSeconds + 2));
+  session.Type("y");
+  ASSERT_TRUE(session.WaitForText("User Main Menu"));
+  ASSERT_TRUE(e2e::LogOffAndQuit(session));
+  ::unsetenv("TITHORA_PRINTER");
+  ::unsetenv("CUPS_SERVER");
+  ::close(listener);
+}
+
+// The spool cannot grow past the file-size limit: the message names it,
+// nothing is printed, and the program goes on.
+TEST(PrinterQueue, ASpoolThatCannotBeWrittenIsToldByItsName) {
+  PrivateCups cups;
+  ASSERT_EQ(cups.Problem(), "");
+  e2e::TestDirectory program;
+  InstallTwoAccounts(program.Path);
+  ::setenv("TITHORA_PRINTER", PrivateCups::kQueue, 1);
+  e2e::SessionOptions options = e2e::TithoraIn(program.Path);
+  options.FileSizeLimitBlocks = 2;
+  Session session(options);
+  ASSERT_TRUE(e2e::LogOnTo(session, "organ", "Supervisory Menu"));
+  session.Type("s");
+  ASSERT_TRUE(session.WaitForTextAt(30, 8, "PRINTING STATEMENTS"));
+  session.Keys({"F10"});
+  ASSERT_TRUE(session.WaitUntil(
+      [](const e2e::Screen& s) {
+        return s.Contains("CANNOT WRITE THE PRINT JOB (TITHORA-SPOOL-") && s.Contains(": TOO LARGE) - NOTHING PRINTED");
+      },
+      "the spool named"));
+  session.Keys({"Space"});
+  ASSERT_TRUE(session.WaitForText("Supervisory Menu"));
+  EXPECT_FALSE(session.WaitForExit(200).has_value());
+  // Logging off would write the account files, past the same limit.
+  session.Signal(SIGTERM);
+  EXPECT_TRUE(session.WaitForExit().has_value());
+  ::unsetenv("TITHORA_PRINTER");
+  EXPECT_EQ(JobFiles(program.Path), std::vector<std::string>{});
+  EXPECT_TRUE(cups.Jobs().empty());
+}
+
+// A queue whose default media is A4 gets A4 sheets of 64 lines; a line of
+// TITHORA.PRN sets Letter back.
+TEST(PrinterQueue, TheJobIsOnTheQueuesPaper) {
+  PrivateCups cups;
+  ASSERT_EQ(cups.Problem(), "");
+  ASSERT_TRUE(cups.Run(std::string("lpadmin -p ") + PrivateCups::kQueue + " -o media-default=iso_a4_210x297mm"));
+  struct Case {
+    const char* file;
+    const char* mediaBox;
+  } const cases[] = {
+      {"\n", "/MediaBox [ 0 0 595.276 841.89 ]"},
+      {"\nLetter\n", "/MediaBox [ 0 0 612 792 ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    e2e::TestDirectory program;
+    InstallTwoAccounts(program.Path);
+    { std::ofstream(program.Path + "/TITHORA.PRN") << PrivateCups::kQueue << c.file; }
+    fs::permissions(program.Path + "/TITHORA.PRN", fs::perms::owner_read | fs::perms::owner_write);
+    const size_t before = cups.Jobs().size();
+    Session session(e2e::TithoraIn(program.Path));
+    ASSERT_TRUE(e2e::LogOnTo(session, "pews", "User Main Menu"));
+    session.Type("p");
+    ASSERT_TRUE(cups.WaitForJobs(before + 1, 10000));
+    ASSERT_TRUE(e2e::LogOffAndQuit(session));
+    const std::string job = cups.Jobs().back();
+    EXPECT_NE(job.find(c.mediaBox), std::string::npos) << job.substr(0, 2000);
+  }
 }
 
 }  // namespace

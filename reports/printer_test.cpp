@@ -200,6 +200,7 @@ TEST_F(PrinterTest, APipeWithoutReaderIsNotSelectedUntilAReaderComes) {
   ASSERT_GE(reader, 0);
   EXPECT_EQ(PrinterStatus(), 0);
   PrintAt(1, "seen");
+  host::FlushPrinterDevice();  // the end of the task
   char buffer[16] = {};
   EXPECT_EQ(::read(reader, buffer, sizeof buffer), 4);
   EXPECT_EQ(std::string(buffer), "seen");
@@ -224,6 +225,7 @@ TEST_F(PrinterTest, AFullPipeIsBusyAndOutputWaitsForIt) {
   // A full pipe is busy once it has refused a write; the step is kept.
   EXPECT_EQ(PrinterStatus(), 0);
   PrintAt(1, "AB");
+  FormFeed();  // a page ended: its bytes are written
   EXPECT_EQ(PrinterStatus(), 3);
   Type({'x', host::KeyEsc, 'Y'});
   PrintAt(1, "CD");
@@ -238,7 +240,7 @@ TEST_F(PrinterTest, AFullPipeIsBusyAndOutputWaitsForIt) {
   // Once there is room, the kept step goes out; the cancelled one never.
   EXPECT_EQ(PrinterStatus(), 0);
   drained += drain();
-  EXPECT_EQ(drained.substr(drained.size() - 2), "AB");
+  EXPECT_EQ(drained.substr(drained.size() - 4), "AB\r\f");
   EXPECT_EQ(drained.find('C'), std::string::npos);
   ::close(filler);
   ::close(reader);
@@ -249,6 +251,7 @@ TEST_F(PrinterTest, AFailedWriteEndsTheProgramWithTheErrorsNumber) {
   StartAsTheProgram();
   try {
     PrintAt(1, "A");
+    FormFeed();
     FAIL() << "the program went on";
   } catch (const host::headless::ProgramEnded& end) {
     EXPECT_EQ(end.ExitCode, host::kDiskWriteError);

@@ -132,8 +132,7 @@ TEST(PrintAnalysis, EscAndYesWhileTheReaderFallsBehindEndThePageThere) {
   InstallTwoAccounts(program.Path);
   const std::string pipe = program.Path + "/LPT1";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  // A pipe of one page with room for 300 bytes: the program gives it the
-  // steps of the page that fit, then finds it full.
+  // A pipe of one page with room for 300 bytes: the program finds it full.
   int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
@@ -151,16 +150,14 @@ TEST(PrintAnalysis, EscAndYesWhileTheReaderFallsBehindEndThePageThere) {
   session.Type("y");
   ASSERT_TRUE(session.WaitForText("User Main Menu"));
   EXPECT_FALSE(session.Capture().Contains("Printing Contribution Analysis"));
-  // The pipe got whole steps up to its last byte of room; once it has room
-  // again, no more than the step it refused follows.
+  // The page is one write of less than 4 KB, which a pipe takes whole or
+  // not at all: with room for 300 bytes it takes nothing and the printer is
+  // busy; once it has room again, no more than that write follows.
   std::string received = ReadAvailable(reader);
-  ASSERT_EQ(received.substr(0, fill.size()), fill);
-  std::string printed = received.substr(fill.size());
-  EXPECT_GT(printed.size(), 250u);
-  EXPECT_LE(printed.size(), 300u);
+  ASSERT_EQ(received, fill);
   LogOffAndExit(session);
-  printed += ReadAvailable(reader);
-  EXPECT_LT(printed.size(), 400u);
+  std::string printed = ReadAvailable(reader);
+  EXPECT_LE(printed.size(), 4096u);
   EXPECT_EQ(printed, ExpectedPage().substr(0, printed.size()));
   ::close(filler);
   ::close(reader);

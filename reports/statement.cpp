@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calendar/calendar.h"
+#include "reports/closing_paragraph.h"
 #include "reports/envelope_range.h"
 #include "reports/figure_text.h"
 #include "reports/print_steps.h"
@@ -96,17 +97,18 @@ FundStatement ComputeFundStatement(const store::FundRun& fund) {
   return figures;
 }
 
-void PrintStatementOf(const store::AccountRecord& account) {
+void PrintStatementOf(const store::AccountRecord& account, const std::vector<std::string>& closing) {
   PrintChurchHeading();
   PrintAddress(account);
   PrintColumnHeads();
   PrintFigures(ComputeFundStatement(account.GeneralFund), ComputeFundStatement(account.BuildingFund));
+  PrintClosingParagraph(closing);
 }
 
-void PrintStatement(int32_t recordNumber) {
+void PrintStatement(int32_t recordNumber, const std::vector<std::string>& closing) {
   ReadAccount(recordNumber);
   ShowEnvelopeBeingPrinted(store::CurrentAccount.EnvelopeNumber);
-  PrintStatementOf(store::CurrentAccount);
+  PrintStatementOf(store::CurrentAccount, closing);
 }
 
 }  // namespace reports

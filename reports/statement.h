@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "calendar/calendar.h"
 #include "store/account_record.h"
@@ -42,11 +44,12 @@ struct ContributionsToDate {
 ContributionsToDate SumContributions(const store::FundRun& fund, const calendar::QuarterSpans& toDate);
 
 // Prints the statement of an account, with the church data of the
-// configuration as it is in memory now.
-void PrintStatementOf(const store::AccountRecord& account);
+// configuration as it is in memory now, and the closing paragraph's lines
+// under it (see reports/closing_paragraph.h).
+void PrintStatementOf(const store::AccountRecord& account, const std::vector<std::string>& closing);
 
 // Reads the account into CurrentAccount, shows its envelope number in the
 // range dialog and prints its statement.
-void PrintStatement(int32_t recordNumber);
+void PrintStatement(int32_t recordNumber, const std::vector<std::string>& closing);
 
 }  // namespace reports

@@ -3,10 +3,20 @@
 //
 // A page holds a statement, three empty lines, a second statement and the
 // form feed; a last statement that is the first of its page is followed
-// by its three empty lines and the form feed.
+// by its three empty lines and the form feed.  Under each statement stands
+// the closing paragraph of STATEMNT.TXT, when there is one; one that is
+// refused is told, and nothing is printed.
 #include "reports/reports.h"
 
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "host/dos_path.h"
+#include "kit/beeps.h"
+#include "kit/error_box.h"
 #include "kit/window.h"
+#include "reports/closing_paragraph.h"
 #include "reports/envelope_range.h"
 #include "reports/print_steps.h"
 #include "reports/print_task.h"
@@ -18,17 +28,25 @@ namespace reports {
 
 void PrintStatements() {
   if (store::FileRecordCount(store::AccountDataFile) < 2) return;
+  std::vector<std::string> closing;
+  if (int error = 0; !ReadClosingParagraph(closing, error)) {
+    kit::ErrorBeep();
+    kit::ErrorBox(error == host::kNotRegularFileErrno || error == EISDIR
+                      ? "STATEMNT.TXT IS NOT A REGULAR FILE - NOTHING PRINTED"
+                      : "CANNOT READ STATEMNT.TXT - NOTHING PRINTED");
+    return;
+  }
   EnvelopeRange range;
   if (!AskEnvelopeRange("PRINTING STATEMENTS", "Printing Account", range)) return;
   bool second = false;
-  PrintStatement(range.StartRecord);
+  PrintStatement(range.StartRecord, closing);
   StepNewLines(3);
   bool more = true;
   do {
     more = NextInRange(range.StopKey, store::CurrentRecordNumber);
     if (more) {
       second = !second;
-      PrintStatement(store::CurrentRecordNumber);
+      PrintStatement(store::CurrentRecordNumber, closing);
       if (second) {
         StepFormFeed();
       } else {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,36 @@ TEST(DollarText, TwoDecimalsRightJustifiedInTwelveColumnsOrStars) {
   EXPECT_EQ(DollarText(123456789.5), "************");
   EXPECT_EQ(DollarText(123456789012.0), "************");
   EXPECT_EQ(CountText(1234567890123), "************");
+}
+
+}  // namespace
+}  // namespace reports::testing
+
+namespace reports::testing {
+namespace {
+
+// STATEMNT.TXT in UTF-8 stands in the PC set under each statement, one
+// empty line below the totals; in the place of a pipe it is refused in
+// words and nothing is printed.
+TEST_F(StatementsTest, TheClosingParagraphStandsUnderEachStatementAndAPipeIsRefused) {
+  AddEnvelopes({"7", "12"});
+  std::ofstream("STATEMNT.TXT") << "F\xC3\xBCr Ihre Gaben \xE2\x80\x94 danke.\n";
+  Type(host::KeyF10);
+  PrintStatements();
+  const std::string printed = Printed();
+  const std::string paragraph = "\r\n\r\n" + std::string(7, ' ') + "F\x81r Ihre Gaben - danke.\r\n";
+  size_t first = printed.find(paragraph);
+  ASSERT_NE(first, std::string::npos) << printed;
+  EXPECT_NE(printed.find(paragraph, first + 1), std::string::npos) << "under the second statement too";
+  EXPECT_EQ(PagesOf(printed), (Pages{{{"7", "12"}}, true}));
+
+  std::filesystem::remove("STATEMNT.TXT");
+  ASSERT_EQ(::mkfifo("STATEMNT.TXT", 0600), 0);
+  TypeSnapshot();
+  Type(' ');
+  PrintStatements();
+  EXPECT_EQ(Printed(), printed) << "nothing more printed";
+  EXPECT_NE(SnapshotTextAt(0, 1, 10, 79).find("STATEMNT.TXT IS NOT A REGULAR FILE - NOTHING PRINTED"), std::string::npos);
 }
 
 }  // namespace

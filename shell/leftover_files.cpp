@@ -1,6 +1,11 @@
 // The list of temporary files and their removal.
 #include "shell/leftover_files.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "host/dos_path.h"
@@ -27,6 +32,23 @@ const std::string kInstallationLeftovers[] = {
     std::string(kConfigFileName) + kConfigTemporarySuffix,
 };
 
+bool IsPartialPrintJob(const char* name) {
+  const size_t prefix = std::strlen(kPrintJobPrefix);
+  if (std::strlen(name) != prefix + 3 + std::strlen(kPartialPrintJobSuffix)) return false;
+  if (std::strncmp(name, kPrintJobPrefix, prefix) != 0) return false;
+  for (size_t i = prefix; i < prefix + 3; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  return std::strcmp(name + prefix + 3, kPartialPrintJobSuffix) == 0;
+}
+
+void RemovePartialPrintJobs() {
+  DIR* directory = ::opendir(".");
+  if (directory == nullptr) return;
+  while (const dirent* entry = ::readdir(directory))
+    if (IsPartialPrintJob(entry->d_name)) ::unlink(entry->d_name);
+  ::closedir(directory);
+}
+
 }  // namespace
 
 void RemoveLeftoverFiles(const std::string& dataPath) {
@@ -41,6 +63,7 @@ void RemoveLeftoverFiles(const std::string& dataPath) {
     store::RemovePartialKeptYears(dataPath);
   }
   for (const std::string& name : kInstallationLeftovers) host::RemoveDosFile(name);
+  RemovePartialPrintJobs();
 }
 
 }  // namespace shell

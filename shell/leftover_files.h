@@ -19,7 +19,15 @@ namespace shell {
 // no other program is writing them.  A file that is not there, or cannot
 // be removed, is passed over.  A new year's file that a kill left is put
 // in place or removed, and partial copies of a year being kept (Y2026.TMP)
-// go too; a kept year's folder is left as it is.
+// go too; a kept year's folder is left as it is.  So do print jobs of a
+// queue that were being drawn (PRINTnnn.TMP).
 void RemoveLeftoverFiles(const std::string& dataPath);
+
+// A queue's print job while it is drawn: kPrintJobPrefix, three digits and
+// kPartialPrintJobSuffix in the installation directory; the same name with
+// kKeptPrintJobSuffix once the printer has refused it whole.
+constexpr char kPrintJobPrefix[] = "PRINT";
+constexpr char kPartialPrintJobSuffix[] = ".TMP";
+constexpr char kKeptPrintJobSuffix[] = ".PDF";
 
 }  // namespace shell
