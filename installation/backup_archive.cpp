@@ -26,6 +26,7 @@
 #include "host/io.h"
 #include "installation/installation.h"
 #include "shell/config.h"
+#include "shell/leftover_files.h"
 #include "store/account_file_names.h"
 #include "store/kept_year.h"
 
@@ -40,7 +41,7 @@ constexpr char kInstallFolder[] = "install/";
 constexpr char kDataFolder[] = "data/";
 constexpr char kStatementTextName[] = "STATEMNT.TXT";
 constexpr char kAsideSuffix[] = ".before-restore";
-constexpr char kRestoringSuffix[] = ".restoring";
+using shell::kRestoringSuffix;
 constexpr size_t kBlock = 1 << 16;
 constexpr la_int64_t kLargestManifest = 1 << 20;
 constexpr size_t kDigestHexLength = 2 * crypto_hash_sha256_BYTES;
@@ -386,6 +387,8 @@ int RestoreBackup(const std::string& archivePath, std::string& problem) {
       if (Fd >= 0) ::close(Fd);
     }
   } lockCloser{lockFd};
+  // What a killed program, or a killed restore, left goes first.
+  if (lockFd >= 0) shell::RemoveLeftoverFiles(dataPath);
 
   // Where each file goes; a file kept aside by an earlier restore is never
   // overwritten.
@@ -459,6 +462,17 @@ int RestoreBackup(const std::string& archivePath, std::string& problem) {
     if (again != sums && problem.empty()) problem = "changed while it was read";
     problem = shown + ": " + problem + ": nothing was restored";
     return host::kExitImportRefused;
+  }
+
+  // The restored data file is locked before it goes into place and to the
+  // end, so that no program opens the directory, and takes the files still
+  // to be renamed for leftovers, before the last one is in place.
+  int newLockFd = -1;
+  LockCloser newLockCloser{newLockFd};
+  const std::string dataName = std::string(kDataFolder) + store::kDataFileName;
+  if (targets.count(dataName) != 0) {
+    newLockFd = host::OpenRegularFile(staged(targets[dataName]), O_RDONLY | O_CLOEXEC);
+    if (newLockFd >= 0) ::flock(newLockFd, LOCK_EX | LOCK_NB);
   }
 
   // Then into place, what they replace kept aside.
