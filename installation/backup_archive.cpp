@@ -425,13 +425,20 @@ int RestoreBackup(const std::string& archivePath, std::string& problem) {
     if (keptFolders.count(folder) != 0) return folder + kRestoringSuffix + "/" + path.filename().string();
     return target + kRestoringSuffix;
   };
+  // A kept year's folder is made read-only once written whole (a kill may
+  // leave it so): writable again first, for its files to go.
+  auto removeStagedFolder = [&](const std::string& folder) {
+    const std::string path = folder + kRestoringSuffix;
+    if (fs::is_directory(fs::symlink_status(path, error))) ::chmod(path.c_str(), 0700);
+    fs::remove_all(path, error);
+  };
   auto removeStaged = [&] {
     for (const auto& [name, target] : targets) fs::remove(staged(target), error);
-    for (const std::string& folder : keptFolders) fs::remove_all(folder + kRestoringSuffix, error);
+    for (const std::string& folder : keptFolders) removeStagedFolder(folder);
   };
   if (!dataPath.empty()) fs::create_directories(fs::path(TargetOf(std::string(kDataFolder) + store::kDataFileName, dataPath)).parent_path(), error);
   for (const std::string& folder : keptFolders) {
-    fs::remove_all(folder + kRestoringSuffix, error);
+    removeStagedFolder(folder);
     fs::create_directories(folder + kRestoringSuffix, error);
   }
   int fd = -1;
