@@ -362,16 +362,22 @@ std::map<std::string, std::vector<uint8_t>> TreeOf(const std::string& directory)
   return tree;
 }
 
-TEST_F(ImportRuns, ABackupRestoresByteForByteAndADamagedOrForeignArchiveChangesNothing) {
-  Installation church(2026);
-  const std::string dir = church.Path();
-  WriteText(dir + "/people.csv", "Envelope Number,Last Name\n12,Smith\n13,Lee\n");
+// Every kind of file a backup holds: the accounts of the CSV imported
+// (and so a journal), a closing paragraph and a kept year 2025.
+void FillForBackup(const std::string& dir, const std::string& csv) {
+  WriteText(dir + "/people.csv", csv);
   ASSERT_EQ(Import(dir, {"accounts", "people.csv"}).Status, 0);
   fs::remove(dir + "/people.csv");
   WriteText(dir + "/STATEMNT.TXT", "Thank you for your faithful giving.\r\n");
   fs::create_directory(dir + "/Y2025");
   for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR", "TITHORA.YR"})
     fs::copy_file(dir + "/" + name, dir + "/Y2025/" + name);
+}
+
+TEST_F(ImportRuns, ABackupRestoresByteForByteAndADamagedOrForeignArchiveChangesNothing) {
+  Installation church(2026);
+  const std::string dir = church.Path();
+  ASSERT_NO_FATAL_FAILURE(FillForBackup(dir, "Envelope Number,Last Name\n12,Smith\n13,Lee\n"));
   const auto tree = TreeOf(dir);
   const std::string archive = fs::path(dir).parent_path().string() + "/backup-test-" + std::to_string(::getpid()) + ".tar.gz";
 
@@ -436,13 +442,7 @@ TEST_F(ImportRuns, ARestoreKilledAtAnyMomentAndRunAgainLeavesTheWholeBackupAndNo
   const std::string dir = church.Path();
   std::string csv = "Envelope Number,Last Name,First Name\n";
   for (int i = 1; i <= 6000; ++i) csv += std::to_string(i) + ",Name" + std::to_string(i % 97) + ",First\n";
-  WriteText(dir + "/people.csv", csv);
-  ASSERT_EQ(Import(dir, {"accounts", "people.csv"}).Status, 0);
-  fs::remove(dir + "/people.csv");
-  WriteText(dir + "/STATEMNT.TXT", "Thank you for your faithful giving.\r\n");
-  fs::create_directory(dir + "/Y2025");
-  for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR", "TITHORA.YR"})
-    fs::copy_file(dir + "/" + name, dir + "/Y2025/" + name);
+  ASSERT_NO_FATAL_FAILURE(FillForBackup(dir, csv));
   const auto tree = TreeOf(dir);
   const std::string archive = fs::path(dir).parent_path().string() + "/killed-restore-" + std::to_string(::getpid()) + ".tar.gz";
   ASSERT_EQ(Export(dir, {"backup", "-o", archive}).Status, 0);
