@@ -24,14 +24,11 @@
 
 #include "bench/bench_support.h"
 #include "bench/giving_accounts.h"
-#include "calendar/calendar.h"
 #include "export/accounts_csv.h"
 #include "export/output.h"
 #include "export/sundays_csv.h"
 #include "host/exit_codes.h"
-#include "host/headless.h"
 #include "installation/installation.h"
-#include "store/access_error.h"
 #include "store/data_file.h"
 #include "store/page_cache.h"
 
@@ -86,15 +83,7 @@ int main(int argc, char** argv) {
   if (directory.empty()) return 1;
   const fs::path base = fs::current_path();
   fs::current_path(directory);
-  host::headless::Reset();
-  store::StartAccessLayer();
-  host::LocalTime now;
-  now.Year = 2026;
-  now.Month = 12;
-  now.Day = 22;
-  now.Hour = 12;
-  host::headless::SetClock(now);
-  calendar::ComputeCalendar();
+  bench::StartHeadlessAt(2026, 12, 22);
 
   std::printf("%-8s %-9s %7s %8s %11s %12s %11s %14s %17s %13s %16s\n", "N", "order", "file MB", "read ms",
               "decoded ms", "accounts ms", "sundays ms", "accounts/read", "accounts/decoded", "sundays/read",

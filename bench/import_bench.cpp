@@ -30,10 +30,7 @@
 #include "bench/bench_accounts.h"
 #include "bench/bench_support.h"
 #include "bench/giving_accounts.h"
-#include "calendar/calendar.h"
-#include "host/headless.h"
 #include "shell/config.h"
-#include "store/access_error.h"
 #include "store/account_file_names.h"
 #include "store/data_file.h"
 #include "store/index_file.h"
@@ -118,15 +115,7 @@ int main(int argc, char** argv) {
   const std::string directory = bench::MakeWorkDirectory(argc, argv, "import-bench");
   if (directory.empty()) return 1;
   const fs::path base = fs::current_path();
-  host::headless::Reset();
-  store::StartAccessLayer();
-  host::LocalTime now;
-  now.Year = 2026;
-  now.Month = 12;
-  now.Day = 31;
-  now.Hour = 12;
-  host::headless::SetClock(now);
-  calendar::ComputeCalendar();
+  bench::StartHeadlessAt(2026, 12, 31);
 
   std::printf("%-8s %10s %10s %10s %17s %15s %15s\n", "N", "export ms", "repair ms", "import ms",
               "import/(ex+rep)", "export VmHWM MB", "import VmHWM MB");

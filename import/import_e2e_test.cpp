@@ -362,16 +362,22 @@ std::map<std::string, std::vector<uint8_t>> TreeOf(const std::string& directory)
   return tree;
 }
 
-TEST_F(ImportRuns, ABackupRestoresByteForByteAndADamagedOrForeignArchiveChangesNothing) {
-  Installation church(2026);
-  const std::string dir = church.Path();
-  WriteText(dir + "/people.csv", "Envelope Number,Last Name\n12,Smith\n13,Lee\n");
+// Every kind of file a backup holds: the accounts of the CSV imported
+// (and so a journal), a closing paragraph and a kept year 2025.
+void FillForBackup(const std::string& dir, const std::string& csv) {
+  WriteText(dir + "/people.csv", csv);
   ASSERT_EQ(Import(dir, {"accounts", "people.csv"}).Status, 0);
   fs::remove(dir + "/people.csv");
   WriteText(dir + "/STATEMNT.TXT", "Thank you for your faithful giving.\r\n");
   fs::create_directory(dir + "/Y2025");
   for (const char* name : {"TITHORA.DAT", "TITHORA.NAM", "TITHORA.NBR", "TITHORA.YR"})
     fs::copy_file(dir + "/" + name, dir + "/Y2025/" + name);
+}
+
+TEST_F(ImportRuns, ABackupRestoresByteForByteAndADamagedOrForeignArchiveChangesNothing) {
+  Installation church(2026);
+  const std::string dir = church.Path();
+  ASSERT_NO_FATAL_FAILURE(FillForBackup(dir, "Envelope Number,Last Name\n12,Smith\n13,Lee\n"));
   const auto tree = TreeOf(dir);
   const std::string archive = fs::path(dir).parent_path().string() + "/backup-test-" + std::to_string(::getpid()) + ".tar.gz";
 
@@ -425,6 +431,67 @@ TEST_F(ImportRuns, ABackupRestoresByteForByteAndADamagedOrForeignArchiveChangesN
     EXPECT_NE(run.Err.find("nothing was restored"), std::string::npos) << c.Name;
     EXPECT_EQ(TreeOf(target.Path), before) << c.Name;
   }
+  fs::remove(archive);
+}
+
+// Killed at moments spread over its whole length and then run again, a
+// restore into an empty directory puts the whole backup in place, and no
+// file of it is left under its temporary NAME.restoring.
+TEST_F(ImportRuns, ARestoreKilledAtAnyMomentAndRunAgainLeavesTheWholeBackupAndNoTemporaryFile) {
+  Installation church(2026);
+  const std::string dir = church.Path();
+  std::string csv = "Envelope Number,Last Name,First Name\n";
+  for (int i = 1; i <= 6000; ++i) csv += std::to_string(i) + ",Name" + std::to_string(i % 97) + ",First\n";
+  ASSERT_NO_FATAL_FAILURE(FillForBackup(dir, csv));
+  const auto tree = TreeOf(dir);
+  const std::string archive = fs::path(dir).parent_path().string() + "/killed-restore-" + std::to_string(::getpid()) + ".tar.gz";
+  ASSERT_EQ(Export(dir, {"backup", "-o", archive}).Status, 0);
+
+  // Killed just after a kept year's folder was made read-only, before it
+  // went into place: run again, the restore writes it anew.
+  {
+    e2e::TestDirectory target;
+    fs::create_directory(target.Path + "/Y2025.restoring");
+    WriteText(target.Path + "/Y2025.restoring/TITHORA.DAT", "part");
+    fs::permissions(target.Path + "/Y2025.restoring/TITHORA.DAT", fs::perms::owner_read);
+    fs::permissions(target.Path + "/Y2025.restoring", fs::perms::owner_read | fs::perms::owner_exec);
+    ExportRun again = Import(target.Path, {"restore", archive});
+    ASSERT_EQ(again.Status, 0) << again.Err;
+    EXPECT_EQ(TreeOf(target.Path), tree);
+  }
+
+  e2e::TestDirectory timed;
+  const long took = RunKilledAfter(timed.Path, {"restore", archive}, -1);
+  ASSERT_EQ(TreeOf(timed.Path), tree);
+  int leftSeen = 0;
+  for (int i = 0; i <= 20; ++i) {
+    const long at = took * i / 20;
+    SCOPED_TRACE("killed after " + std::to_string(at) + " us");
+    e2e::TestDirectory target;
+    RunKilledAfter(target.Path, {"restore", archive}, at);
+    bool left = false;
+    for (const auto& entry : fs::recursive_directory_iterator(target.Path))
+      left = left || entry.path().filename().string().ends_with(".restoring");
+    leftSeen += left;
+    ExportRun again = Import(target.Path, {"restore", archive});
+    ASSERT_EQ(again.Status, 0) << again.Err;
+    // What the first run had put in place the second keeps aside: the
+    // same bytes.
+    auto restored = TreeOf(target.Path);
+    for (auto it = restored.begin(); it != restored.end();) {
+      const size_t aside = it->first.find(".before-restore");
+      if (aside == std::string::npos) {
+        ++it;
+        continue;
+      }
+      std::string inPlace = it->first;
+      inPlace.erase(aside, std::string_view(".before-restore").size());
+      EXPECT_EQ(it->second, tree.at(inPlace)) << it->first;
+      it = restored.erase(it);
+    }
+    EXPECT_EQ(restored, tree);
+  }
+  EXPECT_GT(leftSeen, 0);
   fs::remove(archive);
 }
 

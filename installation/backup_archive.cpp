@@ -26,6 +26,7 @@
 #include "host/io.h"
 #include "installation/installation.h"
 #include "shell/config.h"
+#include "shell/leftover_files.h"
 #include "store/account_file_names.h"
 #include "store/kept_year.h"
 
@@ -40,7 +41,7 @@ constexpr char kInstallFolder[] = "install/";
 constexpr char kDataFolder[] = "data/";
 constexpr char kStatementTextName[] = "STATEMNT.TXT";
 constexpr char kAsideSuffix[] = ".before-restore";
-constexpr char kRestoringSuffix[] = ".restoring";
+using shell::kRestoringSuffix;
 constexpr size_t kBlock = 1 << 16;
 constexpr la_int64_t kLargestManifest = 1 << 20;
 constexpr size_t kDigestHexLength = 2 * crypto_hash_sha256_BYTES;
@@ -386,6 +387,8 @@ int RestoreBackup(const std::string& archivePath, std::string& problem) {
       if (Fd >= 0) ::close(Fd);
     }
   } lockCloser{lockFd};
+  // What a killed program, or a killed restore, left goes first.
+  if (lockFd >= 0) shell::RemoveLeftoverFiles(dataPath);
 
   // Where each file goes; a file kept aside by an earlier restore is never
   // overwritten.
@@ -422,13 +425,20 @@ int RestoreBackup(const std::string& archivePath, std::string& problem) {
     if (keptFolders.count(folder) != 0) return folder + kRestoringSuffix + "/" + path.filename().string();
     return target + kRestoringSuffix;
   };
+  // A kept year's folder is made read-only once written whole (a kill may
+  // leave it so): writable again first, for its files to go.
+  auto removeStagedFolder = [&](const std::string& folder) {
+    const std::string path = folder + kRestoringSuffix;
+    if (fs::is_directory(fs::symlink_status(path, error))) ::chmod(path.c_str(), 0700);
+    fs::remove_all(path, error);
+  };
   auto removeStaged = [&] {
     for (const auto& [name, target] : targets) fs::remove(staged(target), error);
-    for (const std::string& folder : keptFolders) fs::remove_all(folder + kRestoringSuffix, error);
+    for (const std::string& folder : keptFolders) removeStagedFolder(folder);
   };
   if (!dataPath.empty()) fs::create_directories(fs::path(TargetOf(std::string(kDataFolder) + store::kDataFileName, dataPath)).parent_path(), error);
   for (const std::string& folder : keptFolders) {
-    fs::remove_all(folder + kRestoringSuffix, error);
+    removeStagedFolder(folder);
     fs::create_directories(folder + kRestoringSuffix, error);
   }
   int fd = -1;
@@ -459,6 +469,17 @@ int RestoreBackup(const std::string& archivePath, std::string& problem) {
     if (again != sums && problem.empty()) problem = "changed while it was read";
     problem = shown + ": " + problem + ": nothing was restored";
     return host::kExitImportRefused;
+  }
+
+  // The restored data file is locked before it goes into place and to the
+  // end, so that no program opens the directory, and takes the files still
+  // to be renamed for leftovers, before the last one is in place.
+  int newLockFd = -1;
+  LockCloser newLockCloser{newLockFd};
+  const std::string dataName = std::string(kDataFolder) + store::kDataFileName;
+  if (targets.count(dataName) != 0) {
+    newLockFd = host::OpenRegularFile(staged(targets[dataName]), O_RDONLY | O_CLOEXEC);
+    if (newLockFd >= 0) ::flock(newLockFd, LOCK_EX | LOCK_NB);
   }
 
   // Then into place, what they replace kept aside.

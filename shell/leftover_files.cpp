@@ -2,11 +2,16 @@
 #include "shell/leftover_files.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/dos_path.h"
 #include "shell/config.h"
@@ -49,6 +54,50 @@ void RemovePartialPrintJobs() {
   ::closedir(directory);
 }
 
+// The files a restore writes under NAME.restoring: in the data directory
+// (besides the kept years' folders) and in the installation directory.
+constexpr const char* kRestoredDataFiles[] = {
+    store::kDataFileName,         store::kNameIndexFileName,     store::kNumberIndexFileName,
+    store::kRecordsYearFileName,  store::kImportJournalFileName,
+};
+constexpr const char* kRestoredInstallationFiles[] = {
+    kConfigFileName,
+    "STATEMNT.TXT",
+};
+
+bool SameNameAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// Removes what a killed restore left under NAME.restoring in the host
+// directory: the files named, and kept years' folders when keptYears.
+// Only the temporary name is looked at, never the file in place.
+template <size_t N>
+void RemoveRestoringFiles(const std::string& directory, const char* const (&names)[N], bool keptYears) {
+  namespace fs = std::filesystem;
+  if (directory.empty()) return;
+  const std::string_view suffix = kRestoringSuffix;
+  std::error_code ignored;
+  std::vector<fs::path> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - suffix.size());
+    if (std::any_of(std::begin(names), std::end(names), [&](const char* n) { return SameNameAnyCase(stem, n); }) ||
+        (keptYears && store::IsKeptYearName(stem)))
+      found.push_back(entry.path());
+  }
+  for (const fs::path& path : found) {
+    // A link goes itself, never what it names; a kept year's folder is
+    // read-only once whole and lets its files go only when writable.
+    const fs::file_status status = fs::symlink_status(path, ignored);
+    if (fs::is_directory(status)) ::chmod(path.c_str(), S_IRWXU);
+    fs::remove_all(path, ignored);
+  }
+}
+
 }  // namespace
 
 void RemoveLeftoverFiles(const std::string& dataPath) {
@@ -61,9 +110,11 @@ void RemoveLeftoverFiles(const std::string& dataPath) {
     store::SettleNewImportJournal(dataPath);
     for (const char* name : kDataDirectoryLeftovers) host::RemoveDosFile(dataPath + name);
     store::RemovePartialKeptYears(dataPath);
+    RemoveRestoringFiles(host::HostPath(dataPath + "."), kRestoredDataFiles, true);
   }
   for (const std::string& name : kInstallationLeftovers) host::RemoveDosFile(name);
   RemovePartialPrintJobs();
+  RemoveRestoringFiles(host::HostPath("."), kRestoredInstallationFiles, false);
 }
 
 }  // namespace shell

@@ -4,6 +4,8 @@
 // moment leaves either the old file or the new one under the real name.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "store/record_file.h"
@@ -19,6 +21,17 @@ void RenameOver(DataFileControl& file, std::string_view finalName);
 
 // Commits the directory holding the file to the disk.
 void CommitDirectoryOf(std::string_view fileName);
+
+// A small file made whole under a temporary DOS name: an old file of that
+// name (left by a kill) goes first, a new private one is made (never
+// through a symbolic link) and the bytes are written and committed.
+// False, errno set, on failure; nothing of the file is left then.  The
+// directory is the caller's to commit.
+bool WriteWholeFile(std::string_view dosName, std::span<const uint8_t> bytes);
+
+// Renames the file of the DOS name from over finalName and commits the
+// directory; false, errno set, on failure.
+bool RenameOverAndCommit(std::string_view from, std::string_view finalName);
 
 // A file left under a temporary name by an earlier run that was killed;
 // it is of no use and goes before a new one is made.

@@ -10,6 +10,7 @@
 #include "host/dos_path.h"
 #include "host/io.h"
 #include "store/account_file_names.h"
+#include "store/file_replace.h"
 
 namespace store {
 namespace {
@@ -35,28 +36,13 @@ bool ReadImportJournal(const std::string& dataPath, std::string& text) {
 
 bool PrepareNewImportJournal(const std::string& dataPath, const std::string& text) {
   const std::string dosName = InDataPath(dataPath, kNewImportJournalFileName);
-  host::RemoveDosFile(dosName);
-  const int fd = host::OpenDosFile(dosName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, host::kPrivateFileMode);
-  if (fd < 0) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  bool written = host::WriteAll(fd, std::span<const uint8_t>(bytes, text.size())) && (::fsync(fd) == 0 || errno == EINVAL);
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    host::RemoveDosFile(dosName);
-    errno = error;
-    return false;
-  }
-  return host::SyncDosDirectoryOf(dosName);
+  return WriteWholeFile(dosName, std::span<const uint8_t>(bytes, text.size())) && host::SyncDosDirectoryOf(dosName);
 }
 
 bool PutNewImportJournalInPlace(const std::string& dataPath) {
-  const std::string finalName = InDataPath(dataPath, kImportJournalFileName);
-  return host::RenameDosFile(InDataPath(dataPath, kNewImportJournalFileName), finalName) &&
-         host::SyncDosDirectoryOf(finalName);
+  return RenameOverAndCommit(InDataPath(dataPath, kNewImportJournalFileName),
+                             InDataPath(dataPath, kImportJournalFileName));
 }
 
 void SettleNewImportJournal(const std::string& dataPath) {

@@ -15,6 +15,7 @@
 #include "host/dos_path.h"
 #include "host/io.h"
 #include "store/account_file_names.h"
+#include "store/file_replace.h"
 
 namespace store {
 namespace {
@@ -27,28 +28,14 @@ std::string InDataPath(const std::string& dataPath, const char* baseName) {
 
 // The four digits written and committed to a new file of that name.
 bool WriteYearFile(const std::string& dosName, int year) {
-  host::RemoveDosFile(dosName);
-  int fd = host::OpenDosFile(dosName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
-  if (fd < 0) return false;
   std::array<uint8_t, kYearDigits> digits{};
   for (size_t i = kYearDigits; i-- > 0; year /= 10) digits[i] = static_cast<uint8_t>('0' + year % 10);
-  bool written = host::WriteAll(fd, digits) && (::fsync(fd) == 0 || errno == EINVAL);
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    host::RemoveDosFile(dosName);
-    errno = error;
-  }
-  return written;
+  return WriteWholeFile(dosName, digits);
 }
 
 bool RenameIntoPlace(const std::string& dataPath) {
-  const std::string finalName = InDataPath(dataPath, kRecordsYearFileName);
-  return host::RenameDosFile(InDataPath(dataPath, kNewRecordsYearFileName), finalName) &&
-         host::SyncDosDirectoryOf(finalName);
+  return RenameOverAndCommit(InDataPath(dataPath, kNewRecordsYearFileName),
+                             InDataPath(dataPath, kRecordsYearFileName));
 }
 
 }  // namespace

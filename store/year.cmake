@@ -5,7 +5,7 @@ add_library(store_year STATIC
   ${CMAKE_CURRENT_LIST_DIR}/kept_year.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import_journal.cpp
 )
-target_link_libraries(store_year PUBLIC host)
+target_link_libraries(store_year PUBLIC store_files host)
 
 if(NOT BUILD_TESTING)
   return()
