@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/exit_codes.h"
+#include "host/shown_text.h"
 #include "host/program_arguments.h"
 #include "import/columns.h"
 #include "import/import_run.h"
@@ -96,7 +97,7 @@ const CommandHelp* HelpOf(std::string_view command) {
 }
 
 int WrongArguments(const std::string& message) {
-  std::fprintf(stderr, "%s: %s (tithora-import --help tells the usage)\n", kProgram, message.c_str());
+  std::fprintf(stderr, "%s: %s (tithora-import --help tells the usage)\n", kProgram, host::ShownText(message).c_str());
   return host::kExitWrongArguments;
 }
 
@@ -226,16 +227,17 @@ int RunCommandLine(int argc, const char* const* argv) {
   import.ShownName = arguments.Operands.front();
   import.File = std::filesystem::absolute(import.ShownName).string();
   if (arguments.Directory && ::chdir(arguments.Directory->c_str()) != 0) {
-    std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgram, arguments.Directory->c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgram, host::ShownText(*arguments.Directory).c_str(),
+                 std::strerror(errno));
     return host::kExitImportRefused;
   }
   if (arguments.Command == "restore") {
     const int status = installation::RestoreBackup(import.File, problem);
     if (status != host::kExitNormal) {
-      std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+      std::fprintf(stderr, "%s: %s\n", kProgram, host::ShownText(problem).c_str());
       return status;
     }
-    std::printf("%s restored\n", import.ShownName.c_str());
+    std::printf("%s restored\n", host::ShownText(import.ShownName).c_str());
     return host::kExitNormal;
   }
   import.Kind = arguments.Command == "accounts" ? ImportKind::Accounts : ImportKind::Gifts;

@@ -186,7 +186,8 @@ TEST_F(ImportRuns, AnyBadRowChangesNothingAndEveryBadFieldIsNamed) {
             "12,2026-01-04,12.50.1,\n"                // no amount
             "12,2026-01-04,\"12,50\",\n"              // a decimal comma unasked
             "12,2026-01-04,,1e39\n"                   // too large
-            "12,,1.00,\n");                           // no day at all
+            "12,,1.00,\n"                             // no day at all
+            "12,2026-01-04,\x1b[2J\x07,\n");             // control characters, shown safely
   ExportRun run = Import(dir, {"gifts", "gifts.csv"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "");
@@ -199,7 +200,8 @@ TEST_F(ImportRuns, AnyBadRowChangesNothingAndEveryBadFieldIsNamed) {
             "gifts.csv:8: column \"General\": \"12,50\" is no amount (1234.50 or 1,234.50)\n"
             "gifts.csv:9: column \"Building\": \"1e39\" is more than an amount of the records can hold\n"
             "gifts.csv:10: gives no day: a date or a Sunday number\n"
-            "tithora-import: 8 bad fields in gifts.csv: nothing was imported\n");
+            "gifts.csv:11: column \"General\": \"^[[2J^G\" is no amount (1234.50 or 1,234.50)\n"
+            "tithora-import: 9 bad fields in gifts.csv: nothing was imported\n");
   EXPECT_EQ(church.DataFile(), before);
   EXPECT_EQ(ReadBytes(dir + "/IMPORTS.LOG"), journal);
 

@@ -19,6 +19,7 @@
 #include "host/clock.h"
 #include "host/dos_path.h"
 #include "host/exit_codes.h"
+#include "host/shown_text.h"
 #include "import/columns.h"
 #include "installation/installation.h"
 #include "store/access_error.h"
@@ -43,7 +44,7 @@ constexpr size_t kBuilding = 1;
 
 using Record = std::array<uint8_t, store::kAccountRecordSize>;
 
-void Say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+void Say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, host::ShownText(message).c_str()); }
 
 int Refuse(const std::string& message) {
   Say(message);
@@ -549,17 +550,18 @@ void ImportRun::TellBadRows() const {
   for (const BadField& bad : bad_) {
     std::string where = options_.ShownName + ":" + std::to_string(bad.Line) + ": ";
     if (!bad.Header.empty()) where += "column \"" + bad.Header + "\": \"" + bad.Value + "\" ";
-    std::fprintf(stderr, "%s%s\n", where.c_str(), bad.Why.c_str());
+    std::fprintf(stderr, "%s\n", host::ShownText(where + bad.Why).c_str());
   }
   std::fprintf(stderr, "%s: %zu bad field%s in %s: nothing was imported\n", kProgram, bad_.size(),
-               bad_.size() == 1 ? "" : "s", options_.ShownName.c_str());
+               bad_.size() == 1 ? "" : "s", host::ShownText(options_.ShownName).c_str());
 }
 
 void ImportRun::TellSummary() const {
-  std::string text = options_.ShownName + (options_.DryRun ? " (a dry run: nothing was written)" : "") + "\n";
+  std::string text =
+      host::ShownText(options_.ShownName) + (options_.DryRun ? " (a dry run: nothing was written)" : "") + "\n";
   text += "rows " + std::to_string(tally_.Rows) + ", accounts added " + std::to_string(tally_.Added) + ", updated " +
           std::to_string(tally_.Updated) + ", gifts " + std::to_string(tally_.Gifts) + "\n";
-  for (const std::string& header : tally_.PassedOver) text += "column passed over: " + header + "\n";
+  for (const std::string& header : tally_.PassedOver) text += "column passed over: " + host::ShownText(header) + "\n";
   if (tally_.Gifts > 0) {
     text += "Sunday  Date        General Fund  Building Fund\n";
     char line[128];
@@ -646,7 +648,8 @@ int ImportRun::Run() {
       problems.push_back("no column of an amount (\"General\" and \"Building\", or \"Fund\" and \"Amount\")");
   }
   if (!problems.empty()) {
-    for (const std::string& text : problems) std::fprintf(stderr, "%s:1: %s\n", options_.ShownName.c_str(), text.c_str());
+    for (const std::string& text : problems)
+      std::fprintf(stderr, "%s\n", host::ShownText(options_.ShownName + ":1: " + text).c_str());
     return Refuse("nothing was imported from " + options_.ShownName);
   }
   for (const Column& column : columns_) {
