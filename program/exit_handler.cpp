@@ -66,6 +66,7 @@ void ShowFatalError(int errorNumber, std::string_view fileName, int32_t record, 
 // nothing; after a fatal error of the files they are only closed, and the
 // mark stays for the next log-on.
 bool EndsWithTheFilesWhole(int exitCode) {
+  if (store::FatalErrorUnderWay()) return false;
   return exitCode == host::kExitNormal || exitCode == host::kExitTerminalTooSmall || host::EndedBySignal();
 }
 

@@ -11,6 +11,7 @@
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/password.h"
+#include "host/run_time_errors.h"
 #include "kit/window.h"
 #include "program/dispatch.h"
 #include "program/exit_handler.h"
@@ -23,8 +24,14 @@
 #include "shell/color_scheme.h"
 #include "shell/config.h"
 #include "shell/data_path.h"
+#include "shell/end_program.h"
 #include "shell/session.h"
+#include "store/access_error.h"
+#include "store/account_file_names.h"
 #include "store/account_files.h"
+#include "store/index_change.h"
+#include "store/index_file.h"
+#include "store/store_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -316,6 +323,44 @@ TEST_F(ShellTest, EntryIsRefusedInAnotherYearAndChangesInAKeptYear) {
     host::headless::Type(' ');
     EXPECT_EQ(shell::ChangeRefused(), c.Kept);
     store::AccountFilesReadOnly = false;
+  }
+}
+
+// The end of the program with the account files open and an index changed:
+// a normal end flushes them and the mark of index changes goes; the file
+// layer's fatal error (which ends with 0 too) only closes them, and the
+// mark stays for the next log-on's rebuild.
+TEST_F(ShellTest, OnlyAnEndThatIsNoFatalErrorOfTheFilesRemovesTheMarkOfIndexChanges) {
+  struct Case {
+    const char* What;
+    bool FatalError;
+    bool MarkLeft;
+  };
+  for (const Case& c : {Case{"eXit to DOS", false, false}, Case{"the file layer's fatal error", true, true}}) {
+    SCOPED_TRACE(c.What);
+    host::headless::Reset();
+    kit::StartKit();
+    shell::BuildBackgroundScreen();
+    shell::DataPath.clear();
+    ASSERT_TRUE(store::testing::MakeEmptyAccountFiles());
+    store::OpenAccountFiles("");
+    ASSERT_TRUE(store::DataFileOpen && store::NameIndexOpen && store::NumberIndexOpen);
+    std::string key = store::MakeKey("SMITH", store::kNameKeyLength);
+    store::AddKey(store::NameIndex, 1, key);
+    ASSERT_TRUE(fs::exists(store::kIndexChangeMarkFileName));
+    host::SetExitProcedure(program::ExitHandler);
+    try {
+      if (c.FatalError)
+        store::FatalError(host::kDiskReadError, store::kDataFileName, 1);
+      else
+        shell::EndProgram(host::kExitNormal);
+    } catch (const host::headless::ProgramEnded& ended) {
+      EXPECT_EQ(ended.ExitCode, host::kExitNormal);
+    }
+    host::SetExitProcedure(nullptr);
+    EXPECT_FALSE(store::DataFileOpen || store::NameIndexOpen || store::NumberIndexOpen);
+    EXPECT_EQ(fs::exists(store::kIndexChangeMarkFileName), c.MarkLeft);
+    fs::remove(store::kIndexChangeMarkFileName);
   }
 }
 

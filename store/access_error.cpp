@@ -127,6 +127,8 @@ std::string ErrorReport(int errorNumber, std::string_view fileName, int32_t reco
   return report;
 }
 
+bool FatalErrorUnderWay() { return fatalErrorUnderWay; }
+
 void FatalError(int errorNumber, std::string_view fileName, int32_t record) {
   AccessStatus = errorNumber;
   if (fatalErrorUnderWay) host::Halt(host::kExitNormal);

@@ -71,6 +71,10 @@ struct OperationScope {
 // keeps the first report.
 [[noreturn]] void FatalError(int errorNumber, std::string_view fileName, int32_t record);
 
+// True from the fatal error to the end of the program: the exit procedure
+// then closes the account files without flushing them.
+bool FatalErrorUnderWay();
+
 // A write, a commit or a rename that failed while a task catches such
 // failures (DiskWriteFailureCatch): a task that can keep the old files in
 // use (its new files are still under temporary names) says the failure
