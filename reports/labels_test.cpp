@@ -53,7 +53,9 @@ TEST_F(LabelsTest, LabelLinesAreCutToTwentyCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(LabelLines(c.Account), c.Lines);
+    const store::AccountRecord& a = c.Account;
+    const LabelText label = LabelOf({a.EnvelopeNumber, a.LastName, a.FirstName, a.Street, a.City, a.State, a.Zip});
+    for (size_t line = 0; line < kLabelLines; ++line) EXPECT_EQ(LabelLine(label, line), c.Lines[line]) << line;
   }
 }
 
