@@ -22,6 +22,7 @@ namespace {
 
 constexpr size_t kPositions = 3;
 constexpr uint8_t kPositionColumns[kPositions] = {3, 29, 55};
+constexpr size_t kRowLineLength = 55 - 1 + kLabelWidth;
 
 // The labels of up to three accounts side by side; the positions are
 // filled in order, so only trailing ones are empty.
@@ -58,11 +59,42 @@ bool FillRow(LabelRow& row, const std::string& stopKey, int32_t& recordNumber) {
   return more;
 }
 
+// Whether every text of the row is plain (IsPlainText).
+bool RowIsPlain(const LabelRow& row) {
+  for (size_t p = 0; p < row.Filled; ++p)
+    for (size_t line = 0; line < kLabelLines; ++line)
+      if (!IsPlainText(LabelLine(row.Labels[p], line))) return false;
+  return true;
+}
+
+// A line of the row as one text: blanks up to each filled position's
+// column, then its text.  The labels never reach the next position, so of
+// plain texts this is what placing them one by one prints.
+std::string_view RowLine(const LabelRow& row, size_t line, std::array<char, kRowLineLength>& room) {
+  size_t length = 0;
+  for (size_t p = 0; p < row.Filled; ++p) {
+    const size_t column = kPositionColumns[p] - 1u;
+    assert(length <= column);
+    std::fill(room.begin() + length, room.begin() + column, ' ');
+    const std::string_view text = LabelLine(row.Labels[p], line);
+    std::copy(text.begin(), text.end(), room.begin() + column);
+    length = column + text.size();
+  }
+  return {room.data(), length};
+}
+
 // An empty position prints nothing; a line whose last position is empty
-// is ended all the same.
+// is ended all the same.  A row of plain texts goes out a line at a time.
 void PrintRow(const LabelRow& row) {
+  const bool plain = RowIsPlain(row);
+  std::array<char, kRowLineLength> room;
   for (size_t line = 0; line < kLabelLines; ++line) {
     bool lastLine = line == kLabelLines - 1;
+    if (plain) {
+      const std::string_view text = RowLine(row, line, room);
+      lastLine ? StepAt(1, text) : StepLineAt(1, text);
+      continue;
+    }
     for (size_t p = 0; p < kPositions; ++p) {
       bool lastPosition = p == kPositions - 1;
       if (p >= row.Filled) {

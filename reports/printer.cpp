@@ -214,6 +214,12 @@ void BeginOperation() { DeviceAlwaysReady = host::PrinterReadyUntilWritten(); }
 
 }  // namespace
 
+bool IsPlainText(std::string_view text) {
+  for (char ch : text)
+    if (!IsPlainCharacter(ch)) return false;
+  return true;
+}
+
 int PrinterStatusCode(uint8_t statusByte) {
   if ((statusByte & 0xB8) == 0x90) return 0;
   if ((statusByte & 0x20) != 0) return 1;

@@ -71,6 +71,10 @@ bool PrinterReady();
 // and PrintLine to 1.
 void ResetPrinter();
 
+// Whether every character of the text moves the column by one and does
+// nothing else (no control character, no line end of one character).
+bool IsPlainText(std::string_view text);
+
 void PrintAt(uint8_t column, std::string_view text);
 void PrintLineAt(uint8_t column, std::string_view text);
 void PrintCentred(std::string_view text);
