@@ -3,7 +3,9 @@
 #include "reports/printer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "host/clock.h"
@@ -76,6 +78,29 @@ void SendRun() {
 bool IsPlainCharacter(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   return c >= 30 && c != SingleLineEnd;
+}
+
+// How many characters at the start of the text are plain.  With a line
+// end of two characters, eight at a time: a byte below 30 sets the top bit
+// of its byte in (x - 30 in every byte) & ~x, and the lowest byte so
+// marked is the first below 30 (a borrow only reaches the bytes after one
+// that is).
+size_t PlainPrefixLength(std::string_view text) {
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kThirties = 0x1E1E1E1E1E1E1E1Eu;
+    constexpr uint64_t kTopBits = 0x8080808080808080u;
+    if (SingleLineEnd < 0) {
+      for (; i + sizeof(uint64_t) <= text.size(); i += sizeof(uint64_t)) {
+        uint64_t x;
+        std::memcpy(&x, text.data() + i, sizeof x);
+        if (const uint64_t below = (x - kThirties) & ~x & kTopBits; below != 0)
+          return i + static_cast<size_t>(std::countr_zero(below)) / 8;
+      }
+    }
+  }
+  while (i < text.size() && IsPlainCharacter(text[i])) ++i;
+  return i;
 }
 
 void SetLineEnd(std::string_view lineEnd) {
@@ -168,8 +193,7 @@ void TakePlain(std::string_view plain) {
 // by one without a test, taken together; how many.
 size_t PutPlainRun(std::string_view text) {
   const size_t room = PlainRoom(text.size());
-  size_t count = 0;
-  while (count < room && IsPlainCharacter(text[count])) ++count;
+  const size_t count = PlainPrefixLength(text.substr(0, room));
   TakePlain(text.substr(0, count));
   return count;
 }
@@ -214,11 +238,7 @@ void BeginOperation() { DeviceAlwaysReady = host::PrinterReadyUntilWritten(); }
 
 }  // namespace
 
-bool IsPlainText(std::string_view text) {
-  for (char ch : text)
-    if (!IsPlainCharacter(ch)) return false;
-  return true;
-}
+bool IsPlainText(std::string_view text) { return PlainPrefixLength(text) == text.size(); }
 
 int PrinterStatusCode(uint8_t statusByte) {
   if ((statusByte & 0xB8) == 0x90) return 0;
