@@ -22,7 +22,9 @@ namespace {
 
 constexpr size_t kPositions = 3;
 constexpr uint8_t kPositionColumns[kPositions] = {3, 29, 55};
-constexpr size_t kRowLineLength = 55 - 1 + kLabelWidth;
+constexpr size_t kRowLineLength = kPositionColumns[kPositions - 1] - 1 + kLabelWidth;
+static_assert(kPositionColumns[0] + kLabelWidth <= kPositionColumns[1] &&
+              kPositionColumns[1] + kLabelWidth <= kPositionColumns[2]);
 
 // The labels of up to three accounts side by side; the positions are
 // filled in order, so only trailing ones are empty.
@@ -92,7 +94,10 @@ void PrintRow(const LabelRow& row) {
     bool lastLine = line == kLabelLines - 1;
     if (plain) {
       const std::string_view text = RowLine(row, line, room);
-      lastLine ? StepAt(1, text) : StepLineAt(1, text);
+      if (lastLine)
+        StepAt(1, text);
+      else
+        StepLineAt(1, text);
       continue;
     }
     for (size_t p = 0; p < kPositions; ++p) {
