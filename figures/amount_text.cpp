@@ -97,12 +97,14 @@ std::string FieldAmountText(double value, int width, bool blankWhenZero) {
 std::string TwoDecimalText(double value) {
   if (!std::isfinite(value)) return ToChars(value, std::chars_format::fixed, 2);
   // The figure as a Real6 holds it: 12 significant digits, in decimal
-  // ("d.ddddddddddde+xx"), built in place, as every printed figure is.
+  // ("d.ddddddddddde+xx").  Made in room of its own: every figure printed
+  // and exported comes through here.
   constexpr int kDigits = 12;
   char scientific[32];
-  char* end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                  std::chars_format::scientific, kDigits - 1)
-                        .ptr;
+  char* end =
+      std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value), std::chars_format::scientific,
+                    kDigits - 1)
+          .ptr;
   char* e = std::find(scientific, end, 'e');
   int exponent = 0;
   std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
