@@ -1,6 +1,7 @@
 // Amount texts: typed amounts read and amounts written.
 #include "figures/amount_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -95,36 +96,59 @@ std::string FieldAmountText(double value, int width, bool blankWhenZero) {
 
 std::string TwoDecimalText(double value) {
   if (!std::isfinite(value)) return ToChars(value, std::chars_format::fixed, 2);
-  // The figure as a Real6 holds it: 12 significant digits, in decimal.
-  std::string digits = ToChars(std::fabs(value), std::chars_format::scientific, 11);
-  size_t e = digits.find('e');
-  int exponent = std::stoi(digits.substr(e + 1));
-  std::string mantissa = digits.substr(0, 1) + digits.substr(2, e - 2);  // 12 digits
+  // The figure as a Real6 holds it: 12 significant digits, in decimal
+  // ("d.ddddddddddde+xx").  Made in room of its own: every figure printed
+  // and exported comes through here.
+  constexpr int kDigits = 12;
+  char scientific[32];
+  char* end =
+      std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value), std::chars_format::scientific,
+                    kDigits - 1)
+          .ptr;
+  char* e = std::find(scientific, end, 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
+  char mantissa[kDigits];
+  mantissa[0] = scientific[0];
+  std::copy(scientific + 2, e, mantissa + 1);
   // Whole hundredths: the digits down to the second decimal, then the third
-  // decimal's digit decides, a half going away from zero.
-  int keep = exponent + 3;  // digits of the mantissa at or above 0.01
-  std::string cents;
+  // decimal's digit decides, a half going away from zero.  A finite double
+  // has at most 309 digits before the point.
+  const int keep = exponent + 3;  // digits of the mantissa at or above 0.01
+  char cents[320];
+  int length = 0;
   bool roundUp = false;
   if (keep <= 0) {
-    cents = "0";
+    cents[length++] = '0';
     roundUp = keep == 0 && mantissa[0] >= '5';
   } else {
-    if (keep > static_cast<int>(mantissa.size())) mantissa.append(keep - mantissa.size(), '0');
-    cents = mantissa.substr(0, keep);
-    roundUp = keep < static_cast<int>(mantissa.size()) && mantissa[keep] >= '5';
+    for (; length < keep; ++length) cents[length] = length < kDigits ? mantissa[length] : '0';
+    roundUp = keep < kDigits && mantissa[keep] >= '5';
   }
   if (roundUp) {
-    int i = static_cast<int>(cents.size()) - 1;
+    int i = length - 1;
     while (i >= 0 && cents[i] == '9') cents[i--] = '0';
-    if (i < 0)
-      cents.insert(0, "1");
-    else
+    if (i >= 0) {
       ++cents[i];
+    } else {
+      std::copy_backward(cents, cents + length, cents + length + 1);
+      cents[0] = '1';
+      ++length;
+    }
   }
-  while (cents.size() < 3) cents.insert(0, "0");
-  bool zero = cents.find_first_not_of('0') == std::string::npos;
-  std::string text = (value < 0 && !zero) ? "-" : "";
-  text += cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
+  if (length < 3) {
+    const int missing = 3 - length;
+    std::copy_backward(cents, cents + length, cents + 3);
+    std::fill(cents, cents + missing, '0');
+    length = 3;
+  }
+  const bool zero = std::all_of(cents, cents + length, [](char c) { return c == '0'; });
+  std::string text;
+  text.reserve(static_cast<size_t>(length) + 2);
+  if (value < 0 && !zero) text += '-';
+  text.append(cents, static_cast<size_t>(length - 2));
+  text += '.';
+  text.append(cents + length - 2, 2);
   return text;
 }
 

@@ -14,14 +14,26 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 #include "store/account_record.h"
 
 namespace reports {
 
 constexpr size_t kLabelLines = 4;
+constexpr size_t kLabelWidth = 20;
 
-std::array<std::string, kLabelLines> LabelLines(const store::AccountRecord& account);
+// A label's lines in room of their own: the task makes one for every
+// account of its range, and allocates no text for it.
+struct LabelText {
+  std::array<std::array<char, kLabelWidth>, kLabelLines> Text{};
+  std::array<uint8_t, kLabelLines> Length{};
+};
+
+std::string_view LabelLine(const LabelText& label, size_t line);
+
+// The label of the texts of an account (store::DecodeAccountTexts).
+LabelText LabelOf(const store::AccountTextViews& texts);
 
 }  // namespace reports

@@ -53,7 +53,9 @@ TEST_F(LabelsTest, LabelLinesAreCutToTwentyCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(LabelLines(c.Account), c.Lines);
+    const store::AccountRecord& a = c.Account;
+    const LabelText label = LabelOf({a.EnvelopeNumber, a.LastName, a.FirstName, a.Street, a.City, a.State, a.Zip});
+    for (size_t line = 0; line < kLabelLines; ++line) EXPECT_EQ(LabelLine(label, line), c.Lines[line]) << line;
   }
 }
 
@@ -78,6 +80,20 @@ TEST_F(LabelsTest, RowsOfThreeArePrintedByteForByteAfterTheLayoutIsSetAgain) {
       PrintedLine({{3, "Ogdenville, IL "}}) + "\r\n\r\n" + "\r\f";
   EXPECT_EQ(Printed(), expected);
   EXPECT_TRUE(ScreenAsBefore()) << "the window is gone";
+}
+
+TEST_F(LabelsTest, AControlCharacterInATextMovesNoColumnAndTheNextLabelStaysAtItsColumn) {
+  AddContributor(Contributor("1", "Adams", "Ann", "1\tOak St", "Springfield", "IL", "62701"));
+  AddContributor(Contributor("2", "Baker", "Bob", "2 Elm St", "Shelbyville", "IL", "62565"));
+  Type(host::KeyF10);
+  PrintLabels();
+
+  // The tab moves no column: the blanks to column 29 are one more.
+  const std::string expected = PrintedLine({{3, "1"}, {29, "2"}}) + PrintedLine({{3, "Ann Adams"}, {29, "Bob Baker"}}) +
+                               "  1\tOak St" + std::string(19, ' ') + "2 Elm St\r\n" +
+                               PrintedLine({{3, "Springfiel, IL 62701"}, {29, "Shelbyvill, IL 62565"}}) +
+                               "\r\n\r\n" + "\r\f";
+  EXPECT_EQ(Printed(), expected);
 }
 
 TEST_F(LabelsTest, EachRowTakesSixLinesAndOneFormFeedEndsTheRun) {

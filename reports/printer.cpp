@@ -3,7 +3,9 @@
 #include "reports/printer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "host/clock.h"
@@ -36,6 +38,9 @@ uint8_t PrintLine = 1;
 uint8_t PageLength = 60;
 uint8_t LineWidth = 80;
 std::string LineEnd = "\r\n";
+// The character of a line end of one character, as unsigned; -1 for one of
+// two.
+int SingleLineEnd = -1;
 bool PrintAbort = false;
 KeyHookProc KeyHook = DropKey;
 
@@ -71,7 +76,36 @@ void SendRun() {
 
 // A character that moves the column by one and nothing else.
 bool IsPlainCharacter(char ch) {
-  return static_cast<unsigned char>(ch) >= 30 && !(LineEnd.size() == 1 && ch == LineEnd[0]);
+  const auto c = static_cast<unsigned char>(ch);
+  return c >= 30 && c != SingleLineEnd;
+}
+
+// How many characters at the start of the text are plain.  With a line
+// end of two characters, eight at a time: a byte below 30 sets the top bit
+// of its byte in (x - 30 in every byte) & ~x, and the lowest byte so
+// marked is the first below 30 (a borrow only reaches the bytes after one
+// that is).
+size_t PlainPrefixLength(std::string_view text) {
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kThirties = 0x1E1E1E1E1E1E1E1Eu;
+    constexpr uint64_t kTopBits = 0x8080808080808080u;
+    if (SingleLineEnd < 0) {
+      for (; i + sizeof(uint64_t) <= text.size(); i += sizeof(uint64_t)) {
+        uint64_t x;
+        std::memcpy(&x, text.data() + i, sizeof x);
+        if (const uint64_t below = (x - kThirties) & ~x & kTopBits; below != 0)
+          return i + static_cast<size_t>(std::countr_zero(below)) / 8;
+      }
+    }
+  }
+  while (i < text.size() && IsPlainCharacter(text[i])) ++i;
+  return i;
+}
+
+void SetLineEnd(std::string_view lineEnd) {
+  LineEnd = lineEnd;
+  SingleLineEnd = LineEnd.size() == 1 ? static_cast<unsigned char>(LineEnd[0]) : -1;
 }
 
 void LookAtKeyboard() {
@@ -97,16 +131,22 @@ bool WaitUntilReady() {
 void PutChar(char ch) {
   if (PrintAbort) return;
   const bool lookAtKeyboard = KeyTestDue();
-  if (!lookAtKeyboard && DeviceAlwaysReady && IsPlainCharacter(ch)) {
-    ++PrintColumn;
-    Run.push_back(ch);
-    return;
+  // On a device ready until written, with no key test due, the status
+  // test can only pass: the character joins the run untested.
+  const bool tested = lookAtKeyboard || !DeviceAlwaysReady;
+  if (tested) {
+    SendRun();
+    if (lookAtKeyboard) LookAtKeyboard();
+    if (!WaitUntilReady()) return;
   }
-  SendRun();
-  if (lookAtKeyboard) LookAtKeyboard();
-  if (!WaitUntilReady()) return;
+  const auto send = [tested](uint8_t byte) {
+    if (tested)
+      host::SendPrinterByte(byte);
+    else
+      Run.push_back(static_cast<char>(byte));
+  };
   const auto c = static_cast<unsigned char>(ch);
-  if (LineEnd.size() == 1 && ch == LineEnd[0]) {
+  if (c == SingleLineEnd) {
     PrintColumn = 1;
     if (PageLength > 0) ++PrintLine;
   } else if (ch == kLineFeed) {
@@ -114,13 +154,13 @@ void PutChar(char ch) {
   } else if (ch == kCarriageReturn) {
     PrintColumn = 1;
   } else if (ch == kFormFeed) {
-    host::SendPrinterByte(kCarriageReturn);
+    send(kCarriageReturn);
     PrintColumn = 1;
     PrintLine = 1;
   } else if (c >= 30) {
     ++PrintColumn;
   }
-  host::SendPrinterByte(c);
+  send(c);
 }
 
 void EndLine() {
@@ -132,33 +172,48 @@ void EndLine() {
   }
 }
 
-// The plain characters at the start of text that PutChar would take one
-// by one without a test (a device ready until written, no key test due,
-// room left on the line), taken together; how many.
-size_t PutPlainRun(std::string_view text) {
+// How many of the next wanted characters PutChar would take one by one
+// without a test, were they plain: on a device ready until written, with
+// no key test due, as many as the line has room for.
+size_t PlainRoom(size_t wanted) {
   if (!DeviceAlwaysReady || PrintAbort || KeyTestInterval.count() == 0 || PrintColumn > LineWidth) return 0;
   const int beforeKeyTest = kCharactersBetweenClockReads - 1 - CharactersSinceClockRead;
   if (beforeKeyTest <= 0) return 0;
-  size_t count = std::min<size_t>(text.size(), LineWidth - PrintColumn + 1);
-  count = std::min<size_t>(count, static_cast<size_t>(beforeKeyTest));
-  for (size_t i = 0; i < count; ++i) {
-    if (!IsPlainCharacter(text[i])) {
-      count = i;
-      break;
-    }
-  }
-  Run.append(text.substr(0, count));
-  PrintColumn = static_cast<uint8_t>(PrintColumn + count);
-  CharactersSinceClockRead += static_cast<int>(count);
+  return std::min({wanted, static_cast<size_t>(LineWidth - PrintColumn + 1), static_cast<size_t>(beforeKeyTest)});
+}
+
+// Plain characters within PlainRoom, taken together.
+void TakePlain(std::string_view plain) {
+  Run.append(plain);
+  PrintColumn = static_cast<uint8_t>(PrintColumn + plain.size());
+  CharactersSinceClockRead += static_cast<int>(plain.size());
+}
+
+// The plain characters at the start of text that PutChar would take one
+// by one without a test, taken together; how many.
+size_t PutPlainRun(std::string_view text) {
+  const size_t room = PlainRoom(text.size());
+  const size_t count = PlainPrefixLength(text.substr(0, room));
+  TakePlain(text.substr(0, count));
   return count;
 }
 
-void PlaceText(int column, std::string_view text) {
+// Blanks up to the column, together where PutChar would take them so.
+void PutBlanksTo(int column) {
   static const std::string kBlanks(255, ' ');
+  while (PrintColumn < column && !PrintAbort) {
+    const size_t room = PlainRoom(static_cast<size_t>(column - PrintColumn));
+    if (room == 0)
+      PutChar(' ');
+    else
+      TakePlain(std::string_view(kBlanks).substr(0, room));
+  }
+}
+
+void PlaceText(int column, std::string_view text) {
   if (PrintAbort) return;
   if (column > 0 && (column > LineWidth || PrintColumn > column)) EndLine();
-  while (PrintColumn < column && !PrintAbort)
-    if (PutPlainRun(std::string_view(kBlanks).substr(0, static_cast<size_t>(column - PrintColumn))) == 0) PutChar(' ');
+  PutBlanksTo(column);
   for (size_t i = 0; i < text.size();) {
     if (PrintColumn > LineWidth) EndLine();
     const size_t taken = PutPlainRun(text.substr(i));
@@ -182,6 +237,8 @@ void EndOperation() {
 void BeginOperation() { DeviceAlwaysReady = host::PrinterReadyUntilWritten(); }
 
 }  // namespace
+
+bool IsPlainText(std::string_view text) { return PlainPrefixLength(text) == text.size(); }
 
 int PrinterStatusCode(uint8_t statusByte) {
   if ((statusByte & 0xB8) == 0x90) return 0;
@@ -212,7 +269,7 @@ void OpenDevice(const std::string& devicePath, bool queueMayServe) {
   PrintLine = 1;
   PageLength = 60;
   LineWidth = 80;
-  LineEnd = "\r\n";
+  SetLineEnd("\r\n");
   PrintAbort = false;
   KeyHook = DropKey;
   SetKeyTestInterval(kDefaultKeyTestIntervalUs);
@@ -231,7 +288,7 @@ void SetKeyTestInterval(int microseconds) {
 void SetPrintLayout(std::string_view lineEnd, uint8_t pageLength, uint8_t width) {
   PageLength = pageLength;
   LineWidth = width;
-  if (!lineEnd.empty()) LineEnd = std::string(lineEnd.substr(0, 2));
+  if (!lineEnd.empty()) SetLineEnd(lineEnd.substr(0, 2));
 }
 
 int PrinterStatus() { return PrinterStatusCode(host::PrinterStatusByte()); }

@@ -9,9 +9,11 @@
 // The tests cost what the bytes cost: the status test asks the device only
 // when it has refused bytes, and the keyboard is looked at no more than
 // once a millisecond (the clock itself read once every 256 characters), so
-// that Esc still brings its question within a few milliseconds; plain
+// that Esc still brings its question within a few milliseconds; the
 // characters that need no test (a device ready until it is written, no
-// key test due) are placed together.  The characters of each public
+// key test due) are placed together: runs of plain characters, found
+// eight at a time, and line ends and form feeds, each of which moves the
+// counters as it goes.  The characters of each public
 // operation reach the device together when it ends (see
 // host/printer_device.h); EndPrintTask completes a task's output.
 //
@@ -70,6 +72,10 @@ bool PrinterReady();
 // Initialises the printer where the device allows it and sets PrintColumn
 // and PrintLine to 1.
 void ResetPrinter();
+
+// Whether every character of the text moves the column by one and does
+// nothing else (no control character, no line end of one character).
+bool IsPlainText(std::string_view text);
 
 void PrintAt(uint8_t column, std::string_view text);
 void PrintLineAt(uint8_t column, std::string_view text);

@@ -90,6 +90,14 @@ TEST_F(PrinterTest, PlacesEndsAndPagesAsTheLayoutSays) {
       {"a one-character line end also returns the head",
        [] { SetPrintLayout("\n", 0, 80); PrintAt(1, "AB"); NewLines(1); PrintAt(2, "C"); }, "AB\n C"},
       {"other control characters move no counter", [] { PrintAt(1, "A\tB"); PrintAt(3, "C"); }, "A\tBC"},
+      // As the program runs, a text goes to the device in runs: the run ends
+      // at the control character.
+      {"nor one deep in a long text, as the program runs",
+       [] { SetKeyTestInterval(1000); PrintAt(1, "ABCDEFGHIJK\tLMNOPQRST"); PrintAt(22, "C"); },
+       "ABCDEFGHIJK\tLMNOPQRST C"},
+      {"characters from 30 and above 127 move the head by one, 29 does not",
+       [] { SetKeyTestInterval(1000); PrintAt(1, "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xFF\x1E\x1F" "ABCDEF\x1DGH"); PrintAt(20, "C"); },
+       "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xFF\x1E\x1F" "ABCDEF\x1DGH C"},
       {"ResetPrinter puts the head at column 1", [] { PrintAt(1, "AB"); ResetPrinter(); PrintAt(2, "C"); },
        "AB C"},
   };
