@@ -63,12 +63,7 @@ constexpr char kUsage[] =
     "tithora-export COMMAND --help tells more of each; tithora-export --version\n"
     "gives the version.\n";
 
-struct CommandHelp {
-  std::string_view Name;
-  std::string_view Text;
-};
-
-constexpr CommandHelp kHelp[] = {
+constexpr host::CommandHelp kHelp[] = {
     {"accounts",
      "usage: tithora-export [-C DIR] accounts [-o FILE]\n"
      "\n"
@@ -143,12 +138,6 @@ int WrongArguments(const std::string& message) {
   return Fail(host::kExitWrongArguments, message + " (tithora-export --help tells the usage)");
 }
 
-const CommandHelp* HelpOf(std::string_view command) {
-  for (const CommandHelp& help : kHelp)
-    if (help.Name == command) return &help;
-  return nullptr;
-}
-
 // False, with the message in problem, for arguments that make no command.
 bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std::string& problem) {
   std::vector<std::string> operands;
@@ -183,7 +172,7 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
   }
   if (operands.empty()) return true;
   arguments.Command = operands[0];
-  if (HelpOf(arguments.Command) == nullptr) {
+  if (host::HelpOf(kHelp, arguments.Command) == nullptr) {
     problem = "unknown command " + arguments.Command;
     return false;
   }
@@ -401,7 +390,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   if (!ParseArguments(argc, argv, arguments, problem)) return WrongArguments(problem);
   if (arguments.Version) return Deliver(Arguments{}, host::VersionLine(kProgram) + "\n", false);
   if (arguments.Help) {
-    const CommandHelp* help = HelpOf(arguments.Command);
+    const host::CommandHelp* help = host::HelpOf(kHelp, arguments.Command);
     return Deliver(Arguments{}, help != nullptr ? help->Text : kUsage, false);
   }
   if (arguments.Command.empty()) return WrongArguments("no command given");

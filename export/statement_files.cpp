@@ -26,6 +26,7 @@
 #include "reports/closing_paragraph.h"
 #include "reports/printer.h"
 #include "reports/statement.h"
+#include "shell/config.h"
 #include "store/account_record.h"
 #include "store/current_account.h"
 
@@ -179,7 +180,7 @@ bool WriteStatementFiles(const shell::ConfigRecord& config, const std::string& d
   written = 0;
   std::vector<std::string> closing;
   if (int error = 0; !reports::ReadClosingParagraph(closing, error)) {
-    problem = "cannot read " + host::DosNameWithHostPath(reports::kClosingParagraphFileName) + ": " +
+    problem = "cannot read " + host::DosNameWithHostPath(shell::kClosingParagraphFileName) + ": " +
               host::FileFailureText(error);
     return false;
   }

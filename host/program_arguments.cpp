@@ -10,6 +10,12 @@
 
 namespace host {
 
+const CommandHelp* HelpOf(std::span<const CommandHelp> table, std::string_view command) {
+  for (const CommandHelp& help : table)
+    if (help.Name == command) return &help;
+  return nullptr;
+}
+
 std::string VersionLine(std::string_view program) {
   return std::string(program) + " (Tithora) " + kTithoraVersion;
 }

@@ -52,12 +52,7 @@ constexpr char kUsage[] =
     "tithora-import COMMAND --help tells more of each; tithora-import --version\n"
     "gives the version.\n";
 
-struct CommandHelp {
-  std::string_view Name;
-  std::string_view Text;
-};
-
-constexpr CommandHelp kHelp[] = {
+constexpr host::CommandHelp kHelp[] = {
     {"accounts",
      "usage: tithora-import [-C DIR] accounts [--update] [--column 'HEADER=FIELD'] [--decimal-comma]\n"
      "                      [--dry-run] [--again] FILE.csv\n"
@@ -89,12 +84,6 @@ constexpr CommandHelp kHelp[] = {
      "installation, whose files it replaces are kept aside with the ending\n"
      ".before-restore.  A damaged or foreign archive changes nothing.\n"},
 };
-
-const CommandHelp* HelpOf(std::string_view command) {
-  for (const CommandHelp& help : kHelp)
-    if (help.Name == command) return &help;
-  return nullptr;
-}
 
 int WrongArguments(const std::string& message) {
   std::fprintf(stderr, "%s: %s (tithora-import --help tells the usage)\n", kProgram, host::ShownText(message).c_str());
@@ -182,7 +171,7 @@ bool ParseArguments(int argc, const char* const* argv, Arguments& arguments, std
   if (arguments.Operands.empty()) return true;
   arguments.Command = arguments.Operands.front();
   arguments.Operands.erase(arguments.Operands.begin());
-  if (HelpOf(arguments.Command) == nullptr) {
+  if (host::HelpOf(kHelp, arguments.Command) == nullptr) {
     problem = "unknown command " + arguments.Command;
     return false;
   }
@@ -218,7 +207,7 @@ int RunCommandLine(int argc, const char* const* argv) {
     return host::kExitNormal;
   }
   if (arguments.Help) {
-    const CommandHelp* help = HelpOf(arguments.Command);
+    const host::CommandHelp* help = host::HelpOf(kHelp, arguments.Command);
     std::fputs(help != nullptr ? help->Text.data() : kUsage, stdout);
     return host::kExitNormal;
   }

@@ -39,7 +39,6 @@ constexpr char kTop[] = "tithora-backup/";
 constexpr char kManifestName[] = "MANIFEST.SHA256";
 constexpr char kInstallFolder[] = "install/";
 constexpr char kDataFolder[] = "data/";
-constexpr char kStatementTextName[] = "STATEMNT.TXT";
 constexpr char kAsideSuffix[] = ".before-restore";
 using shell::kRestoringSuffix;
 constexpr size_t kBlock = 1 << 16;
@@ -77,7 +76,7 @@ struct Member {
 std::vector<Member> MembersOf(const std::string& dataPath) {
   std::vector<Member> members;
   members.push_back({std::string(kInstallFolder) + shell::kConfigFileName, shell::kConfigFileName});
-  members.push_back({std::string(kInstallFolder) + kStatementTextName, kStatementTextName});
+  members.push_back({std::string(kInstallFolder) + shell::kClosingParagraphFileName, shell::kClosingParagraphFileName});
   for (const char* name : kDataFiles)
     members.push_back({std::string(kDataFolder) + name, host::CutFileName(dataPath + name)});
   for (const std::string& folder : store::KeptYearFolders(dataPath))
@@ -130,7 +129,7 @@ bool WriteEntry(struct archive* archive, const std::string& name, int64_t size, 
 // Whether a name below tithora-backup/ is one a backup holds.
 bool IsMemberName(const std::string& name) {
   if (name == std::string(kInstallFolder) + shell::kConfigFileName ||
-      name == std::string(kInstallFolder) + kStatementTextName)
+      name == std::string(kInstallFolder) + shell::kClosingParagraphFileName)
     return true;
   if (name.rfind(kDataFolder, 0) != 0) return false;
   const std::string rest = name.substr(std::string_view(kDataFolder).size());

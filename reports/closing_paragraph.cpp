@@ -13,6 +13,7 @@
 #include "host/io.h"
 #include "host/screen.h"
 #include "reports/print_steps.h"
+#include "shell/config.h"
 
 namespace reports {
 namespace {
@@ -100,7 +101,7 @@ std::vector<std::string> ClosingParagraphLines(std::string_view bytes) {
 
 bool ReadClosingParagraph(std::vector<std::string>& lines, int& error) {
   lines.clear();
-  int fd = host::OpenDosFile(kClosingParagraphFileName, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  int fd = host::OpenDosFile(shell::kClosingParagraphFileName, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return true;
   struct stat status {};
   std::string bytes;

@@ -23,8 +23,6 @@
 
 namespace reports {
 
-constexpr char kClosingParagraphFileName[] = "STATEMNT.TXT";
-
 // The paragraph's printed lines (PC codes) of STATEMNT.TXT in the working
 // directory.  False, with errno's value in error (kNotRegularFileErrno or
 // EISDIR for what is not a regular file), when it is refused.

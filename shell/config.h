@@ -34,6 +34,9 @@
 namespace shell {
 
 constexpr char kConfigFileName[] = "TITHORA.CFG";
+// The closing paragraph printed under each statement, beside TITHORA.CFG
+// in the installation directory when the church has one.
+constexpr char kClosingParagraphFileName[] = "STATEMNT.TXT";
 // Added to a configuration file's name for the new file that takes its
 // place when it is saved.
 constexpr char kConfigTemporarySuffix[] = ".tmp";

@@ -62,7 +62,7 @@ constexpr const char* kRestoredDataFiles[] = {
 };
 constexpr const char* kRestoredInstallationFiles[] = {
     kConfigFileName,
-    "STATEMNT.TXT",
+    kClosingParagraphFileName,
 };
 
 bool SameNameAnyCase(std::string_view a, std::string_view b) {
