@@ -2,8 +2,6 @@
 // and a new year's file settled after a kill.
 #include "store/records_year.h"
 
-#include <utime.h>
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -18,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::SetFileTimeAsRead;
 using testing::WriteBytes;
 
 class RecordsYearTest : public testing::FilesTest {};
@@ -68,8 +67,7 @@ TEST_F(RecordsYearTest, TheDataFilesLastChangeGivesTheGuess) {
     june.tm_mon = 5;
     june.tm_mday = 15;
     june.tm_hour = 12;
-    const utimbuf times{std::mktime(&june), std::mktime(&june)};
-    ASSERT_EQ(::utime(kDataFileName, &times), 0);
+    SetFileTimeAsRead(kDataFileName, std::mktime(&june));
     EXPECT_EQ(DataFileYear(""), year);
   }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,6 +31,10 @@ class FilesTest : public ::testing::Test {
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Sets a file's access and modification times so that stat reads them as
+// the seconds given, also where the test runs under a moved clock that
+// shifts the times read but not those set (libfaketime's stat faking).
+void SetFileTimeAsRead(const std::string& path, time_t seconds);
 int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset);
 // The CountedText at an offset, read from its length byte.
 std::string CountedTextAt(const std::vector<uint8_t>& bytes, size_t offset);

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utime.h>
-
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -107,8 +105,7 @@ TEST_F(YearAtLogOnTest, AYearFileMissingOrDamagedIsAskedForAndNeverGuessedInSile
     fs::remove(store::kRecordsYearFileName);
     fs::remove(store::kSetAsideRecordsYearFileName);
     if (c.YearFile) WriteBytes(store::kRecordsYearFileName, {c.YearFile, c.YearFile + std::strlen(c.YearFile)});
-    const utimbuf times{InJune2026(), InJune2026()};
-    ASSERT_EQ(::utime(store::kDataFileName, &times), 0);
+    store::testing::SetFileTimeAsRead(store::kDataFileName, InJune2026());
     const auto dataTime = fs::last_write_time(store::kDataFileName);
     shell::IsSupervisor = c.Supervisor;
     host::headless::Reset();

@@ -88,8 +88,7 @@ TEST_F(LogOnCheckTest, ARefusedCopyWritesNoByteOfTheAccountFiles) {
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   std::vector<uint8_t> bytes[3];
   for (int i = 0; i < 3; ++i) {
-    timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, names[i].c_str(), old, 0), 0);
+    SetFileTimeAsRead(names[i], 1000000000);
     bytes[i] = ReadBytes(names[i]);
   }
 
